@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+
+namespace halvex {
+
+struct ProcessResult {
+  bool started = false;   // the program could be started at all
+  bool timedOut = false;  // killed after the time-out
+  int exitCode = -1;      // -1 unless it exited normally
+  QByteArray standardOutput;
+};
+
+// Runs a program with an argument list, never through a shell. Works on whichever thread
+// awaits it (the probe worker has its own event loop).
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // `environment` entries are added to (or replace) the inherited environment.
+  virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
+                                         std::map<QString, QString> environment = {}) = 0;
+};
+
+std::shared_ptr<ProcessRunner> systemProcessRunner();
+
+}  // namespace halvex

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "features/workspace/domain/projector_node.h"
+
+#include <QMap>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace halvex {
+
+// Time-outs of one exchange; tests make them short.
+struct ProtocolTimeouts {
+  int connectMs = 4000;
+  int greetingMs = 5000;
+  int replyMs = 5000;
+  int checkConnectionMs = 1500;
+};
+
+// The result of one exchange: the normalised reply (or "Timeout" / "Error: Invalid Handshake")
+// and whether the greeting announced protected mode.
+struct ExchangeResult {
+  QString reply;
+  bool protectedMode = false;
+  bool operator==(const ExchangeResult&) const = default;
+};
+
+enum class ProbeResult { online, unprotected, unauthorized, offline };
+
+// Raw replies of the monitoring queries by key ("modelName", "serialNumber", ...).
+using ProjectorTelemetry = QMap<QString, QString>;
+
+// Client of the projectors' network command protocol. Stateless: every call opens its own
+// connection, runs one exchange and closes it; any number may run at once.
+class PanasonicProtocolService {
+ public:
+  explicit PanasonicProtocolService(ProtocolTimeouts timeouts = {}) : _timeouts(timeouts) {}
+
+  QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
+                                                   QString command) const;
+  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
+                                          QString command) const;
+  // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
+  QCoro::Task<std::optional<QString>> sendRawCommand(QString ip, int port, QString login, QString password,
+                                                     QString command) const;
+  QCoro::Task<bool> sendCommand(QString ip, int port, QString login, QString password, QString command) const;
+  // A bare TCP connect within checkConnectionMs; nothing is sent.
+  QCoro::Task<bool> checkConnection(QString ip, int port) const;
+
+  QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
+  // The 11 monitoring replies, or none when the first query ("QID") failed.
+  QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
+                                                                         QString password) const;
+
+  const ProtocolTimeouts& timeouts() const { return _timeouts; }
+
+ private:
+  ProtocolTimeouts _timeouts;
+};
+
+// Probe classification of one exchange result.
+ProbeResult classifyProbe(const ExchangeResult& result);
+
+// The fields a successful poll writes into the projector's record; fields left unset keep
+// their current value (a failed query never turns a known power or shutter state into a
+// definite wrong one).
+ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry);
+
+}  // namespace halvex

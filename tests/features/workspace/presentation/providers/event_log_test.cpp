@@ -1,0 +1,68 @@
+#include "features/workspace/presentation/providers/event_log_provider.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+LogEvent info(const QString& m) { return LogEvent(m, LogSeverity::info, LogEventType::command); }
+
+TEST(EventLogTest, NewestFirstAndCappedAt500) {
+  ProviderContainer c;
+  auto& log = c.read(eventLogProvider);
+  for (int i = 1; i <= 501; ++i) log.log(info(QString::number(i)));
+  ASSERT_EQ(log.state().size(), 500);
+  EXPECT_EQ(log.state().first().message(), QStringLiteral("501"));
+  EXPECT_EQ(log.state().last().message(), QStringLiteral("2"));
+}
+
+TEST(EventLogTest, ClearThenLog) {
+  ProviderContainer c;
+  auto& log = c.read(eventLogProvider);
+  QSignalSpy spy(&log, &StateHolder::stateChanged);
+  log.log(info(QStringLiteral("a")));
+  log.clear();
+  log.log(info(QStringLiteral("b")));
+  ASSERT_EQ(log.state().size(), 1);
+  EXPECT_EQ(log.state().first().message(), QStringLiteral("b"));
+  EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(EventLogTest, EventsCompareByIdentity) {
+  const LogEvent a = info(QStringLiteral("same"));
+  const LogEvent b = info(QStringLiteral("same"));
+  const LogEvent a2 = a;
+  EXPECT_FALSE(a == b);
+  EXPECT_TRUE(a == a2);
+  EXPECT_FALSE(a.projectorIp().has_value());
+}
+
+TEST(CommandLabelTest, TableThenPrefixesThenItself) {
+  struct Case {
+    const char* command;
+    const char* label;
+  } cases[] = {
+      {"PON", "Power On"},
+      {"POF", "Power Standby"},
+      {"OSH:1", "快门关闭"},
+      {"IIS:HD1", "Input HDMI 1"},
+      {"IIS:RG1", "Input: RG1"},
+      {"VXX:LNSI3=+00100", "Lens Shift V"},
+      {"VXX:LNSI2=-00010", "Lens Shift H"},
+      {"OTS:07", "Test Pattern"},
+      {"OTS:01", "Test Pattern White"},
+      {"VXX:SEFS1=+00003", "快门淡入"},
+      {"VXX:PMDI0=+00001", "Picture Mode"},
+      {"QPW", "QPW"},
+      {"VXX:LNSI1=+00001", "Lens Home"},
+      {"VXX:LNSI1=+00000", "VXX:LNSI1=+00000"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(commandLabel(QString::fromUtf8(c.command)), QString::fromUtf8(c.label)) << c.command;
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/platform/clock.h"
+
+namespace halvex::test {
+
+// A clock that moves only when the test says so.
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(9, 0)), qint64 monotonic = 1'000'000)
+      : _now(std::move(start)), _mono(monotonic) {}
+  QDateTime now() const override { return _now; }
+  qint64 monotonicMs() const override { return _mono; }
+  qint64 currentMicrosSinceEpoch() const override { return _now.toMSecsSinceEpoch() * 1000 + _microExtra; }
+
+  void set(const QDateTime& t) { _now = t; }
+  // Moves both clocks forward.
+  void advanceMs(qint64 ms) {
+    _now = _now.addMSecs(ms);
+    _mono += ms;
+  }
+  void setMonotonic(qint64 ms) { _mono = ms; }
+  void setMicroExtra(qint64 us) { _microExtra = us; }
+
+ private:
+  QDateTime _now;
+  qint64 _mono;
+  qint64 _microExtra = 0;
+};
+
+}  // namespace halvex::test

@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+// Widget tests: a QApplication on the offscreen platform unless the caller chose one.
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}
