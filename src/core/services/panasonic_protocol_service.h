@@ -1,13 +1,12 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-
+#include <QCoro/QCoroAsyncGenerator>
+#include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
-
-#include <QCoro/QCoroTask>
-
 #include <optional>
+
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 
@@ -32,6 +31,10 @@ enum class ProbeResult { online, unprotected, unauthorized, offline };
 // Raw replies of the monitoring queries by key ("modelName", "serialNumber", ...).
 using ProjectorTelemetry = QMap<QString, QString>;
 
+// A projector found by discovery: "ip", "name" and "status" ("online", "unprotected" or
+// "auth_error").
+using FoundProjector = QMap<QString, QString>;
+
 // Client of the projectors' network command protocol. Stateless: every call opens its own
 // connection, runs one exchange and closes it; any number may run at once.
 class PanasonicProtocolService {
@@ -40,8 +43,7 @@ class PanasonicProtocolService {
 
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
                                                    QString command) const;
-  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
-                                          QString command) const;
+  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password, QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
   QCoro::Task<std::optional<QString>> sendRawCommand(QString ip, int port, QString login, QString password,
                                                      QString command) const;
@@ -52,7 +54,14 @@ class PanasonicProtocolService {
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
   // The 11 monitoring replies, or none when the first query ("QID") failed.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
-                                                                         QString password) const;
+                                                                        QString password) const;
+
+  // Discovery (panasonic_discovery.cpp): a "QID" exchange with prefix.1 to prefix.254, 50 at a
+  // time; each batch's finds are emitted in address order once the batch has finished.
+  // Destroying the generator cancels the scan at its next emission.
+  QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login, QString password) const;
+  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login,
+                                                            QString password) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
@@ -62,6 +71,9 @@ class PanasonicProtocolService {
 
 // Probe classification of one exchange result.
 ProbeResult classifyProbe(const ExchangeResult& result);
+
+// The discovery entry for one exchange result, or none when it is not a projector's answer.
+std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result);
 
 // The fields a successful poll writes into the projector's record; fields left unset keep
 // their current value (a failed query never turns a known power or shutter state into a
