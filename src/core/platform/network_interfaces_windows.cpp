@@ -3,6 +3,8 @@
 namespace halvex {
 
 namespace {
+constexpr int kListingTimeoutMs = 15000;
+
 // Alias, address, prefix length and wireless flag of every interface with an IPv4 address.
 const char* const kListingScript =
     "Get-NetIPConfiguration | Where-Object { $_.IPv4Address } | ForEach-Object {\n"
@@ -18,9 +20,11 @@ class WindowsInterfaceLister : public InterfaceLister {
   explicit WindowsInterfaceLister(std::shared_ptr<ProcessRunner> processes) : _processes(std::move(processes)) {}
 
   QCoro::Task<std::optional<QString>> listing() override {
-    const ProcessResult r = co_await _processes->run(
-        QStringLiteral("powershell"),
-        {QStringLiteral("-NoProfile"), QStringLiteral("-Command"), QString::fromUtf8(kListingScript)}, 15000);
+    // Arguments built first: g++ 12 mishandles QStringLiteral temporaries in coroutine calls.
+    const QString program = QStringLiteral("powershell");
+    const QStringList arguments{QStringLiteral("-NoProfile"), QStringLiteral("-Command"),
+                                QString::fromUtf8(kListingScript)};
+    const ProcessResult r = co_await _processes->run(program, arguments, kListingTimeoutMs);
     if (!r.started || r.exitCode != 0) co_return std::nullopt;
     co_return QString::fromLocal8Bit(r.standardOutput);
   }

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "core/platform/arp_cache.h"
+#include "core/platform/ipv4_address.h"
+#include "core/platform/ping.h"
 
 namespace halvex {
 
@@ -40,10 +42,10 @@ QCoro::AsyncGenerator<NetworkScanService> runScan(NetworkScanner scanner, QStrin
     scanned = end;
     if (scanner.onProgress) scanner.onProgress(static_cast<int>(scanned), static_cast<int>(total));
   }
-  const QMap<QString, QString> arp = co_await scanner._readArpTable();
+  const NeighbourMap arp = co_await scanner._readArpTable();
   for (auto& hit : hits) {
-    const auto mac = arp.constFind(hit.ip);
-    if (mac != arp.constEnd()) hit.mac = *mac;
+    const auto mac = arp.find(hit.ip);
+    if (mac != arp.end()) hit.mac = mac->second;
     co_yield hit;
   }
 }
@@ -72,6 +74,7 @@ NetworkScanner::NetworkScanner(int concurrency, std::chrono::milliseconds timeou
     : concurrency(concurrency), timeout(timeout), onProgress(std::move(onProgress)), _platform(std::move(platform)) {
   if (!_platform.processes) _platform.processes = systemProcessRunner();
   if (!_platform.interfaces) _platform.interfaces = systemInterfaceLister(_platform.processes);
+  if (!_platform.neighbours) _platform.neighbours = systemNeighbourTable();
 }
 
 QCoro::Task<std::vector<NetworkInterfaceInfo>> NetworkScanner::listInterfaces() const {
@@ -140,8 +143,9 @@ QCoro::Task<int> NetworkScanner::tcpProbe(QString ip, int port) const {
 }
 
 QCoro::Task<int> NetworkScanner::ping(QString ip) const {
-  if (!_ipToInt(ip)) co_return -1;
-  co_return -1;
+  const auto processes = _platform.processes;
+  const auto ms = co_await pingHost(*processes, ip, static_cast<int>(timeout.count()));
+  co_return ms ? static_cast<int>(*ms) : -1;
 }
 
 QCoro::Task<bool> NetworkScanner::clearArpCache() const {
@@ -165,32 +169,13 @@ QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString 
   co_return std::nullopt;
 }
 
-QCoro::Task<QMap<QString, QString>> NetworkScanner::_readArpTable() const { co_return {}; }
-
-std::optional<std::uint32_t> NetworkScanner::_ipToInt(const QString& ip) {
-  const QStringList parts = ip.split(QLatin1Char('.'));
-  if (parts.size() != 4) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const QString& part : parts) {
-    if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.startsWith(QLatin1Char('0'))))
-      return std::nullopt;
-    int octet = 0;
-    for (const QChar c : part) {
-      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-      octet = octet * 10 + (c.unicode() - '0');
-    }
-    if (octet > 255) return std::nullopt;
-    value = (value << 8) | static_cast<std::uint32_t>(octet);
-  }
-  return value;
+QCoro::Task<NeighbourMap> NetworkScanner::_readArpTable() const {
+  const auto neighbours = _platform.neighbours;
+  co_return co_await neighbours->read();
 }
 
-QString NetworkScanner::_intToIp(std::uint32_t value) {
-  return QStringLiteral("%1.%2.%3.%4")
-      .arg(value >> 24)
-      .arg((value >> 16) & 0xFF)
-      .arg((value >> 8) & 0xFF)
-      .arg(value & 0xFF);
-}
+std::optional<std::uint32_t> NetworkScanner::_ipToInt(const QString& ip) { return parseIpv4(ip); }
+
+QString NetworkScanner::_intToIp(std::uint32_t value) { return formatIpv4(value); }
 
 }  // namespace halvex

@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QCoro/QCoroTask>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/platform/neighbour_table.h"
 #include "core/platform/network_interfaces.h"
 #include "core/platform/process_runner.h"
 
@@ -59,6 +59,7 @@ std::vector<NetworkInterfaceInfo> parseInterfaceListing(const QString& listing);
 struct NetworkScannerPlatform {
   std::shared_ptr<ProcessRunner> processes = systemProcessRunner();
   std::shared_ptr<InterfaceLister> interfaces;  // none: the system's, over `processes`
+  std::shared_ptr<NeighbourTable> neighbours;   // none: the system's
   // Ports tried in order before the ping; tests point them at loopback listeners.
   std::vector<int> tcpPorts = {445, 135};
   // Replaces `_probeIp` when set (batching and progress tests).
@@ -88,7 +89,7 @@ class NetworkScanner {
   QCoro::Task<bool> clearArpCache() const;
 
   QCoro::Task<std::optional<NetworkScanService>> _probeIp(QString ip) const;
-  QCoro::Task<QMap<QString, QString>> _readArpTable() const;
+  QCoro::Task<NeighbourMap> _readArpTable() const;
   // Strict dotted IPv4 only; none for anything else.
   static std::optional<std::uint32_t> _ipToInt(const QString& ip);
   static QString _intToIp(std::uint32_t value);

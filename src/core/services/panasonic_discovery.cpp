@@ -1,7 +1,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/services/network_scan_service.h"
+#include "core/platform/ipv4_address.h"
 #include "core/services/panasonic_protocol_service.h"
 
 namespace halvex {
@@ -16,7 +16,7 @@ constexpr int kLastHost = 254;
 QCoro::AsyncGenerator<FoundProjector> discover(PanasonicProtocolService service, QString prefix, int port,
                                                QString login, QString password) {
   // Only a strict three-part prefix and a real port; anything else finds nothing.
-  if (!NetworkScanner::_ipToInt(prefix + QStringLiteral(".1")) || port < 1 || port > 65535) co_return;
+  if (!isValidIpv4(prefix + QStringLiteral(".1")) || port < 1 || port > 65535) co_return;
   for (int first = 1; first <= kLastHost; first += kDiscoveryBatch) {
     const int last = std::min(kLastHost, first + kDiscoveryBatch - 1);
     std::vector<QCoro::Task<std::optional<FoundProjector>>> exchanges;
@@ -55,7 +55,8 @@ QCoro::AsyncGenerator<FoundProjector> PanasonicProtocolService::scanNetwork(QStr
 
 QCoro::Task<std::optional<FoundProjector>> PanasonicProtocolService::_pingProjector(QString ip, int port, QString login,
                                                                                     QString password) const {
-  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, QStringLiteral("QID"));
+  const QString command = QStringLiteral("QID");
+  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, command);
   co_return discoveryEntry(ip, result);
 }
 

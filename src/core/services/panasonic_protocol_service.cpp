@@ -8,15 +8,14 @@ QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QStri
   co_return ExchangeResult{QStringLiteral("Timeout"), false};
 }
 
-QCoro::Task<QString> PanasonicProtocolService::_sendSingleCommand(QString ip, int port, QString login,
-                                                                  QString password, QString command) const {
+QCoro::Task<QString> PanasonicProtocolService::_sendSingleCommand(QString ip, int port, QString login, QString password,
+                                                                  QString command) const {
   auto r = co_await _sendSingleCommandEx(ip, port, login, password, command);
   co_return r.reply;
 }
 
 QCoro::Task<std::optional<QString>> PanasonicProtocolService::sendRawCommand(QString ip, int port, QString login,
-                                                                             QString password,
-                                                                             QString command) const {
+                                                                             QString password, QString command) const {
   const QString r = co_await _sendSingleCommand(ip, port, login, password, command);
   if (r == QStringLiteral("Timeout") || r.startsWith(QStringLiteral("ER")) ||
       r == QStringLiteral("Error: Invalid Handshake"))
@@ -37,9 +36,8 @@ QCoro::Task<ProbeResult> PanasonicProtocolService::probeProjector(QString ip, in
   co_return classifyProbe(co_await _sendSingleCommandEx(ip, port, login, password, QStringLiteral("QID")));
 }
 
-QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollProjectorTelemetry(QString, int,
-                                                                                                 QString,
-                                                                                                 QString) const {
+QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollProjectorTelemetry(QString, int, QString,
+                                                                                                QString) const {
   co_return std::nullopt;
 }
 

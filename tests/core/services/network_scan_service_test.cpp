@@ -26,6 +26,22 @@ QStringList ips(const std::vector<NetworkScanService>& hits) {
 
 QStringList loopbackRange() { return NetworkScanner::parseRange("127.0.0.1", "127.0.0.254").addresses; }
 
+class ScriptedNeighbours : public NeighbourTable {
+ public:
+  explicit ScriptedNeighbours(NeighbourMap table, std::function<void()> onRead = {})
+      : _table(std::move(table)), _onRead(std::move(onRead)) {}
+  QCoro::Task<NeighbourMap> read() override {
+    ++reads;
+    if (_onRead) _onRead();
+    co_return _table;
+  }
+  int reads = 0;
+
+ private:
+  NeighbourMap _table;
+  std::function<void()> _onRead;
+};
+
 // ---------------------------------------------------------------------------------------
 // Interface listing
 
@@ -221,6 +237,7 @@ struct ProbeLog {
 NetworkScannerPlatform scriptedProber(std::shared_ptr<ProbeLog> log, QSet<QString> hits) {
   NetworkScannerPlatform p;
   p.processes = std::make_shared<FakeProcessRunner>();
+  p.neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{});
   p.prober = [log, hits](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
     ++log->started;
     log->startOrder << ip;
@@ -357,11 +374,61 @@ TEST(ScanRange, FindsExactlyTheListeningLoopbackHosts) {
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
   std::vector<std::pair<int, int>> progress;
   NetworkScanner scanner(50, 300ms, [&](int s, int t) { progress.emplace_back(s, t); },
-                         {.processes = runner, .tcpPorts = {hosts.port()}});
+                         {.processes = runner,
+                          .neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{}),
+                          .tcpPorts = {hosts.port()}});
   const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
   EXPECT_THAT(ips(hits), ElementsAre("127.0.0.10", "127.0.0.60", "127.0.0.254"));
   EXPECT_THAT(progress, ElementsAre(std::pair{50, 254}, std::pair{100, 254}, std::pair{150, 254}, std::pair{200, 254},
                                     std::pair{250, 254}, std::pair{254, 254}));
+}
+
+FakeProcessRunner::Handler pingAnswering(QSet<QString> answering) {
+  return [answering](const test::ProcessCall& call) {
+    if (call.program == "ping" && answering.contains(call.arguments.back()))
+      return FakeProcessRunner::exited(0, "64 bytes from x: icmp_seq=1 ttl=64 time=3.2 ms\n");
+    return FakeProcessRunner::exited(1);
+  };
+}
+
+TEST(ProbeIp, FallsBackToPingWithTheScannerTimeout) {
+  test::LoopbackHosts hosts({"127.0.0.10"});
+  ASSERT_TRUE(hosts.ok());
+  auto runner = std::make_shared<FakeProcessRunner>(pingAnswering({"127.0.0.20"}));
+  NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {hosts.port()}});
+  const auto answered = QCoro::waitFor(scanner._probeIp("127.0.0.20"));
+  ASSERT_TRUE(answered.has_value());
+  EXPECT_EQ(answered->latencyMs, 3);
+  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.0.0.21")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.0.0.10")).has_value());
+  const auto calls = runner->calls();  // the TCP hit needs no ping
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].program, "ping");
+  EXPECT_EQ(calls[0].arguments.back(), "127.0.0.20");
+  EXPECT_TRUE(calls[0].arguments.contains("0.300")) << calls[0].arguments.join(' ').toStdString();
+  EXPECT_EQ(calls[1].arguments.back(), "127.0.0.21");
+}
+
+TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
+  test::LoopbackHosts hosts({"127.0.0.10", "127.0.0.60"});
+  ASSERT_TRUE(hosts.ok());
+  std::vector<std::pair<int, int>> progress;
+  std::size_t progressAtRead = 0;
+  auto table = std::make_shared<ScriptedNeighbours>(
+      NeighbourMap{{"127.0.0.10", "AA:BB:CC:DD:EE:01"}, {"127.0.0.99", "AA:BB:CC:DD:EE:99"}},
+      [&] { progressAtRead = progress.size(); });
+  NetworkScanner scanner(50, 300ms, [&](int s, int t) { progress.emplace_back(s, t); },
+                         {.processes = std::make_shared<FakeProcessRunner>(pingAnswering({"127.0.0.200"})),
+                          .neighbours = table,
+                          .tcpPorts = {hosts.port()}});
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
+  ASSERT_THAT(ips(hits), ElementsAre("127.0.0.10", "127.0.0.60", "127.0.0.200"));
+  EXPECT_EQ(hits[0].mac, "AA:BB:CC:DD:EE:01");
+  EXPECT_EQ(hits[1].mac, std::nullopt);
+  EXPECT_EQ(hits[2].mac, std::nullopt);
+  EXPECT_EQ(hits[2].latencyMs, 3);
+  EXPECT_EQ(table->reads, 1);
+  EXPECT_EQ(progressAtRead, 6u);
 }
 
 // ---------------------------------------------------------------------------------------
