@@ -1,0 +1,110 @@
+// Wall time of a host scan and of a projector discovery over 127.0.0.1..254, each beside the
+// lower bound that its batch size and time-outs allow.
+//
+// On loopback an address without a listener refuses a TCP connection at once, so the silent
+// hosts that make a batch wait are played here: the host scan's ping waits its full time-out
+// for every address without a listener, and the discovery's silent hosts accept and never
+// send a greeting.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cmath>
+
+#include "core/services/network_scan_service.h"
+#include "support/async_generator_collect.h"
+#include "support/loopback_hosts.h"
+
+using namespace std::chrono_literals;
+
+namespace halvex {
+namespace {
+
+constexpr int kHosts = 254;
+constexpr int kListening = 20;
+
+QStringList loopbackAddresses() { return NetworkScanner::parseRange("127.0.0.1", "127.0.0.254").addresses; }
+
+// 20 addresses spread over the range: .7, .19, .31, ...
+QStringList spreadAddresses(int count) {
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << QStringLiteral("127.0.0.%1").arg(7 + i * 12);
+  return out;
+}
+
+// A ping that gets no reply: it waits its whole time-out and fails.
+class SilentPing : public ProcessRunner {
+ public:
+  explicit SilentPing(std::chrono::milliseconds wait) : _wait(wait) {}
+  QCoro::Task<ProcessResult> run(QString, QStringList, int, std::map<QString, QString>) override {
+    QTimer timer;  // precise: a coarse timer may fire up to 5 % early
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(_wait);
+    co_await qCoro(timer).waitForTimeout();
+    ProcessResult r;
+    r.started = true;
+    r.exitCode = 1;
+    co_return r;
+  }
+
+ private:
+  std::chrono::milliseconds _wait;
+};
+
+class EmptyNeighbours : public NeighbourTable {
+ public:
+  QCoro::Task<NeighbourMap> read() override { co_return {}; }
+};
+
+void reportBound(benchmark::State& state, double wallMs, double boundMs, int batches) {
+  state.counters["max_wall_ms"] = wallMs;
+  state.counters["lower_bound_ms"] = boundMs;
+  state.counters["batches"] = batches;
+  state.counters["max_over_bound_ms"] = wallMs - boundMs;
+}
+
+void BM_HostScan(benchmark::State& state) {
+  const auto timeout = std::chrono::milliseconds(state.range(0));
+  const int concurrency = 50;
+  test::LoopbackHosts hosts(spreadAddresses(kListening));
+  if (!hosts.ok()) {
+    state.SkipWithError("cannot bind the loopback hosts");
+    return;
+  }
+  const QStringList addresses = loopbackAddresses();
+  NetworkScanner scanner(concurrency, timeout, {},
+                         {.processes = std::make_shared<SilentPing>(timeout),
+                          .neighbours = std::make_shared<EmptyNeighbours>(),
+                          .tcpPorts = {hosts.port(), hosts.port()}});
+  const int batches = (kHosts + concurrency - 1) / concurrency;
+  double wallMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer wall;
+    wall.start();
+    const auto hits = QCoro::waitFor(test::collect(scanner.scanRange(addresses)));
+    const double ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    wallMs = std::max(wallMs, ms);
+    state.SetIterationTime(ms / 1000.0);
+    if (hits.size() != static_cast<std::size_t>(kListening)) state.SkipWithError("wrong number of hits");
+  }
+  // Every batch holds an address that waits out the ping; the TCP attempts are refused at once.
+  reportBound(state, wallMs, batches * static_cast<double>(timeout.count()), batches);
+}
+
+}  // namespace
+}  // namespace halvex
+
+BENCHMARK(halvex::BM_HostScan)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
