@@ -2,9 +2,9 @@
 // lower bound that its batch size and time-outs allow.
 //
 // On loopback an address without a listener refuses a TCP connection at once, so the silent
-// hosts that make a batch wait are played here: the host scan's ping waits its full time-out
-// for every address without a listener, and the discovery's silent hosts accept and never
-// send a greeting.
+// hosts that make a batch wait are played here: one address of every batch never answers a
+// connection request (a full accept queue), the host scan's ping waits its full time-out for
+// every address without a listener, and the discovery's silent hosts accept and never greet.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,9 @@ QStringList spreadAddresses(int count) {
   for (int i = 0; i < count; ++i) out << QStringLiteral("127.0.0.%1").arg(7 + i * 12);
   return out;
 }
+
+// One address in each batch of 50.
+const QStringList kSilent = {"127.0.0.26", "127.0.0.76", "127.0.0.126", "127.0.0.176", "127.0.0.226", "127.0.0.254"};
 
 // A ping that gets no reply: it waits its whole time-out and fails.
 class SilentPing : public ProcessRunner {
@@ -71,7 +74,9 @@ void BM_HostScan(benchmark::State& state) {
   const auto timeout = std::chrono::milliseconds(state.range(0));
   const int concurrency = 50;
   test::LoopbackHosts hosts(spreadAddresses(kListening));
-  if (!hosts.ok()) {
+  test::LoopbackHosts spare({"127.0.0.2"});  // a second free port
+  test::SilentLoopbackHosts silent(kSilent, {hosts.port(), spare.port()});
+  if (!hosts.ok() || !spare.ok() || !silent.ok()) {
     state.SkipWithError("cannot bind the loopback hosts");
     return;
   }
@@ -79,7 +84,7 @@ void BM_HostScan(benchmark::State& state) {
   NetworkScanner scanner(concurrency, timeout, {},
                          {.processes = std::make_shared<SilentPing>(timeout),
                           .neighbours = std::make_shared<EmptyNeighbours>(),
-                          .tcpPorts = {hosts.port(), hosts.port()}});
+                          .tcpPorts = {hosts.port(), spare.port()}});
   const int batches = (kHosts + concurrency - 1) / concurrency;
   double wallMs = 0;
   for (auto _ : state) {
@@ -89,10 +94,11 @@ void BM_HostScan(benchmark::State& state) {
     const double ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     wallMs = std::max(wallMs, ms);
     state.SetIterationTime(ms / 1000.0);
-    if (hits.size() != static_cast<std::size_t>(kListening)) state.SkipWithError("wrong number of hits");
+    // .2 listens on the second port only, so it is a hit as well.
+    if (hits.size() != static_cast<std::size_t>(kListening) + 1) state.SkipWithError("wrong number of hits");
   }
-  // Every batch holds an address that waits out the ping; the TCP attempts are refused at once.
-  reportBound(state, wallMs, batches * static_cast<double>(timeout.count()), batches);
+  // Every batch holds a silent address: two TCP time-outs, then a ping that waits its own.
+  reportBound(state, wallMs, batches * 3.0 * static_cast<double>(timeout.count()), batches);
 }
 
 }  // namespace

@@ -48,4 +48,38 @@ class LoopbackHosts {
   bool _ok = false;
 };
 
+// Listeners on 127.0.0.x that never answer a connection request, standing in for hosts that
+// are silent: each accept queue is full and not drained, so the kernel drops further requests.
+class SilentLoopbackHosts {
+ public:
+  SilentLoopbackHosts(const QStringList& addresses, const std::vector<quint16>& ports) {
+    _ok = true;
+    for (const QString& a : addresses)
+      for (const quint16 port : ports) _ok = addSilent(a, port) && _ok;
+  }
+
+  bool ok() const { return _ok; }
+
+ private:
+  bool addSilent(const QString& address, quint16 port) {
+    auto server = std::make_unique<QTcpServer>();
+    server->setListenBacklogSize(0);
+    if (!server->listen(QHostAddress(address), port)) return false;
+    server->pauseAccepting();
+    // One connection fills a queue of length 0; a second one makes sure.
+    for (int i = 0; i < 2; ++i) {
+      auto filler = std::make_unique<QTcpSocket>();
+      filler->connectToHost(address, server->serverPort());
+      filler->waitForConnected(i == 0 ? 1000 : 50);
+      _fillers.push_back(std::move(filler));
+    }
+    _servers.push_back(std::move(server));
+    return true;
+  }
+
+  std::vector<std::unique_ptr<QTcpServer>> _servers;
+  std::vector<std::unique_ptr<QTcpSocket>> _fillers;
+  bool _ok = false;
+};
+
 }  // namespace halvex::test

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "support/async_generator_collect.h"
@@ -340,6 +341,19 @@ TEST(TcpProbe, ConnectsToAListenerAndFailsOnARefusedPort) {
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.11", hosts.port())), -1);
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.10", 0)), -1);
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("localhost", hosts.port())), -1);
+}
+
+TEST(TcpProbe, GivesUpAfterTheTimeoutOnAHostThatNeverAnswers) {
+  test::LoopbackHosts free({"127.0.0.31"});  // only to find a free port
+  ASSERT_TRUE(free.ok());
+  const quint16 port = free.port();
+  test::SilentLoopbackHosts silent({"127.0.0.30"}, {port});
+  ASSERT_TRUE(silent.ok());
+  NetworkScanner scanner(50, 150ms, {}, {.processes = std::make_shared<FakeProcessRunner>()});
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.30", port)), -1);
+  EXPECT_GE(elapsed.elapsed(), 150);  // it waited out the time-out rather than failing early
 }
 
 TEST(ProbeIp, TriesThePortsInOrderThenGivesUp) {
