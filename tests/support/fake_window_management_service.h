@@ -34,82 +34,100 @@ class FakeWindowManagementService : public WindowManagementService {
 
   QStringList calls;
 
-  QCoro::Task<bool> ensureInitialized() override { co_return co_await step(QStringLiteral("ensureInitialized")); }
+  QCoro::Task<bool> ensureInitialized() override {
+    auto r = co_await step(QStringLiteral("ensureInitialized"));
+    co_return r;
+  }
   QCoro::Task<bool> waitUntilReadyToShow() override {
-    co_return co_await step(QStringLiteral("waitUntilReadyToShow"));
+    auto r = co_await step(QStringLiteral("waitUntilReadyToShow"));
+    co_return r;
   }
 
   QCoro::Task<std::optional<bool>> isFullScreen() override {
-    co_return co_await query(QStringLiteral("isFullScreen"), fullScreen);
+    auto r = co_await query(QStringLiteral("isFullScreen"), fullScreen);
+    co_return r;
   }
   QCoro::Task<std::optional<bool>> isMaximized() override {
-    co_return co_await query(QStringLiteral("isMaximized"), maximized);
+    auto r = co_await query(QStringLiteral("isMaximized"), maximized);
+    co_return r;
   }
   QCoro::Task<std::optional<bool>> isMinimized() override {
-    co_return co_await query(QStringLiteral("isMinimized"), minimized);
+    auto r = co_await query(QStringLiteral("isMinimized"), minimized);
+    co_return r;
   }
   QCoro::Task<bool> leaveFullScreen() override {
-    if (!co_await step(QStringLiteral("leaveFullScreen"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("leaveFullScreen"));
+    if (!ok) co_return false;
     fullScreen = false;
     co_return true;
   }
   QCoro::Task<bool> unmaximize() override {
-    if (!co_await step(QStringLiteral("unmaximize"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("unmaximize"));
+    if (!ok) co_return false;
     maximized = false;
     co_return true;
   }
   QCoro::Task<bool> restore() override {
-    if (!co_await step(QStringLiteral("restore"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("restore"));
+    if (!ok) co_return false;
     minimized = false;
     co_return true;
   }
 
   QCoro::Task<std::optional<QSizeF>> getSize() override {
-    if (!co_await step(QStringLiteral("getSize"))) co_return std::nullopt;
+    const bool ok = co_await step(QStringLiteral("getSize"));
+    if (!ok) co_return std::nullopt;
     co_return size;
   }
   QCoro::Task<bool> setSize(QSizeF s) override {
-    if (!co_await step(QStringLiteral("setSize %1x%2").arg(s.width()).arg(s.height()))) co_return false;
+    const bool ok = co_await step(QStringLiteral("setSize %1x%2").arg(s.width()).arg(s.height()));
+    if (!ok) co_return false;
     size = s.expandedTo(minimumSize);
     co_return true;
   }
   QCoro::Task<bool> setPosition(QPointF p) override {
-    if (!co_await step(QStringLiteral("setPosition %1,%2").arg(p.x()).arg(p.y()))) co_return false;
+    const bool ok = co_await step(QStringLiteral("setPosition %1,%2").arg(p.x()).arg(p.y()));
+    if (!ok) co_return false;
     position = p;
     co_return true;
   }
   QCoro::Task<bool> setMinimumSize(QSizeF s, double ratio) override {
-    if (!co_await step(QStringLiteral("setMinimumSize %1x%2 @%3").arg(s.width()).arg(s.height()).arg(ratio)))
-      co_return false;
+    const bool ok = co_await step(QStringLiteral("setMinimumSize %1x%2 @%3").arg(s.width()).arg(s.height()).arg(ratio));
+    if (!ok) co_return false;
     minimumSize = s;
     minimumSizeRatio = ratio;
     size = size.expandedTo(s);
     co_return true;
   }
   QCoro::Task<bool> setTitle(QString t) override {
-    if (!co_await step(QStringLiteral("setTitle ") + t)) co_return false;
+    const bool ok = co_await step(QStringLiteral("setTitle ") + t);
+    if (!ok) co_return false;
     title = t;
     co_return true;
   }
 
   QCoro::Task<bool> show() override {
-    if (!co_await step(QStringLiteral("show"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("show"));
+    if (!ok) co_return false;
     visible = true;
     co_return true;
   }
   QCoro::Task<bool> focus() override {
-    if (!co_await step(QStringLiteral("focus"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("focus"));
+    if (!ok) co_return false;
     focused = true;
     co_return true;
   }
 
   QCoro::Task<bool> setPreventClose(bool prevent) override {
-    if (!co_await step(QStringLiteral("setPreventClose %1").arg(prevent))) co_return false;
+    const bool ok = co_await step(QStringLiteral("setPreventClose %1").arg(prevent));
+    if (!ok) co_return false;
     preventClose = prevent;
     co_return true;
   }
   QCoro::Task<bool> destroy() override {
-    if (!co_await step(QStringLiteral("destroy"))) co_return false;
+    const bool ok = co_await step(QStringLiteral("destroy"));
+    if (!ok) co_return false;
     destroyed = true;
     visible = false;
     co_return true;
@@ -143,7 +161,8 @@ class FakeWindowManagementService : public WindowManagementService {
     co_return !destroyed && !failing.contains(name);
   }
   QCoro::Task<std::optional<bool>> query(QString call, bool value) {
-    if (!co_await step(std::move(call))) co_return std::nullopt;
+    const bool ok = co_await step(std::move(call));
+    if (!ok) co_return std::nullopt;
     co_return value;
   }
 };
