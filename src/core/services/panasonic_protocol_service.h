@@ -1,13 +1,11 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-
+#include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
-
-#include <QCoro/QCoroTask>
-
 #include <optional>
+
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 
@@ -40,8 +38,7 @@ class PanasonicProtocolService {
 
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
                                                    QString command) const;
-  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
-                                          QString command) const;
+  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password, QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
   QCoro::Task<std::optional<QString>> sendRawCommand(QString ip, int port, QString login, QString password,
                                                      QString command) const;
@@ -52,7 +49,7 @@ class PanasonicProtocolService {
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
   // The 11 monitoring replies, or none when the first query ("QID") failed.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
-                                                                         QString password) const;
+                                                                        QString password) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
