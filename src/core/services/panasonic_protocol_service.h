@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "features/workspace/domain/projector_node.h"
+
 #include <QMap>
 #include <QString>
-#include <optional>
 
-#include "features/workspace/domain/projector_node.h"
+#include <QCoro/QCoroTask>
+
+#include <optional>
 
 namespace halvex {
 
@@ -38,7 +40,8 @@ class PanasonicProtocolService {
 
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
                                                    QString command) const;
-  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password, QString command) const;
+  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
+                                          QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
   QCoro::Task<std::optional<QString>> sendRawCommand(QString ip, int port, QString login, QString password,
                                                      QString command) const;
@@ -49,7 +52,7 @@ class PanasonicProtocolService {
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
   // The 11 monitoring replies, or none when the first query ("QID") failed.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
-                                                                        QString password) const;
+                                                                         QString password) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
