@@ -15,7 +15,9 @@
 #include <cmath>
 
 #include "core/services/network_scan_service.h"
+#include "core/services/panasonic_protocol_service.h"
 #include "support/async_generator_collect.h"
+#include "support/fake_projector.h"
 #include "support/loopback_hosts.h"
 
 using namespace std::chrono_literals;
@@ -101,9 +103,50 @@ void BM_HostScan(benchmark::State& state) {
   reportBound(state, wallMs, batches * 3.0 * static_cast<double>(timeout.count()), batches);
 }
 
+void BM_Discovery(benchmark::State& state) {
+  const int connectMs = static_cast<int>(state.range(0));
+  const ProtocolTimeouts timeouts{connectMs, connectMs, connectMs, connectMs};
+  // 20 projectors, each on a thread of its own so the peers do not share the scan's event loop.
+  std::vector<std::unique_ptr<test::FakeProjectorThread>> projectors;
+  quint16 port = 0;
+  for (const QString& ip : spreadAddresses(kListening)) {
+    test::FakeProjector::Options options;
+    options.address = QHostAddress(ip);
+    options.port = port;
+    auto projector = std::make_unique<test::FakeProjectorThread>(options);
+    if (!projector->start()) {
+      state.SkipWithError("cannot start the fake projectors");
+      return;
+    }
+    port = static_cast<quint16>(projector->projector().port());
+    projectors.push_back(std::move(projector));
+  }
+  test::SilentLoopbackHosts silent(kSilent, {port});
+  if (!silent.ok()) {
+    state.SkipWithError("cannot bind the silent hosts");
+    return;
+  }
+  const PanasonicProtocolService service(timeouts);
+  constexpr int kBatch = 50;
+  const int batches = (kHosts + kBatch - 1) / kBatch;
+  double wallMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer wall;
+    wall.start();
+    const auto found = QCoro::waitFor(test::collect(service.scanNetwork("127.0.0", port, "admin", "panasonic")));
+    const double ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    wallMs = std::max(wallMs, ms);
+    state.SetIterationTime(ms / 1000.0);
+    if (found.size() != static_cast<std::size_t>(kListening)) state.SkipWithError("wrong number of projectors");
+  }
+  // Every batch holds a silent host that costs the whole connection time-out.
+  reportBound(state, wallMs, batches * static_cast<double>(connectMs), batches);
+}
+
 }  // namespace
 }  // namespace halvex
 
+BENCHMARK(halvex::BM_Discovery)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(halvex::BM_HostScan)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

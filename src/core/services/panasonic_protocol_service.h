@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QCoro/QCoroAsyncGenerator>
-#include <QCoro/QCoroTask>
+#include "features/workspace/domain/projector_node.h"
+
 #include <QMap>
 #include <QString>
-#include <optional>
 
-#include "features/workspace/domain/projector_node.h"
+#include <QCoro/QCoroAsyncGenerator>
+#include <QCoro/QCoroTask>
+
+#include <optional>
 
 namespace halvex {
 
@@ -43,7 +45,8 @@ class PanasonicProtocolService {
 
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
                                                    QString command) const;
-  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password, QString command) const;
+  QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
+                                          QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
   QCoro::Task<std::optional<QString>> sendRawCommand(QString ip, int port, QString login, QString password,
                                                      QString command) const;
@@ -54,12 +57,13 @@ class PanasonicProtocolService {
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
   // The 11 monitoring replies, or none when the first query ("QID") failed.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
-                                                                        QString password) const;
+                                                                         QString password) const;
 
   // Discovery (panasonic_discovery.cpp): a "QID" exchange with prefix.1 to prefix.254, 50 at a
   // time; each batch's finds are emitted in address order once the batch has finished.
   // Destroying the generator cancels the scan at its next emission.
-  QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login, QString password) const;
+  QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login,
+                                                    QString password) const;
   QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login,
                                                             QString password) const;
 
