@@ -3,8 +3,9 @@
 //
 // On loopback an address without a listener refuses a TCP connection at once, so the silent
 // hosts that make a batch wait are played here: one address of every batch never answers a
-// connection request (a full accept queue), the host scan's ping waits its full time-out for
-// every address without a listener, and the discovery's silent hosts accept and never greet.
+// connection request (a full accept queue), and the host scan's ping waits its full time-out
+// for every address without a listener. A discovery batch then lasts one connection time-out,
+// a host-scan batch two connection time-outs and one ping wait.
 
 #include <benchmark/benchmark.h>
 
@@ -12,15 +13,12 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <cmath>
 
 #include "core/services/network_scan_service.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "support/async_generator_collect.h"
 #include "support/fake_projector.h"
 #include "support/loopback_hosts.h"
-
-using namespace std::chrono_literals;
 
 namespace halvex {
 namespace {
