@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_projector.h"
+#include "support/minimal_client.h"
 
 namespace halvex {
 
@@ -343,6 +344,19 @@ TEST(PanasonicProtocolService, ManyExchangesAtOnceShareNothing) {
   for (auto& s : sends) EXPECT_TRUE(run(std::move(s)));
   EXPECT_EQ(one.exchangeCount("PON"), 50);
   EXPECT_GT(one.peakConnections(), 1);
+}
+
+TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
+  test::FakeProjectorThread peer({.protectedMode = true});
+  ASSERT_TRUE(peer.start());
+  const QString ip = peer.projector().ip();
+  const int port = peer.projector().port();
+
+  EXPECT_EQ(run(PanasonicProtocolService(kTimeouts)._sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")),
+            (ExchangeResult{"PT-RZ120", true}));
+  EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "panasonic", "QID"), "PT-RZ120");
+  EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "wrong", "QID"), "ERRA");
+  EXPECT_EQ(peer.projector().exchangeCount("QID"), 2);
 }
 
 TEST(PanasonicProtocolService, DigestNeverReachesTheLog) {
