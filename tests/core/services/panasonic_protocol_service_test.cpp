@@ -359,6 +359,21 @@ TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
   EXPECT_EQ(peer.projector().exchangeCount("QID"), 2);
 }
 
+TEST(PanasonicProtocolService, ExchangesOutliveTheServiceInstance) {
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+  auto service = std::make_unique<PanasonicProtocolService>(kTimeouts);
+  auto poll = service->pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword);
+  auto send = service->sendCommand(projector.ip(), projector.port(), kLogin, kPassword, "PON");
+  auto check = service->checkConnection(projector.ip(), projector.port());
+  service.reset();
+  const auto telemetry = run(std::move(poll));
+  ASSERT_TRUE(telemetry.has_value());
+  EXPECT_EQ(telemetry->size(), 11);
+  EXPECT_TRUE(run(std::move(send)));
+  EXPECT_TRUE(run(std::move(check)));
+}
+
 TEST(PanasonicProtocolService, DigestNeverReachesTheLog) {
   static QStringList messages;
   messages.clear();
