@@ -3,10 +3,21 @@
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_clock.h"
+#include "support/fake_projector.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
+
+#include <functional>
 
 #include <memory>
+
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace halvex::test {
 
@@ -37,6 +48,12 @@ struct WorkspaceHarness {
     return out;
   }
 
+  std::optional<ProjectorNode> byId(const QString& id) const {
+    for (const auto& n : ws->state())
+      if (n.id == id) return n;
+    return std::nullopt;
+  }
+
   // Ends the holder as the last watcher going away would.
   void release() {
     watcher.reset();
@@ -57,6 +74,41 @@ inline ProjectorNode node(const QString& id, double x = 0, double y = 0) {
   n.x = x;
   n.y = y;
   return n;
+}
+
+// Runs the event loop until `done` holds, checking it every millisecond (QTest::qWaitFor
+// sleeps 10 ms between turns, which makes a run of loopback exchanges crawl).
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  if (done()) return true;
+  QEventLoop loop;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done() || elapsed.elapsed() > timeoutMs) loop.quit();
+  });
+  tick.start(1);
+  loop.exec();
+  return done();
+}
+
+// A record pointing at a fake projector, with the fake's default credentials.
+inline ProjectorNode nodeFor(const FakeProjector& fake, const QString& id,
+                             ConnectionStatus status = ConnectionStatus::connected, double x = 40, double y = 40) {
+  return node(id, x, y).copyWith({.ipAddress = fake.ip(),
+                                  .port = fake.port(),
+                                  .login = QStringLiteral("admin"),
+                                  .password = QStringLiteral("panasonic"),
+                                  .connectionStatus = status});
+}
+
+// A fake projector on 127.0.0.<host>, started; FakeProjector::port() 0 means it failed.
+inline std::unique_ptr<FakeProjector> startedFake(int host = 1, FakeProjector::Options o = {}) {
+  o.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(host));
+  auto fake = std::make_unique<FakeProjector>(o);
+  fake->start();
+  return fake;
 }
 
 }  // namespace halvex::test
