@@ -21,6 +21,23 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace halvex::test {
 
+// Runs the event loop until `done` holds, checking it every millisecond (QTest::qWaitFor
+// sleeps 10 ms between turns, which makes a run of loopback exchanges crawl).
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  if (done()) return true;
+  QEventLoop loop;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done() || elapsed.elapsed() > timeoutMs) loop.quit();
+  });
+  tick.start(1);
+  loop.exec();
+  return done();
+}
+
 // A workspace holder built with the given settings and kept alive by a watcher.
 struct WorkspaceHarness {
   explicit WorkspaceHarness(WorkspaceSettings s = quietSettings()) {
@@ -28,6 +45,13 @@ struct WorkspaceHarness {
                            [s](ProviderContainer& c) { return new WorkspaceNotifier(c, s); });
     watcher = std::make_unique<QObject>();
     ws = &container.watch(workspaceProvider, watcher.get());
+  }
+
+  // Checks and polls started without waiting (to closed loopback ports, mostly) end within a
+  // few turns of the event loop; let them, so that no exchange outlives the test.
+  ~WorkspaceHarness() {
+    release();
+    spinUntil([] { return false; }, 30);
   }
 
   // Short protocol time-outs and a poll interval long enough never to fire in a test.
@@ -74,23 +98,6 @@ inline ProjectorNode node(const QString& id, double x = 0, double y = 0) {
   n.x = x;
   n.y = y;
   return n;
-}
-
-// Runs the event loop until `done` holds, checking it every millisecond (QTest::qWaitFor
-// sleeps 10 ms between turns, which makes a run of loopback exchanges crawl).
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  if (done()) return true;
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > timeoutMs) loop.quit();
-  });
-  tick.start(1);
-  loop.exec();
-  return done();
 }
 
 // A record pointing at a fake projector, with the fake's default credentials.
