@@ -1,13 +1,12 @@
 #include "features/workspace/presentation/providers/workspace_provider.h"
 
-#include "features/workspace/presentation/providers/event_log_provider.h"
-
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
+
+#include "features/workspace/presentation/providers/event_log_provider.h"
 
 namespace halvex {
 
@@ -74,9 +73,10 @@ const ProjectorNode* WorkspaceNotifier::_find(const QString& id) const {
 bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes) {
   for (qsizetype i = 0; i < _state.size(); ++i) {
     if (_state[i].id != id) continue;
-    QList<ProjectorNode> next = _state;
-    next[i] = next[i].copyWith(changes);
-    setState(std::move(next));
+    // Copy-on-write: a watcher holding the previous list keeps it unchanged, and without one
+    // the list is not copied for a write of one record.
+    _state[i] = std::as_const(_state)[i].copyWith(changes);
+    Q_EMIT stateChanged();
     return true;
   }
   return false;
@@ -100,10 +100,7 @@ bool WorkspaceNotifier::addProjectors(const QList<QVariantMap>& maps) {
     const QVariantMap& m = maps[i];
     const qsizetype k = i + 1;
     ProjectorNode n;
-    n.id = QStringLiteral("%1_%2_%3")
-               .arg(_settings.clock->currentMicrosSinceEpoch())
-               .arg(rng.bounded(100000))
-               .arg(k);
+    n.id = QStringLiteral("%1_%2_%3").arg(_settings.clock->currentMicrosSinceEpoch()).arg(rng.bounded(100000)).arg(k);
     n.name = m.contains(QStringLiteral("name")) ? m.value(QStringLiteral("name")).toString()
                                                 : QStringLiteral("Projector %1").arg(before + k);
     n.ipAddress = m.value(QStringLiteral("ip")).toString();
@@ -139,10 +136,9 @@ bool WorkspaceNotifier::addProjectors(const QList<QVariantMap>& maps) {
 void WorkspaceNotifier::updateNode(const QString& id, const QString& ipAddress, const QString& login,
                                    const QString& password) {
   _saveSnapshot();
-  _updateById(id, {.ipAddress = ipAddress,
-                   .login = login,
-                   .password = password,
-                   .connectionStatus = ConnectionStatus::offline});
+  _updateById(
+      id,
+      {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline});
   _notifyStateChanged();
   if (const ProjectorNode* n = _find(id)) _checkAndSetNodeStatus(id, ipAddress, n->port);
 }
@@ -541,9 +537,8 @@ QCoro::Task<> WorkspaceNotifier::_pollSpecificTelemetry(ProjectorNode projector)
   const ProjectorNode* current = _find(projector.id);
   if (!current) co_return;
   const ProjectorNode target = *current;
-  const std::optional<QString> reply =
-      co_await service->sendRawCommand(target.ipAddress, target.port, target.login, target.password,
-                                       QStringLiteral("QSH"));
+  const std::optional<QString> reply = co_await service->sendRawCommand(target.ipAddress, target.port, target.login,
+                                                                        target.password, QStringLiteral("QSH"));
   if (gone(self) || !reply) co_return;
   if (*reply == QLatin1String("Timeout") || reply->contains(QLatin1String("Error")) ||
       reply->contains(QLatin1String("ERRA")))

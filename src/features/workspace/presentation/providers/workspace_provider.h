@@ -1,12 +1,6 @@
 #pragma once
 
-#include "core/platform/clock.h"
-#include "core/services/panasonic_protocol_service.h"
-#include "core/state/provider_container.h"
-#include "features/workspace/domain/log_event.h"
-#include "features/workspace/domain/projector_group.h"
-#include "features/workspace/domain/projector_node.h"
-
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QPointF>
@@ -15,13 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-#include <QCoro/QCoroTask>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "core/platform/clock.h"
+#include "core/services/panasonic_protocol_service.h"
+#include "core/state/provider_container.h"
+#include "features/workspace/domain/log_event.h"
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QTimer;
 

@@ -1,9 +1,9 @@
-#include "features/workspace/presentation/providers/workspace_harness.h"
+#include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/workspace_harness.h"
 
 namespace halvex {
 namespace {
@@ -21,10 +21,10 @@ void send(WorkspaceHarness& h, const char* command) {
 
 TEST(FanOutTest, UnreachableTargetsAndEmptyGroupsSendAndLogNothing) {
   WorkspaceHarness h;
-  h.ws->setNodes({node("off").copyWith({.isSelected = true, .groupId = QStringLiteral("g")}),
-                  node("auth").copyWith({.isSelected = true,
-                                         .connectionStatus = ConnectionStatus::unauthorized,
-                                         .groupId = QStringLiteral("g")})});
+  h.ws->setNodes(
+      {node("off").copyWith({.isSelected = true, .groupId = QStringLiteral("g")}),
+       node("auth").copyWith(
+           {.isSelected = true, .connectionStatus = ConnectionStatus::unauthorized, .groupId = QStringLiteral("g")})});
   QCoro::waitFor(h.ws->sendCommandToSelected(QStringLiteral("PON")));
   QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("g"), QStringLiteral("PON")));
   QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("empty"), QStringLiteral("PON")));
@@ -75,12 +75,12 @@ TEST(FanOutTest, OutcomesAndOptimisticUpdates) {
     int rereads;
   } cases[] = {
       {"shutter open", "OSH:0", {}, "Sent: 快门打开", PowerStatus::standby, ShutterStatus::open, 0},
-      {"shutter refused with ER", "OSH:0", [](FakeProjector& f) { f.setReply("OSH:0", "ER401"); },
-       "Failed: 快门打开", PowerStatus::standby, ShutterStatus::closed, 0},
+      {"shutter refused with ER", "OSH:0", [](FakeProjector& f) { f.setReply("OSH:0", "ER401"); }, "Failed: 快门打开",
+       PowerStatus::standby, ShutterStatus::closed, 0},
       {"foreign greeting", "PON", [](FakeProjector& f) { f.setFault(FakeProjector::Fault::foreignGreeting); },
        "Failed: Power On", PowerStatus::standby, ShutterStatus::closed, 0},
-      {"credentials refused", "PON", [](FakeProjector& f) { f.setCredentials("admin", "changed"); },
-       "Failed: Power On", PowerStatus::standby, ShutterStatus::closed, 0},
+      {"credentials refused", "PON", [](FakeProjector& f) { f.setCredentials("admin", "changed"); }, "Failed: Power On",
+       PowerStatus::standby, ShutterStatus::closed, 0},
       {"silent projector", "OSH:0", [](FakeProjector& f) { f.setFault(FakeProjector::Fault::silentAfterCommand); },
        "Failed: 快门打开", PowerStatus::standby, ShutterStatus::closed, 0},
       {"standby", "POF", {}, "Sent: Power Standby", PowerStatus::standby, ShutterStatus::closed, 1},
@@ -183,9 +183,8 @@ TEST(FanOutTest, GroupAndAllGoOneAfterAnotherInListOrder) {
   EXPECT_EQ(fake->peakConnections(), 1);
   QStringList names;
   for (const auto& e : h.log().state()) names.prepend(*e.projectorName() + ' ' + e.message());
-  EXPECT_EQ(names, (QStringList{"A Sent: Test Pattern White", "C Sent: Test Pattern White",
-                                "A Sent: Test Pattern Off", "B Sent: Test Pattern Off", "C Sent: Test Pattern Off",
-                                "D Sent: Test Pattern Off"}));
+  EXPECT_EQ(names, (QStringList{"A Sent: Test Pattern White", "C Sent: Test Pattern White", "A Sent: Test Pattern Off",
+                                "B Sent: Test Pattern Off", "C Sent: Test Pattern Off", "D Sent: Test Pattern Off"}));
 }
 
 TEST(FanOutTest, ReleaseCancelsRereadsAndPendingSends) {

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "features/workspace/presentation/providers/event_log_provider.h"
-#include "features/workspace/presentation/providers/workspace_provider.h"
-#include "support/fake_clock.h"
-#include "support/fake_projector.h"
-
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
-
 #include <memory>
-
 #include <ostream>
+
+#include "features/workspace/presentation/providers/event_log_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "support/fake_clock.h"
+#include "support/fake_projector.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -41,8 +38,7 @@ inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 // A workspace holder built with the given settings and kept alive by a watcher.
 struct WorkspaceHarness {
   explicit WorkspaceHarness(WorkspaceSettings s = quietSettings()) {
-    container.overrideWith(workspaceProvider,
-                           [s](ProviderContainer& c) { return new WorkspaceNotifier(c, s); });
+    container.overrideWith(workspaceProvider, [s](ProviderContainer& c) { return new WorkspaceNotifier(c, s); });
     watcher = std::make_unique<QObject>();
     ws = &container.watch(workspaceProvider, watcher.get());
   }

@@ -1,9 +1,9 @@
-#include "features/workspace/presentation/providers/workspace_harness.h"
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/workspace_harness.h"
 
 using namespace std::chrono_literals;
 

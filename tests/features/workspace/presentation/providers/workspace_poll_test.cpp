@@ -1,9 +1,9 @@
-#include "features/workspace/presentation/providers/workspace_harness.h"
+#include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/workspace_harness.h"
 
 using namespace std::chrono_literals;
 
@@ -225,7 +225,8 @@ TEST(PollWriteTest, ProjectorDeletedDuringItsPollIsNotBroughtBack) {
   auto fake = startedFake(11);
   auto other = startedFake(12);
   WorkspaceHarness h;
-  h.ws->setNodes({nodeFor(*fake, "gone", ConnectionStatus::offline), nodeFor(*other, "later", ConnectionStatus::offline)});
+  h.ws->setNodes(
+      {nodeFor(*fake, "gone", ConnectionStatus::offline), nodeFor(*other, "later", ConnectionStatus::offline)});
   auto task = h.ws->_pollAllProjectors();
   ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
   h.ws->deleteNode("gone");

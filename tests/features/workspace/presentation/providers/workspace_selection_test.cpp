@@ -1,6 +1,6 @@
-#include "features/workspace/presentation/providers/workspace_harness.h"
-
 #include <gtest/gtest.h>
+
+#include "features/workspace/presentation/providers/workspace_harness.h"
 
 namespace halvex {
 namespace {
@@ -48,9 +48,7 @@ TEST_F(SelectionTest, PointerAndTapSequences) {
         {Step::tap, "b", true, {}, "a,c,d"},
         {Step::down, "b", true, {}, "a,b,c,d"}}},
       {"unknown id changes nothing",
-       {{Step::down, "a", false, {}, "a"},
-        {Step::down, "zz", false, {}, "a"},
-        {Step::tap, "zz", false, {}, "a"}}},
+       {{Step::down, "a", false, {}, "a"}, {Step::down, "zz", false, {}, "a"}, {Step::tap, "zz", false, {}, "a"}}},
       {"group selects exactly its members", {{Step::down, "a", false, {}, "a"}, {Step::group, "g", false, {}, "d"}}},
       {"deselect all", {{Step::all, "", false, {}, "a,b,c,d"}, {Step::none, "", false, {}, ""}}},
       {"plain marquee clears first and selects exactly the hits",
@@ -81,14 +79,30 @@ TEST_F(SelectionTest, PointerAndTapSequences) {
       SCOPED_TRACE(stepNo++);
       const QString id = QString::fromUtf8(s.id);
       switch (s.op) {
-        case Step::down: h.ws->selectNodeOnDown(id, s.multi); break;
-        case Step::tap: h.ws->selectNodeOnTap(id, s.multi); break;
-        case Step::all: h.ws->selectAll(); break;
-        case Step::none: h.ws->deselectAll(); break;
-        case Step::group: h.ws->selectNodesInGroup(id); break;
-        case Step::marqueeStart: h.ws->startMarqueeSelection(s.multi); break;
-        case Step::inRect: h.ws->selectNodesInRect(s.rect, s.multi); break;
-        case Step::marqueeEnd: h.ws->endMarqueeSelection(); break;
+        case Step::down:
+          h.ws->selectNodeOnDown(id, s.multi);
+          break;
+        case Step::tap:
+          h.ws->selectNodeOnTap(id, s.multi);
+          break;
+        case Step::all:
+          h.ws->selectAll();
+          break;
+        case Step::none:
+          h.ws->deselectAll();
+          break;
+        case Step::group:
+          h.ws->selectNodesInGroup(id);
+          break;
+        case Step::marqueeStart:
+          h.ws->startMarqueeSelection(s.multi);
+          break;
+        case Step::inRect:
+          h.ws->selectNodesInRect(s.rect, s.multi);
+          break;
+        case Step::marqueeEnd:
+          h.ws->endMarqueeSelection();
+          break;
       }
       EXPECT_EQ(selected(*h.ws), QString::fromUtf8(s.expected));
     }

@@ -1,9 +1,9 @@
-#include "features/workspace/presentation/providers/workspace_harness.h"
+#include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/workspace_harness.h"
 
 namespace halvex {
 namespace {
@@ -40,8 +40,8 @@ TEST(WorkspaceAddTest, NamesPlacesAndReadsEntries) {
     const char* name;
     double x, y;
   } cases[] = {
-      {0, "Projector 1", 40, 40},   {4, "Projector 5", 600, 40},   {5, "Projector 6", 40, 40},
-      {6, "Projector 7", 180, 40},  {7, "Projector 8", 320, 40},   {14, "Projector 15", 1300, 40},
+      {0, "Projector 1", 40, 40},    {4, "Projector 5", 600, 40}, {5, "Projector 6", 40, 40},
+      {6, "Projector 7", 180, 40},   {7, "Projector 8", 320, 40}, {14, "Projector 15", 1300, 40},
       {15, "Projector 16", 40, 180},
   };
   for (const auto& c : cases) {
@@ -112,13 +112,14 @@ TEST(WorkspaceUndoTest, FiftySnapshotsAtMost) {
 
 TEST(WorkspaceUndoTest, RestoreKeepsLiveStatusAndResetsTheDeletedOne) {
   WorkspaceHarness h;
-  ProjectorNode a = node("a", 40, 40).copyWith({.name = QStringLiteral("PT-A"),
-                                                  .isSelected = true,
-                                                  .powerStatus = PowerStatus::on,
-                                                  .shutterStatus = ShutterStatus::open,
-                                                  .connectionStatus = ConnectionStatus::connected,
-                                                  .serialNumber = QStringLiteral("SN1"),
-                                                  .errors = QStringLiteral("NO ERRORS")});
+  ProjectorNode a = node("a", 40, 40)
+                        .copyWith({.name = QStringLiteral("PT-A"),
+                                   .isSelected = true,
+                                   .powerStatus = PowerStatus::on,
+                                   .shutterStatus = ShutterStatus::open,
+                                   .connectionStatus = ConnectionStatus::connected,
+                                   .serialNumber = QStringLiteral("SN1"),
+                                   .errors = QStringLiteral("NO ERRORS")});
   ProjectorNode b = a.copyWith({.id = QStringLiteral("b"), .x = 180});
   h.ws->setNodes({a, b});
   int notified = 0;
@@ -138,8 +139,8 @@ TEST(WorkspaceUndoTest, RestoreKeepsLiveStatusAndResetsTheDeletedOne) {
 
 TEST(WorkspaceUndoTest, RestoreTakesEditedFieldsFromSnapshot) {
   WorkspaceHarness h;
-  ProjectorNode a = node("a", 40, 40).copyWith({.connectionStatus = ConnectionStatus::unauthorized,
-                                                  .groupId = QStringLiteral("g")});
+  ProjectorNode a =
+      node("a", 40, 40).copyWith({.connectionStatus = ConnectionStatus::unauthorized, .groupId = QStringLiteral("g")});
   h.ws->setNodes({a});
   h.ws->updateNode("a", QStringLiteral("127.0.0.2"), QStringLiteral("admin"), QStringLiteral("pw"));
   EXPECT_EQ(h.ws->state()[0].connectionStatus, ConnectionStatus::offline);
