@@ -198,6 +198,25 @@ TEST(PollTest, UnprotectedProjectorStaysUnprotected) {
   EXPECT_EQ(h.messages(), QStringList{"Came online"});
 }
 
+TEST(PollTest, AddedProjectorsAreCheckedOrPolledByTheirStatus) {
+  auto checked = startedFake(17);
+  auto polled = startedFake(18);
+  auto refused = startedFake(19);
+  WorkspaceHarness h;
+  const auto entry = [](const FakeProjector& f, const char* status) {
+    return QVariantMap{
+        {"ip", f.ip()}, {"port", f.port()}, {"login", "admin"}, {"password", "panasonic"}, {"status", status}};
+  };
+  h.ws->addProjectors({entry(*checked, "offline"), entry(*polled, "online"), entry(*refused, "auth_error")});
+  ASSERT_TRUE(
+      test::spinUntil([&] { return h.ws->state()[0].name == "PT-RZ120" && h.ws->state()[1].name == "PT-RZ120"; }));
+  EXPECT_EQ(checked->connectionCount(), 13);  // check, probe, 11 queries
+  EXPECT_EQ(polled->connectionCount(), 12);
+  EXPECT_EQ(refused->connectionCount(), 0);
+  EXPECT_EQ(h.messages(), QStringList{"Came online"});  // only the one that was offline
+  EXPECT_EQ(h.ws->state()[2].connectionStatus, ConnectionStatus::unauthorized);
+}
+
 // --- writes after awaits -------------------------------------------------------------
 
 TEST(PollWriteTest, DragAndSelectDuringAPollAreKept) {
