@@ -1,0 +1,550 @@
+#include "features/workspace/presentation/providers/workspace_provider.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "features/workspace/presentation/providers/event_log_provider.h"
+
+namespace halvex {
+
+namespace {
+
+using Self = QPointer<WorkspaceNotifier>;
+
+// After an await: the holder was released (and deleted) meanwhile.
+bool gone(const Self& self) { return !self || self->isDisposed(); }
+
+double clampX(double v) { return std::clamp(v, 0.0, WorkspaceNotifier::maxX); }
+double clampY(double v) { return std::clamp(v, 0.0, WorkspaceNotifier::maxY); }
+
+// Nearest multiple of the grid pitch, halves away from zero (std::round does that).
+double snap(double v) { return std::round(v / WorkspaceNotifier::gridPitch) * WorkspaceNotifier::gridPitch; }
+
+ConnectionStatus statusFromMap(const QString& s) {
+  if (s == QLatin1String("online")) return ConnectionStatus::connected;
+  if (s == QLatin1String("unprotected")) return ConnectionStatus::unprotected;
+  if (s == QLatin1String("auth_error")) return ConnectionStatus::unauthorized;
+  return ConnectionStatus::offline;
+}
+
+}  // namespace
+
+WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings)
+    : StateHolder(container),
+      _settings(std::move(settings)),
+      _service(std::make_shared<PanasonicProtocolService>(_settings.timeouts)),
+      _pollingInterval(_settings.pollInterval) {
+  if (!_settings.clock) _settings.clock = systemClock();
+  _pollTimer = new QTimer(this);
+  _pollTimer->setSingleShot(true);
+  _pollTimer->setTimerType(Qt::PreciseTimer);
+  connect(_pollTimer, &QTimer::timeout, this, [this] { _runTimerPass(_pollTimerGeneration); });
+  _startPolling(_settings.pollInterval);
+}
+
+WorkspaceNotifier::~WorkspaceNotifier() = default;
+
+void WorkspaceNotifier::onDispose() {
+  _pollTimer->stop();
+  for (QTimer* t : std::as_const(_pendingTimers)) {
+    t->stop();
+    delete t;
+  }
+  _pendingTimers.clear();
+  _onStateChanged = nullptr;
+}
+
+// --- state ---------------------------------------------------------------------------
+
+void WorkspaceNotifier::setState(QList<ProjectorNode> nodes) {
+  _state = std::move(nodes);
+  Q_EMIT stateChanged();
+}
+
+const ProjectorNode* WorkspaceNotifier::_find(const QString& id) const {
+  for (const auto& n : _state)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
+bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes) {
+  for (qsizetype i = 0; i < _state.size(); ++i) {
+    if (_state[i].id != id) continue;
+    // Copy-on-write: a watcher holding the previous list keeps it unchanged, and without one
+    // the list is not copied for a write of one record.
+    _state[i] = std::as_const(_state)[i].copyWith(changes);
+    Q_EMIT stateChanged();
+    return true;
+  }
+  return false;
+}
+
+void WorkspaceNotifier::_notifyStateChanged() {
+  // A copy: the callback may clear or replace itself.
+  if (auto cb = _onStateChanged) cb();
+}
+
+void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(eventLogProvider).log(event); }
+
+// --- projectors ----------------------------------------------------------------------
+
+bool WorkspaceNotifier::addProjectors(const QList<QVariantMap>& maps) {
+  QRandomGenerator rng(QRandomGenerator::global()->generate());
+  const qsizetype before = _state.size();
+  QList<ProjectorNode> added;
+  added.reserve(maps.size());
+  for (qsizetype i = 0; i < maps.size(); ++i) {
+    const QVariantMap& m = maps[i];
+    const qsizetype k = i + 1;
+    ProjectorNode n;
+    n.id = QStringLiteral("%1_%2_%3").arg(_settings.clock->currentMicrosSinceEpoch()).arg(rng.bounded(100000)).arg(k);
+    n.name = m.contains(QStringLiteral("name")) ? m.value(QStringLiteral("name")).toString()
+                                                : QStringLiteral("Projector %1").arg(before + k);
+    n.ipAddress = m.value(QStringLiteral("ip")).toString();
+    bool portOk = false;
+    const int port = m.value(QStringLiteral("port")).toInt(&portOk);
+    n.port = portOk ? port : 1024;
+    n.login = m.value(QStringLiteral("login")).toString();
+    n.password = m.value(QStringLiteral("password")).toString();
+    n.x = 40.0 + 140.0 * static_cast<double>(i % 10);
+    n.y = 40.0 + 140.0 * static_cast<double>(i / 10);
+    n.connectionStatus = statusFromMap(m.value(QStringLiteral("status")).toString());
+    added.append(n);
+  }
+  _saveSnapshot();
+  setState(_state + added);
+  _notifyStateChanged();
+  for (const auto& n : std::as_const(added)) {
+    switch (n.connectionStatus) {
+      case ConnectionStatus::offline:
+        _checkAndSetNodeStatus(n.id, n.ipAddress, n.port);
+        break;
+      case ConnectionStatus::connected:
+      case ConnectionStatus::unprotected:
+        _pollSingleProjector(n);
+        break;
+      case ConnectionStatus::unauthorized:
+        break;
+    }
+  }
+  return true;
+}
+
+void WorkspaceNotifier::updateNode(const QString& id, const QString& ipAddress, const QString& login,
+                                   const QString& password) {
+  _saveSnapshot();
+  _updateById(
+      id,
+      {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline});
+  _notifyStateChanged();
+  if (const ProjectorNode* n = _find(id)) _checkAndSetNodeStatus(id, ipAddress, n->port);
+}
+
+void WorkspaceNotifier::deleteNode(const QString& id) {
+  _saveSnapshot();
+  QList<ProjectorNode> next = _state;
+  next.removeIf([&](const ProjectorNode& n) { return n.id == id; });
+  setState(std::move(next));
+  _notifyStateChanged();
+}
+
+void WorkspaceNotifier::deleteSelected() {
+  _saveSnapshot();
+  QList<ProjectorNode> next = _state;
+  next.removeIf([](const ProjectorNode& n) { return n.isSelected; });
+  setState(std::move(next));
+  _notifyStateChanged();
+}
+
+void WorkspaceNotifier::setNodes(const QList<ProjectorNode>& nodes) {
+  // Another project's snapshots must not be restorable into this one.
+  _undoStack.clear();
+  _redoStack.clear();
+  _isMoving = false;
+  _marqueeBaseSelection.clear();
+  setState(nodes);
+}
+
+// --- groups --------------------------------------------------------------------------
+
+void WorkspaceNotifier::setGroups(const QList<ProjectorGroup>& groups) { _groups = groups; }
+
+void WorkspaceNotifier::addGroup(const ProjectorGroup& group) {
+  _saveSnapshot();
+  _groups.append(group);
+  setState(_state);
+}
+
+void WorkspaceNotifier::updateGroup(const ProjectorGroup& group) {
+  _saveSnapshot();
+  for (auto& g : _groups)
+    if (g.id == group.id) g = group;
+  setState(_state);
+}
+
+void WorkspaceNotifier::deleteGroup(const QString& id) {
+  _saveSnapshot();
+  _groups.removeIf([&](const ProjectorGroup& g) { return g.id == id; });
+  QList<ProjectorNode> next = _state;
+  for (auto& n : next)
+    if (n.groupId == id) n = n.copyWith({.groupId = std::optional<QString>{}});
+  setState(std::move(next));
+}
+
+void WorkspaceNotifier::assignNodesToGroup(const QStringList& ids, const std::optional<QString>& groupId) {
+  _saveSnapshot();
+  const QSet<QString> wanted(ids.begin(), ids.end());
+  QList<ProjectorNode> next = _state;
+  for (auto& n : next)
+    if (wanted.contains(n.id)) n = n.copyWith({.groupId = groupId});
+  setState(std::move(next));
+}
+
+// --- undo / redo ---------------------------------------------------------------------
+
+WorkspaceNotifier::_WorkspaceSnapshot WorkspaceNotifier::_createSnapshot() const {
+  _WorkspaceSnapshot s;
+  s.nodes.reserve(_state.size());
+  for (const auto& n : _state) s.nodes.append(n.withTransientReset());
+  s.groups = _groups;
+  return s;
+}
+
+void WorkspaceNotifier::_saveSnapshot() {
+  _undoStack.append(_createSnapshot());
+  while (_undoStack.size() > maxUndoSnapshots) _undoStack.removeFirst();
+  _redoStack.clear();
+}
+
+void WorkspaceNotifier::undo() {
+  if (_undoStack.isEmpty()) return;
+  _redoStack.append(_createSnapshot());
+  _restoreSnapshot(_undoStack.takeLast());
+}
+
+void WorkspaceNotifier::redo() {
+  if (_redoStack.isEmpty()) return;
+  _undoStack.append(_createSnapshot());
+  _restoreSnapshot(_redoStack.takeLast());
+}
+
+QList<ProjectorNode> WorkspaceNotifier::_mergeWithTelemetry(const QList<ProjectorNode>& snapshotNodes) const {
+  QList<ProjectorNode> out;
+  out.reserve(snapshotNodes.size());
+  for (const auto& s : snapshotNodes) {
+    const ProjectorNode* live = _find(s.id);
+    if (!live) {
+      out.append(s);
+      continue;
+    }
+    // Live status and texts stay; what the operator edits comes from the snapshot.
+    out.append(live->copyWith({.ipAddress = s.ipAddress,
+                               .port = s.port,
+                               .login = s.login,
+                               .password = s.password,
+                               .x = s.x,
+                               .y = s.y,
+                               .isSelected = false,
+                               .groupId = s.groupId}));
+  }
+  return out;
+}
+
+void WorkspaceNotifier::_restoreSnapshot(const _WorkspaceSnapshot& snapshot) {
+  QList<ProjectorNode> next = _mergeWithTelemetry(snapshot.nodes);
+  _groups = snapshot.groups;
+  setState(std::move(next));
+  _notifyStateChanged();
+}
+
+// --- selection and moves -------------------------------------------------------------
+
+void WorkspaceNotifier::_setSelection(const std::function<bool(const ProjectorNode&)>& selected) {
+  QList<ProjectorNode> next = _state;
+  for (auto& n : next) {
+    const bool s = selected(n);
+    if (n.isSelected != s) n = n.copyWith({.isSelected = s});
+  }
+  setState(std::move(next));
+}
+
+void WorkspaceNotifier::selectNodeOnDown(const QString& id, bool multiSelect) {
+  const ProjectorNode* hit = _find(id);
+  if (!hit) return;
+  if (multiSelect) {
+    _updateById(id, {.isSelected = !hit->isSelected});
+    return;
+  }
+  if (hit->isSelected) return;  // a drag that follows moves the whole selection
+  _setSelection([&](const ProjectorNode& n) { return n.id == id; });
+}
+
+void WorkspaceNotifier::selectNodeOnTap(const QString& id, bool multiSelect) {
+  if (multiSelect || !_find(id)) return;
+  _setSelection([&](const ProjectorNode& n) { return n.id == id; });
+}
+
+void WorkspaceNotifier::selectNodesInGroup(const QString& groupId) {
+  _setSelection([&](const ProjectorNode& n) { return n.groupId == groupId; });
+}
+
+void WorkspaceNotifier::selectAll() {
+  _setSelection([](const ProjectorNode&) { return true; });
+}
+
+void WorkspaceNotifier::deselectAll() {
+  _setSelection([](const ProjectorNode&) { return false; });
+}
+
+void WorkspaceNotifier::startMarqueeSelection(bool additive) {
+  _marqueeBaseSelection.clear();
+  if (additive) {
+    for (const auto& n : std::as_const(_state))
+      if (n.isSelected) _marqueeBaseSelection.insert(n.id);
+    return;
+  }
+  deselectAll();
+}
+
+void WorkspaceNotifier::selectNodesInRect(const QRectF& rect, bool additive) {
+  const QRectF r = rect.normalized();
+  auto hit = [&](const ProjectorNode& n) {
+    // Strict: a card that only touches an edge is not hit.
+    return n.x < r.right() && n.x + cardWidth > r.left() && n.y < r.bottom() && n.y + cardHeight > r.top();
+  };
+  if (additive)
+    _setSelection([&](const ProjectorNode& n) { return hit(n) != _marqueeBaseSelection.contains(n.id); });
+  else
+    _setSelection(hit);
+}
+
+void WorkspaceNotifier::endMarqueeSelection() { _marqueeBaseSelection.clear(); }
+
+void WorkspaceNotifier::saveBeforeMove() {
+  if (_isMoving) return;
+  _isMoving = true;
+  _saveSnapshot();
+}
+
+void WorkspaceNotifier::setNodePositionsFromDrag(const QString& id, QPointF offset,
+                                                 const QHash<QString, QPointF>& startPositions) {
+  const ProjectorNode* dragged = _find(id);
+  if (!dragged) return;
+  const bool moveSelection = dragged->isSelected;
+  if (!moveSelection && !startPositions.contains(id)) return;
+  QList<ProjectorNode> next = _state;
+  for (auto& n : next) {
+    const bool moves = moveSelection ? n.isSelected : n.id == id;
+    auto start = startPositions.constFind(n.id);
+    if (!moves || start == startPositions.cend()) continue;
+    n = n.copyWith({.x = clampX(start->x() + offset.x()), .y = clampY(start->y() + offset.y())});
+  }
+  setState(std::move(next));
+}
+
+void WorkspaceNotifier::endMove() { _isMoving = false; }
+
+void WorkspaceNotifier::snapNodeToGrid(const QString& id) {
+  const ProjectorNode* dropped = _find(id);
+  if (!dropped) return;
+  const bool snapSelection = dropped->isSelected;
+  QList<ProjectorNode> next = _state;
+  for (auto& n : next) {
+    if (snapSelection ? !n.isSelected : n.id != id) continue;
+    n = n.copyWith({.x = clampX(snap(n.x)), .y = clampY(snap(n.y))});
+  }
+  setState(std::move(next));
+}
+
+// --- poll loop -----------------------------------------------------------------------
+
+void WorkspaceNotifier::_startPolling(int seconds) { _startPolling(std::chrono::seconds(seconds)); }
+
+void WorkspaceNotifier::_startPolling(std::chrono::milliseconds interval) {
+  if (interval.count() <= 0) return;
+  _pollingInterval = interval;
+  const quint64 g = ++_pollGeneration;
+  _pollTimer->stop();
+  _scheduleNextPoll(g);
+}
+
+void WorkspaceNotifier::_scheduleNextPoll(quint64 generation) {
+  _pollTimerGeneration = generation;
+  _pollTimer->start(_pollingInterval);
+}
+
+QCoro::Task<> WorkspaceNotifier::_runTimerPass(quint64 generation) {
+  Self self(this);
+  if (!container().appClosing()) {
+    co_await _pollAllProjectors();
+    if (gone(self)) co_return;
+  }
+  if (_pollGeneration != generation) co_return;  // a newer chain has taken over
+  if (!container().appClosing()) _notifyStateChanged();
+  _scheduleNextPoll(generation);
+}
+
+QCoro::Task<> WorkspaceNotifier::_pollAllProjectors() {
+  Self self(this);
+  QStringList ids;
+  ids.reserve(_state.size());
+  for (const auto& n : std::as_const(_state)) ids.append(n.id);
+  for (const QString& id : std::as_const(ids)) {
+    const ProjectorNode* n = _find(id);
+    if (!n) continue;
+    if (n->connectionStatus == ConnectionStatus::offline)
+      co_await _checkAndSetNodeStatus(id, n->ipAddress, n->port);
+    else
+      co_await _pollSingleProjector(*n);
+    if (gone(self)) co_return;
+  }
+}
+
+QCoro::Task<> WorkspaceNotifier::_checkAndSetNodeStatus(QString id, QString ipAddress, int port) {
+  Self self(this);
+  const auto service = _service;
+  const bool reachable = co_await service->checkConnection(ipAddress, port);
+  if (gone(self) || !reachable) co_return;
+  _updateById(id, {.connectionStatus = ConnectionStatus::connected});
+  _notifyStateChanged();
+  if (const ProjectorNode* n = _find(id)) co_await _pollSingleProjector(*n, ConnectionStatus::offline);
+}
+
+QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior) {
+  Self self(this);
+  const auto service = _service;
+  const ConnectionStatus p = prior.value_or(projector.connectionStatus);
+  const QString& e = projector.errors;
+  const QString& id = projector.id;
+  auto logHere = [&](const QString& message, LogSeverity severity, LogEventType type) {
+    _logEvent(LogEvent(message, severity, type, projector.ipAddress, projector.name));
+  };
+  auto markOffline = [&] {
+    if (p != ConnectionStatus::offline)
+      logHere(QStringLiteral("Went offline"), LogSeverity::warning, LogEventType::connectivity);
+    _updateById(id, {.connectionStatus = ConnectionStatus::offline});
+    _notifyStateChanged();
+  };
+
+  const ProbeResult probe =
+      co_await service->probeProjector(projector.ipAddress, projector.port, projector.login, projector.password);
+  if (gone(self)) co_return;
+  switch (probe) {
+    case ProbeResult::unauthorized:
+      if (p != ConnectionStatus::unauthorized)
+        logHere(QStringLiteral("Authentication failed"), LogSeverity::error, LogEventType::connectivity);
+      _updateById(id, {.connectionStatus = ConnectionStatus::unauthorized});
+      _notifyStateChanged();
+      co_return;
+    case ProbeResult::offline:
+      markOffline();
+      co_return;
+    case ProbeResult::online:
+    case ProbeResult::unprotected:
+      break;
+  }
+
+  const std::optional<ProjectorTelemetry> telemetry = co_await service->pollProjectorTelemetry(
+      projector.ipAddress, projector.port, projector.login, projector.password);
+  if (gone(self)) co_return;
+  if (!telemetry) {
+    markOffline();
+    co_return;
+  }
+  if (p == ConnectionStatus::offline || p == ConnectionStatus::unauthorized)
+    logHere(QStringLiteral("Came online"), LogSeverity::success, LogEventType::connectivity);
+  _updateById(id, telemetryChanges(probe, *telemetry));
+  _notifyStateChanged();
+
+  const ProjectorNode* now = _find(id);
+  const QString x = now ? now->errors : e;
+  if (x != QLatin1String("NO ERRORS") && x != QLatin1String("-") && x != e)
+    logHere(QStringLiteral("Hardware error: ") + x, LogSeverity::error, LogEventType::hardware);
+}
+
+// --- command fan-out -----------------------------------------------------------------
+
+QCoro::Task<> WorkspaceNotifier::sendCommandToSelected(QString command) {
+  QList<ProjectorNode> targets;
+  for (const auto& n : std::as_const(_state))
+    if (n.isSelected) targets.append(n);
+  return _fanOut(std::move(targets), std::move(command));
+}
+
+QCoro::Task<> WorkspaceNotifier::sendCommandToGroup(QString groupId, QString command) {
+  QList<ProjectorNode> targets;
+  for (const auto& n : std::as_const(_state))
+    if (n.groupId == groupId) targets.append(n);
+  return _fanOut(std::move(targets), std::move(command));
+}
+
+QCoro::Task<> WorkspaceNotifier::sendCommandToAll(QString command) { return _fanOut(_state, std::move(command)); }
+
+QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, QString command) {
+  Self self(this);
+  const auto service = _service;
+  const QString label = commandLabel(command);
+  for (const ProjectorNode& t : std::as_const(targets)) {
+    if (!t.isReachable()) continue;
+    const bool ok = co_await service->sendCommand(t.ipAddress, t.port, t.login, t.password, command);
+    if (gone(self)) co_return;
+    _logEvent(LogEvent((ok ? QStringLiteral("Sent: ") : QStringLiteral("Failed: ")) + label,
+                       ok ? LogSeverity::info : LogSeverity::error, LogEventType::command, t.ipAddress, t.name));
+    if (ok) _applyOptimisticUpdate(t.id, command);
+  }
+}
+
+void WorkspaceNotifier::_applyOptimisticUpdate(const QString& id, const QString& command) {
+  ProjectorNodeChanges change;
+  std::optional<std::chrono::milliseconds> reread;
+  if (command == QLatin1String("PON")) {
+    change.powerStatus = PowerStatus::on;
+    reread = _settings.shutterRereadAfterPowerOn;
+  } else if (command == QLatin1String("POF")) {
+    change.powerStatus = PowerStatus::standby;
+    reread = _settings.shutterRereadAfterPowerOff;
+  } else if (command == QLatin1String("OSH:0")) {
+    change.shutterStatus = ShutterStatus::open;
+  } else if (command == QLatin1String("OSH:1")) {
+    change.shutterStatus = ShutterStatus::closed;
+  } else {
+    return;
+  }
+  if (!_updateById(id, change)) return;
+  _notifyStateChanged();
+  if (reread) _armShutterReread(id, *reread);
+}
+
+void WorkspaceNotifier::_armShutterReread(const QString& id, std::chrono::milliseconds delay) {
+  auto* timer = new QTimer(this);
+  timer->setSingleShot(true);
+  timer->setTimerType(Qt::PreciseTimer);
+  connect(timer, &QTimer::timeout, this, [this, timer, id] {
+    _pendingTimers.removeOne(timer);
+    timer->deleteLater();
+    if (const ProjectorNode* n = _find(id)) _pollSpecificTelemetry(*n);
+  });
+  _pendingTimers.append(timer);
+  timer->start(delay);
+}
+
+QCoro::Task<> WorkspaceNotifier::_pollSpecificTelemetry(ProjectorNode projector) {
+  Self self(this);
+  const auto service = _service;
+  const ProjectorNode* current = _find(projector.id);
+  if (!current) co_return;
+  const ProjectorNode target = *current;
+  const std::optional<QString> reply = co_await service->sendRawCommand(target.ipAddress, target.port, target.login,
+                                                                        target.password, QStringLiteral("QSH"));
+  if (gone(self) || !reply) co_return;
+  if (*reply == QLatin1String("Timeout") || reply->contains(QLatin1String("Error")) ||
+      reply->contains(QLatin1String("ERRA")))
+    co_return;
+  _updateById(projector.id,
+              {.shutterStatus = *reply == QLatin1String("1") ? ShutterStatus::closed : ShutterStatus::open});
+}
+
+}  // namespace halvex

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/platform/clock.h"
+#include "core/services/panasonic_protocol_service.h"
+#include "core/state/provider_container.h"
+#include "features/workspace/domain/log_event.h"
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
+
+class QTimer;
+
+namespace halvex {
+
+struct WorkspaceSettings {
+  ProtocolTimeouts timeouts;
+  std::chrono::milliseconds pollInterval{60'000};
+  std::chrono::milliseconds shutterRereadAfterPowerOn{8'000};
+  std::chrono::milliseconds shutterRereadAfterPowerOff{5'000};
+  // Wall clock for the microseconds in new projector ids.
+  std::shared_ptr<Clock> clock = systemClock();
+};
+
+// The workspace: projectors (the state), groups, undo/redo, selection and moves, the poll
+// loop and the command fan-out. Every write that follows an await looks its projector up
+// again by id and changes only the fields that write owns.
+class WorkspaceNotifier : public StateHolder {
+  Q_OBJECT
+ public:
+  static constexpr int maxUndoSnapshots = 50;
+  static constexpr double cardWidth = 120;
+  static constexpr double cardHeight = 100;
+  static constexpr double maxX = 2880;
+  static constexpr double maxY = 2900;
+  static constexpr double gridPitch = 20;
+
+  explicit WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings = {});
+  ~WorkspaceNotifier() override;
+
+  const QList<ProjectorNode>& state() const { return _state; }
+  const WorkspaceSettings& settings() const { return _settings; }
+
+  // --- projectors ---
+  // Maps with "ip", and optionally "name", "port", "login", "password", "status"
+  // ("online", "unprotected", "auth_error"; anything else is offline). Always true.
+  bool addProjectors(const QList<QVariantMap>& maps);
+  void updateNode(const QString& id, const QString& ipAddress, const QString& login, const QString& password);
+  void deleteNode(const QString& id);
+  void deleteSelected();
+  // A project opened or a new one: replaces the list and empties undo and redo.
+  void setNodes(const QList<ProjectorNode>& nodes);
+
+  // --- groups ---
+  QList<ProjectorGroup> groups() const { return _groups; }
+  void setGroups(const QList<ProjectorGroup>& groups);
+  void addGroup(const ProjectorGroup& group);
+  void updateGroup(const ProjectorGroup& group);
+  void deleteGroup(const QString& id);
+  void assignNodesToGroup(const QStringList& ids, const std::optional<QString>& groupId);
+
+  // --- undo / redo ---
+  bool canUndo() const { return !_undoStack.isEmpty(); }
+  bool canRedo() const { return !_redoStack.isEmpty(); }
+  void undo();
+  void redo();
+
+  // Run after every status-relevant change; the OSC holder sets it while its server runs.
+  void setOnStateChanged(std::function<void()> callback) { _onStateChanged = std::move(callback); }
+  void clearOnStateChanged() { _onStateChanged = nullptr; }
+  bool hasOnStateChanged() const { return static_cast<bool>(_onStateChanged); }
+
+  // --- selection and moves ---
+  void selectNodeOnDown(const QString& id, bool multiSelect);
+  void selectNodeOnTap(const QString& id, bool multiSelect);
+  void selectNodesInGroup(const QString& groupId);
+  void selectAll();
+  void deselectAll();
+  void startMarqueeSelection(bool additive);
+  void selectNodesInRect(const QRectF& rect, bool additive);
+  void endMarqueeSelection();
+  void saveBeforeMove();
+  void setNodePositionsFromDrag(const QString& id, QPointF offset, const QHash<QString, QPointF>& startPositions);
+  void endMove();
+  void snapNodeToGrid(const QString& id);
+  bool isMoving() const { return _isMoving; }
+
+  // --- poll loop ---
+  // A new chain (superseding the old one); the first pass comes one interval later.
+  // A non-positive interval is ignored.
+  void _startPolling(int seconds = 60);
+  void _startPolling(std::chrono::milliseconds interval);
+  // One pass over all projectors, strictly one after another.
+  QCoro::Task<> _pollAllProjectors();
+  // Probe and queries of one projector; `prior` overrides its status as the one before.
+  QCoro::Task<> _pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt);
+  QCoro::Task<> _checkAndSetNodeStatus(QString id, QString ipAddress, int port);
+  std::chrono::milliseconds pollingInterval() const { return _pollingInterval; }
+  quint64 pollGeneration() const { return _pollGeneration; }
+
+  // --- command fan-out ---
+  QCoro::Task<> sendCommandToSelected(QString command);
+  QCoro::Task<> sendCommandToGroup(QString groupId, QString command);
+  QCoro::Task<> sendCommandToAll(QString command);
+  qsizetype pendingTimerCount() const { return _pendingTimers.size(); }
+
+ protected:
+  void onDispose() override;
+
+ private:
+  struct _WorkspaceSnapshot {
+    QList<ProjectorNode> nodes;
+    QList<ProjectorGroup> groups;
+  };
+
+  void setState(QList<ProjectorNode> nodes);
+  // Writes `changes` into the current record with `id`; false when it is gone.
+  bool _updateById(const QString& id, const ProjectorNodeChanges& changes);
+  const ProjectorNode* _find(const QString& id) const;
+  void _notifyStateChanged();
+  void _logEvent(const LogEvent& event);
+
+  _WorkspaceSnapshot _createSnapshot() const;
+  void _saveSnapshot();
+  void _restoreSnapshot(const _WorkspaceSnapshot& snapshot);
+  QList<ProjectorNode> _mergeWithTelemetry(const QList<ProjectorNode>& snapshotNodes) const;
+  void _setSelection(const std::function<bool(const ProjectorNode&)>& selected);
+
+  void _scheduleNextPoll(quint64 generation);
+  QCoro::Task<> _runTimerPass(quint64 generation);
+  QCoro::Task<> _fanOut(QList<ProjectorNode> targets, QString command);
+  void _applyOptimisticUpdate(const QString& id, const QString& command);
+  void _armShutterReread(const QString& id, std::chrono::milliseconds delay);
+  QCoro::Task<> _pollSpecificTelemetry(ProjectorNode projector);
+
+  WorkspaceSettings _settings;
+  // Shared so an exchange still running when the holder goes keeps its service.
+  std::shared_ptr<PanasonicProtocolService> _service;
+  QList<ProjectorNode> _state;
+  QList<ProjectorGroup> _groups;
+  QList<_WorkspaceSnapshot> _undoStack;  // oldest first
+  QList<_WorkspaceSnapshot> _redoStack;  // oldest first
+  bool _isMoving = false;
+  QSet<QString> _marqueeBaseSelection;
+  std::function<void()> _onStateChanged;
+
+  QTimer* _pollTimer = nullptr;
+  quint64 _pollTimerGeneration = 0;
+  std::chrono::milliseconds _pollingInterval;
+  quint64 _pollGeneration = 0;
+  QList<QTimer*> _pendingTimers;
+};
+
+inline const Provider<WorkspaceNotifier> workspaceProvider{"workspace", false};
+
+}  // namespace halvex

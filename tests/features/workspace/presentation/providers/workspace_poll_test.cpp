@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+#include "features/workspace/presentation/providers/workspace_harness.h"
+
+using namespace std::chrono_literals;
+
+namespace halvex {
+namespace {
+
+using test::FakeProjector;
+using test::nodeFor;
+using test::startedFake;
+using test::WorkspaceHarness;
+
+void pass(WorkspaceHarness& h) { QCoro::waitFor(h.ws->_pollAllProjectors()); }
+
+// Every link state the record went through, in order, from the workspace's publishes.
+struct StatusTrail {
+  StatusTrail(WorkspaceHarness& h, const QString& id) {
+    QObject::connect(h.ws, &StateHolder::stateChanged, &context, [this, &h, id] {
+      if (auto n = h.byId(id); n && (seen.isEmpty() || seen.last() != n->connectionStatus))
+        seen.append(n->connectionStatus);
+    });
+  }
+  QObject context;
+  QList<ConnectionStatus> seen;
+};
+
+TEST(PollTest, OfflineProjectorComesOnlineOnceAndIsMerged) {
+  auto fake = startedFake(1);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::offline).copyWith({.name = QStringLiteral("Stage left")})});
+  int notified = 0;
+  h.ws->setOnStateChanged([&] { ++notified; });
+  StatusTrail trail(h, "p");
+
+  pass(h);
+  const auto n = *h.byId("p");
+  EXPECT_EQ(trail.seen, (QList{ConnectionStatus::connected}));
+  EXPECT_EQ(n.name, QStringLiteral("PT-RZ120"));
+  EXPECT_EQ(n.serialNumber, QStringLiteral("SH1234567"));
+  EXPECT_EQ(n.powerStatus, PowerStatus::on);
+  EXPECT_EQ(n.shutterStatus, ShutterStatus::open);
+  EXPECT_EQ(n.input, QStringLiteral("HDMI 1"));
+  EXPECT_EQ(n.errors, QStringLiteral("NO ERRORS"));
+  EXPECT_EQ(n.ipAddress, fake->ip());
+  EXPECT_EQ(notified, 2);  // the check's publish and the merge
+  // The check, then probe and the 11 queries, one connection each.
+  EXPECT_EQ(fake->connectionCount(), 13);
+  EXPECT_EQ(fake->totalExchanges(), 12);
+
+  ASSERT_EQ(h.messages(), QStringList{"Came online"});
+  const LogEvent& e = h.log().state().first();
+  EXPECT_EQ(e.severity(), LogSeverity::success);
+  EXPECT_EQ(e.type(), LogEventType::connectivity);
+  EXPECT_EQ(e.projectorIp(), fake->ip());
+  EXPECT_EQ(e.projectorName(), QStringLiteral("Stage left"));  // as it was when the poll started
+
+  pass(h);
+  EXPECT_EQ(h.messages(), QStringList{"Came online"});
+  EXPECT_EQ(fake->totalExchanges(), 24);  // probed, no check this time
+}
+
+TEST(PollTest, RefusedCredentialsLoggedOnceThenRightOnesComeOnline) {
+  auto fake = startedFake(2);
+  fake->setCredentials(QStringLiteral("admin"), QStringLiteral("other"));
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::offline)});
+  pass(h);
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::unauthorized);
+  pass(h);
+  pass(h);
+  ASSERT_EQ(h.messages(), QStringList{"Authentication failed"});
+  EXPECT_EQ(h.log().state().first().severity(), LogSeverity::error);
+  EXPECT_EQ(h.byId("p")->name, QStringLiteral("p"));  // nothing merged
+
+  // The operator enters the right password: checked at once, then polled with prior offline.
+  h.ws->updateNode("p", fake->ip(), QStringLiteral("admin"), QStringLiteral("other"));
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::offline);
+  ASSERT_TRUE(test::spinUntil([&] { return h.messages().size() == 2; }, 5000));
+  EXPECT_EQ(h.messages().last(), QStringLiteral("Came online"));
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+}
+
+TEST(PollTest, UnauthorizedThatIsGivenTheRightCredentialsOnTheSameRecordComesOnline) {
+  auto fake = startedFake(3);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::unauthorized)});
+  pass(h);  // probed (not offline): fine now, prior unauthorized
+  EXPECT_EQ(h.messages(), QStringList{"Came online"});
+}
+
+TEST(PollTest, SwitchedOffLoggedOnceAndThenOnlyChecked) {
+  auto fake = startedFake(4);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p")});
+  pass(h);
+  ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+  EXPECT_TRUE(h.messages().isEmpty());
+  const int port = fake->port();
+  fake->stop();
+  pass(h);
+  const auto n = *h.byId("p");
+  EXPECT_EQ(n.connectionStatus, ConnectionStatus::offline);
+  EXPECT_EQ(n.powerStatus, PowerStatus::on);  // statuses other than the link stay
+  EXPECT_EQ(n.name, QStringLiteral("PT-RZ120"));
+  pass(h);
+  pass(h);
+  ASSERT_EQ(h.messages(), QStringList{"Went offline"});
+  EXPECT_EQ(h.log().state().first().severity(), LogSeverity::warning);
+  // Back on the same port: it is noticed by the check and polled at once.
+  FakeProjector::Options o;
+  o.address = QHostAddress(QStringLiteral("127.0.0.4"));
+  o.port = static_cast<quint16>(port);
+  FakeProjector again(o);
+  ASSERT_TRUE(again.start());
+  pass(h);
+  EXPECT_EQ(h.messages(), (QStringList{"Went offline", "Came online"}));
+  EXPECT_EQ(again.connectionCount(), 13);
+}
+
+TEST(PollTest, ForeignGreetingFlipsToConnectedAndBackSilently) {
+  FakeProjector::Options o;
+  o.address = QHostAddress(QStringLiteral("127.0.0.5"));
+  o.fault = FakeProjector::Fault::foreignGreeting;
+  FakeProjector fake(o);
+  ASSERT_TRUE(fake.start());
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(fake, "p", ConnectionStatus::offline)});
+  StatusTrail trail(h, "p");
+  pass(h);
+  pass(h);
+  EXPECT_EQ(trail.seen, (QList{ConnectionStatus::connected, ConnectionStatus::offline, ConnectionStatus::connected,
+                               ConnectionStatus::offline}));
+  EXPECT_TRUE(h.messages().isEmpty());
+}
+
+TEST(PollTest, HardwareErrorLoggedWhenItChanges) {
+  auto fake = startedFake(6);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p")});
+  struct Step {
+    const char* reply;
+    const char* shown;
+    QStringList logged;
+  } steps[] = {
+      {"ERRS2=", "NO ERRORS", {}},
+      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"ERRS2=U22 LAMP", "U22 LAMP", {}},
+      {"ERRS2=", "NO ERRORS", {}},
+      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"ERRS2=F01", "F01", {"Hardware error: F01"}},
+  };
+  qsizetype before = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.reply);
+    fake->setReply(QStringLiteral("QVX:ERRS2"), QString::fromLatin1(s.reply));
+    pass(h);
+    EXPECT_EQ(h.byId("p")->errors, QString::fromLatin1(s.shown));
+    EXPECT_EQ(h.messages().mid(before), s.logged);
+    before = h.messages().size();
+  }
+  const LogEvent& e = h.log().state().first();
+  EXPECT_EQ(e.type(), LogEventType::hardware);
+  EXPECT_EQ(e.severity(), LogSeverity::error);
+  EXPECT_EQ(e.projectorName(), QStringLiteral("PT-RZ120"));
+}
+
+TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
+  auto fake = startedFake(7);
+  fake->setReply(QStringLiteral("QSH"), QStringLiteral("1"));
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p")});
+  pass(h);
+  ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+  ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+  fake->setReply(QStringLiteral("QPW"), QStringLiteral("ER401"));
+  fake->setReply(QStringLiteral("QSH"), QStringLiteral("ER401"));
+  pass(h);
+  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+}
+
+TEST(PollTest, UnprotectedProjectorStaysUnprotected) {
+  FakeProjector::Options o;
+  o.address = QHostAddress(QStringLiteral("127.0.0.8"));
+  o.protectedMode = false;
+  FakeProjector fake(o);
+  ASSERT_TRUE(fake.start());
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(fake, "p", ConnectionStatus::offline)});
+  pass(h);
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::unprotected);
+  EXPECT_EQ(h.messages(), QStringList{"Came online"});
+}
+
+TEST(PollTest, AddedProjectorsAreCheckedOrPolledByTheirStatus) {
+  auto checked = startedFake(17);
+  auto polled = startedFake(18);
+  auto refused = startedFake(19);
+  WorkspaceHarness h;
+  const auto entry = [](const FakeProjector& f, const char* status) {
+    return QVariantMap{
+        {"ip", f.ip()}, {"port", f.port()}, {"login", "admin"}, {"password", "panasonic"}, {"status", status}};
+  };
+  h.ws->addProjectors({entry(*checked, "offline"), entry(*polled, "online"), entry(*refused, "auth_error")});
+  ASSERT_TRUE(
+      test::spinUntil([&] { return h.ws->state()[0].name == "PT-RZ120" && h.ws->state()[1].name == "PT-RZ120"; }));
+  EXPECT_EQ(checked->connectionCount(), 13);  // check, probe, 11 queries
+  EXPECT_EQ(polled->connectionCount(), 12);
+  EXPECT_EQ(refused->connectionCount(), 0);
+  EXPECT_EQ(h.messages(), QStringList{"Came online"});  // only the one that was offline
+  EXPECT_EQ(h.ws->state()[2].connectionStatus, ConnectionStatus::unauthorized);
+}
+
+// --- writes after awaits -------------------------------------------------------------
+
+TEST(PollWriteTest, DragAndSelectDuringAPollAreKept) {
+  auto fake = startedFake(10);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::connected, 40, 40), nodeFor(*fake, "q")});
+  auto task = h.ws->_pollAllProjectors();
+  ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
+  ASSERT_EQ(h.byId("p")->name, QStringLiteral("p"));  // still in flight
+  h.ws->selectNodeOnDown("p", false);
+  h.ws->saveBeforeMove();
+  h.ws->setNodePositionsFromDrag("p", {100, 60}, {{"p", {40, 40}}});
+  h.ws->endMove();
+  h.ws->assignNodesToGroup({"p"}, QStringLiteral("g"));
+  QCoro::waitFor(std::move(task));
+  const auto n = *h.byId("p");
+  EXPECT_EQ(n.name, QStringLiteral("PT-RZ120"));
+  EXPECT_EQ(n.powerStatus, PowerStatus::on);
+  EXPECT_TRUE(n.isSelected);
+  EXPECT_EQ(QPointF(n.x, n.y), QPointF(140, 100));
+  EXPECT_EQ(n.groupId, QStringLiteral("g"));
+}
+
+TEST(PollWriteTest, ProjectorDeletedDuringItsPollIsNotBroughtBack) {
+  auto fake = startedFake(11);
+  auto other = startedFake(12);
+  WorkspaceHarness h;
+  h.ws->setNodes(
+      {nodeFor(*fake, "gone", ConnectionStatus::offline), nodeFor(*other, "later", ConnectionStatus::offline)});
+  auto task = h.ws->_pollAllProjectors();
+  ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
+  h.ws->deleteNode("gone");
+  QCoro::waitFor(std::move(task));
+  ASSERT_EQ(h.ws->state().size(), 1);
+  EXPECT_EQ(h.byId("later")->connectionStatus, ConnectionStatus::connected);
+  // Its log entry is still written.
+  EXPECT_EQ(h.messages(), (QStringList{"Came online", "Came online"}));
+}
+
+TEST(PollWriteTest, ProjectorDeletedBeforeItsTurnIsSkipped) {
+  auto first = startedFake(13);
+  auto second = startedFake(14);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*first, "a"), nodeFor(*second, "b")});
+  auto task = h.ws->_pollAllProjectors();
+  ASSERT_TRUE(test::spinUntil([&] { return first->totalExchanges() >= 1; }, 5000));
+  h.ws->deleteNode("b");
+  QCoro::waitFor(std::move(task));
+  EXPECT_EQ(second->connectionCount(), 0);
+}
+
+TEST(PollWriteTest, ReleaseDuringAPassTouchesNothingAfterwards) {
+  FakeProjector::Options o;
+  o.address = QHostAddress(QStringLiteral("127.0.0.15"));
+  o.fault = FakeProjector::Fault::silentAfterCommand;
+  FakeProjector slow(o);
+  ASSERT_TRUE(slow.start());
+  auto fake = startedFake(16);
+  int notified = 0;
+  {
+    WorkspaceHarness h;
+    h.ws->setNodes({nodeFor(slow, "slow"), nodeFor(*fake, "p", ConnectionStatus::offline)});
+    h.ws->setOnStateChanged([&] { ++notified; });
+    h.ws->_pollAllProjectors();  // not awaited
+    h.ws->addProjectors({{{"ip", fake->ip()},
+                          {"port", fake->port()},
+                          {"login", "admin"},
+                          {"password", "panasonic"},
+                          {"status", "online"}}});
+    ASSERT_TRUE(test::spinUntil([&] { return slow.connectionCount() >= 1; }, 5000));
+    notified = 0;
+    h.release();
+    EXPECT_EQ(h.container.peek(workspaceProvider), nullptr);
+  }
+  // Let every exchange that was in flight end (the slow one times out).
+  QTest::qWait(800);
+  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(slow.openConnections(), 0);
+  EXPECT_EQ(fake->openConnections(), 0);
+  EXPECT_EQ(fake->connectionCount(), fake->totalExchanges());  // no check of "p" started after release
+}
+
+// --- chains against projectors -------------------------------------------------------
+
+TEST(PollChainNetTest, PassesOfOneChainNeverOverlap) {
+  // Five records on one fake: its peak concurrency shows whether exchanges ever overlap.
+  auto fake = startedFake(20);
+  auto s = WorkspaceHarness::quietSettings();
+  s.pollInterval = 1ms;
+  WorkspaceHarness h(s);
+  QList<ProjectorNode> nodes;
+  for (int i = 0; i < 5; ++i) nodes.append(nodeFor(*fake, QString::number(i)));
+  h.ws->setNodes(nodes);
+  ASSERT_TRUE(test::spinUntil([&] { return fake->totalExchanges() >= 3 * 60; }, 10000));
+  h.release();
+  EXPECT_TRUE(test::spinUntil([&] { return fake->openConnections() == 0; }, 2000));
+  EXPECT_EQ(fake->peakConnections(), 1);
+}
+
+TEST(PollChainNetTest, RestartDuringAPassEndsTheOldChainAfterIt) {
+  auto fake = startedFake(21);
+  auto s = WorkspaceHarness::quietSettings();
+  s.pollInterval = 5ms;
+  WorkspaceHarness h(s);
+  h.ws->setNodes({nodeFor(*fake, "a"), nodeFor(*fake, "b")});
+  ASSERT_TRUE(test::spinUntil([&] { return fake->totalExchanges() >= 1; }, 5000));
+  const int atRestart = fake->totalExchanges();
+  h.ws->_startPolling(1h);
+  // The pass in flight finishes (24 exchanges a pass); the old chain is not re-armed.
+  QTest::qWait(300);
+  const int afterPass = fake->totalExchanges();
+  EXPECT_LE(afterPass, atRestart + 24);
+  QTest::qWait(200);
+  EXPECT_EQ(fake->totalExchanges(), afterPass);
+}
+
+TEST(PollChainNetTest, ClosingSkipsDuePassesWithoutStoppingTheTimer) {
+  auto fake = startedFake(22);
+  auto s = WorkspaceHarness::quietSettings();
+  s.pollInterval = 20ms;
+  WorkspaceHarness h(s);
+  h.ws->setNodes({nodeFor(*fake, "a")});
+  h.container.setAppClosing(true);
+  QTest::qWait(150);
+  EXPECT_EQ(fake->connectionCount(), 0);
+  h.container.setAppClosing(false);
+  EXPECT_TRUE(test::spinUntil([&] { return fake->totalExchanges() >= 12; }, 5000));
+}
+
+}  // namespace
+}  // namespace halvex
