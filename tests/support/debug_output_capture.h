@@ -3,7 +3,6 @@
 #include <QMutex>
 #include <QStringList>
 #include <QTest>
-
 #include <functional>
 
 namespace halvex::test {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/platform/file_opener.h"
-
 #include <QStringList>
+
+#include "core/platform/file_opener.h"
 
 namespace halvex::test {
 

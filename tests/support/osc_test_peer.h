@@ -6,7 +6,6 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
-
 #include <QtEndian>
 
 namespace halvex::test {

@@ -1,12 +1,12 @@
 #include "core/services/docs_service.h"
 
-#include "core/platform/file_io.h"
-#include "core/platform/user_folder.h"
-#include "core/services/osc_path_table.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+
+#include "core/platform/file_io.h"
+#include "core/platform/user_folder.h"
+#include "core/services/osc_path_table.h"
 
 namespace halvex {
 
@@ -96,8 +96,8 @@ const char* const kTail = R"(<section id="custom-commands">
 QString commandTables() {
   QString out;
   for (const auto& section : oscPathSections()) {
-    out += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n<table>\n").arg(QLatin1String(section.anchor),
-                                                                            QLatin1String(section.caption));
+    out += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n<table>\n")
+               .arg(QLatin1String(section.anchor), QLatin1String(section.caption));
     out += QStringLiteral("<thead><tr><th>Command</th><th>Description</th></tr></thead>\n<tbody>\n");
     for (const auto& e : oscPathTable()) {
       if (e.section != section.section) continue;

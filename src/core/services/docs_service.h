@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/platform/file_opener.h"
-
 #include <QString>
-
 #include <memory>
+
+#include "core/platform/file_opener.h"
 
 namespace halvex {
 

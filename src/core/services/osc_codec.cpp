@@ -11,15 +11,24 @@ namespace {
 
 QString liblocError(int code) {
   switch (code) {
-    case LO_ESIZE: return QStringLiteral("size does not match the message's contents");
-    case LO_EINVALIDPATH: return QStringLiteral("invalid address string");
-    case LO_ENOTYPE: return QStringLiteral("no type tag string");
-    case LO_EINVALIDTYPE: return QStringLiteral("invalid type tag string");
-    case LO_EBADTYPE: return QStringLiteral("type tag string does not begin with ','");
-    case LO_EINVALIDARG: return QStringLiteral("invalid argument data");
-    case LO_ETERM: return QStringLiteral("string not terminated");
-    case LO_EPAD: return QStringLiteral("non-zero byte in string padding");
-    default: return QStringLiteral("decoding error %1").arg(code);
+    case LO_ESIZE:
+      return QStringLiteral("size does not match the message's contents");
+    case LO_EINVALIDPATH:
+      return QStringLiteral("invalid address string");
+    case LO_ENOTYPE:
+      return QStringLiteral("no type tag string");
+    case LO_EINVALIDTYPE:
+      return QStringLiteral("invalid type tag string");
+    case LO_EBADTYPE:
+      return QStringLiteral("type tag string does not begin with ','");
+    case LO_EINVALIDARG:
+      return QStringLiteral("invalid argument data");
+    case LO_ETERM:
+      return QStringLiteral("string not terminated");
+    case LO_EPAD:
+      return QStringLiteral("non-zero byte in string padding");
+    default:
+      return QStringLiteral("decoding error %1").arg(code);
   }
 }
 

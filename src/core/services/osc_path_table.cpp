@@ -1,7 +1,6 @@
 #include "core/services/osc_path_table.h"
 
 #include <QHash>
-
 #include <array>
 
 namespace halvex {

@@ -1,11 +1,11 @@
 #include "core/services/osc_service.h"
 
-#include "core/services/osc_path_table.h"
-
 #include <QDebug>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+
+#include "core/services/osc_path_table.h"
 
 namespace halvex {
 
@@ -79,8 +79,7 @@ bool OscService::start(const QString& deviceAddress, int receivePort, const QStr
       return fail(QStringLiteral("invalid network device address \"%1\"").arg(escapeControls(deviceAddress)));
   }
   // A port outside the range would otherwise be wrapped to some other port by the cast.
-  if (!validPort(receivePort))
-    return fail(QStringLiteral("receive port %1 is outside 1 to 65535").arg(receivePort));
+  if (!validPort(receivePort)) return fail(QStringLiteral("receive port %1 is outside 1 to 65535").arg(receivePort));
 
   auto* socket = new QUdpSocket(this);
   if (!socket->bind(bindAddress, static_cast<quint16>(receivePort),

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "core/platform/clock.h"
-#include "core/services/osc_codec.h"
-#include "features/workspace/domain/projector_node.h"
-
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "core/platform/clock.h"
+#include "core/services/osc_codec.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QUdpSocket;
 
@@ -41,8 +39,8 @@ class OscService : public QObject {
   Q_OBJECT
  public:
   // Runs one command; the task's value is an error text when the command could not be run.
-  using CommandCallback =
-      std::function<QCoro::Task<std::optional<QString>>(QString ntcontrolCmd, std::optional<QString> groupId, bool all)>;
+  using CommandCallback = std::function<QCoro::Task<std::optional<QString>>(QString ntcontrolCmd,
+                                                                            std::optional<QString> groupId, bool all)>;
 
   explicit OscService(OscServiceSettings settings = {}, QObject* parent = nullptr);
   ~OscService() override;

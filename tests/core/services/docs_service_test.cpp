@@ -1,5 +1,9 @@
 #include "core/services/docs_service.h"
 
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
 #include "core/platform/file_io.h"
 #include "core/services/osc_path_table.h"
 #include "core/services/osc_service.h"
@@ -7,10 +11,6 @@
 #include "support/fake_file_opener.h"
 #include "support/osc_test_peer.h"
 #include "support/temp_user_folder.h"
-
-#include <QRegularExpression>
-
-#include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
@@ -28,8 +28,9 @@ std::ostream& operator<<(std::ostream& os, const PageRow& r) {
 // The command rows of the page, read back from its HTML as a browser would group them.
 std::vector<PageRow> commandRows(const QString& page) {
   std::vector<PageRow> rows;
-  static const QRegularExpression sectionRe(QStringLiteral("<section id=\"[^\"]+\">\\s*<h2>([^<]+)</h2>(.*?)</section>"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression sectionRe(
+      QStringLiteral("<section id=\"[^\"]+\">\\s*<h2>([^<]+)</h2>(.*?)</section>"),
+      QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression rowRe(QStringLiteral("<tr><td><code>([^<]+)</code></td><td>([^<]+)</td></tr>"));
   for (auto s = sectionRe.globalMatch(page); s.hasNext();) {
     const auto section = s.next();
@@ -46,19 +47,18 @@ TEST(OscReferencePageTest, CommandRowsAreThePathTableGroupedByFamilyInTableOrder
   std::vector<PageRow> expected;
   for (const auto& section : oscPathSections())
     for (const auto& e : oscPathTable())
-      if (e.section == section.section)
-        expected.push_back({section.caption, e.path, QString::fromUtf8(e.description)});
+      if (e.section == section.section) expected.push_back({section.caption, e.path, QString::fromUtf8(e.description)});
   const auto rows = commandRows(DocsService::oscReferencePage());
   EXPECT_EQ(rows, expected);
   ASSERT_EQ(rows.size(), 103u);
 
   std::map<QString, int> perSection;
   for (const auto& r : rows) ++perSection[r.section];
-  const std::map<QString, int> counts{{"Power", 2},         {"Shutter", 20},      {"OSD", 2},
-                                      {"Input", 7},         {"Lens Shift", 14},   {"Focus", 6},
-                                      {"Zoom", 6},          {"Test Patterns", 23}, {"Picture Mode", 8},
-                                      {"Back Color", 4},    {"Startup Logo", 3},  {"Projection Method", 6},
-                                      {"Quad Pixel Drive", 2}};
+  const std::map<QString, int> counts{
+      {"Power", 2},           {"Shutter", 20},   {"OSD", 2},          {"Input", 7},
+      {"Lens Shift", 14},     {"Focus", 6},      {"Zoom", 6},         {"Test Patterns", 23},
+      {"Picture Mode", 8},    {"Back Color", 4}, {"Startup Logo", 3}, {"Projection Method", 6},
+      {"Quad Pixel Drive", 2}};
   EXPECT_EQ(perSection, counts);
 
   const std::vector<PageRow> samples{
@@ -118,8 +118,10 @@ TEST(OscReferencePageTest, FixedPartsOfThePage) {
       "<code>warm-up-sequence</code>",
       "<code>/tovan/all/custom/warm-up-sequence</code>",
       "<h2>Outgoing Status Messages</h2>",
-      "<tr><td><code>/tovan/status/online</code></td><td>int</td><td>The number of connected projectors changes</td></tr>",
-      "<tr><td><code>/tovan/status/offline</code></td><td>int</td><td>The number of offline projectors changes</td></tr>",
+      "<tr><td><code>/tovan/status/online</code></td><td>int</td><td>The number of connected projectors "
+      "changes</td></tr>",
+      "<tr><td><code>/tovan/status/offline</code></td><td>int</td><td>The number of offline projectors "
+      "changes</td></tr>",
       "<tr><td><code>/tovan/status/warning</code></td><td>int</td><td>The number of projectors with errors or "
       "unauthorized status changes</td></tr>",
       "Sending <code>/tovan/status</code> (no arguments) requests all three values immediately, bypassing change "
@@ -136,9 +138,9 @@ TEST(OscReferencePageTest, FixedPartsOfThePage) {
     captions.append(link.captured(2));
     EXPECT_TRUE(page.contains("<section id=\"" + link.captured(1) + "\">")) << link.captured(1).toStdString();
   }
-  EXPECT_EQ(captions, (QStringList{"Sending Commands", "Power", "Shutter", "OSD", "Input", "Lens Shift", "Focus", "Zoom",
-                                   "Test Patterns", "Picture Mode", "Back Color", "Startup Logo", "Projection Method",
-                                   "Quad Pixel Drive", "Custom Commands", "Outgoing Status"}));
+  EXPECT_EQ(captions, (QStringList{"Sending Commands", "Power", "Shutter", "OSD", "Input", "Lens Shift", "Focus",
+                                   "Zoom", "Test Patterns", "Picture Mode", "Back Color", "Startup Logo",
+                                   "Projection Method", "Quad Pixel Drive", "Custom Commands", "Outgoing Status"}));
 }
 
 TEST(DocsServiceTest, WritesThePageAnewEachTimeAndOpensIt) {

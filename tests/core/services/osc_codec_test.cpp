@@ -1,8 +1,8 @@
 #include "core/services/osc_codec.h"
 
-#include "support/osc_test_peer.h"
-
 #include <gtest/gtest.h>
+
+#include "support/osc_test_peer.h"
 
 namespace halvex {
 namespace {

@@ -1,12 +1,12 @@
 #include "core/services/osc_service.h"
 
-#include "support/debug_output_capture.h"
-#include "support/fake_clock.h"
-#include "support/osc_test_peer.h"
+#include <gtest/gtest.h>
 
 #include <QProcess>
 
-#include <gtest/gtest.h>
+#include "support/debug_output_capture.h"
+#include "support/fake_clock.h"
+#include "support/osc_test_peer.h"
 
 namespace halvex {
 namespace {
@@ -213,7 +213,8 @@ TEST_F(OscServiceTest, StartFailuresLeaveTheServiceStopped) {
 
 TEST_F(OscServiceTest, ListeningLineAndStop) {
   ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", 9001));
-  EXPECT_EQ(debug.lines().last(), QStringLiteral("OSC: Listening on 127.0.0.1:%1 → sending to 127.0.0.1:9001").arg(port));
+  EXPECT_EQ(debug.lines().last(),
+            QStringLiteral("OSC: Listening on 127.0.0.1:%1 → sending to 127.0.0.1:9001").arg(port));
   EXPECT_EQ(service.sendIp(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(service.sendPort(), 9001);
   service.stop();

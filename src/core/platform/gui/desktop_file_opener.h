@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/platform/file_opener.h"
-
 #include <memory>
+
+#include "core/platform/file_opener.h"
 
 namespace halvex {
 

@@ -19,9 +19,9 @@ TEST(CustomCommandTest, SlugTable) {
       {"投影机全开", ""},
       {"开 Open 关", "open"},
       {"Café Noir", "caf-noir"},
-      {"\u212A", "k"},         // the Kelvin sign lower-cases to the Latin k
-      {"\u0130x", "i-x"},      // full mapping: capital I with dot becomes i plus a combining dot
-      {"\uFF21\uFF22", ""},    // full-width letters are not a-z
+      {"\u212A", "k"},       // the Kelvin sign lower-cases to the Latin k
+      {"\u0130x", "i-x"},    // full mapping: capital I with dot becomes i plus a combining dot
+      {"\uFF21\uFF22", ""},  // full-width letters are not a-z
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -36,10 +36,14 @@ TEST(CustomCommandTest, ControlCharacters) {
     QString text;
     bool control;
   } cases[] = {
-      {QStringLiteral("VXX:LNSI3=+00100"), false}, {QStringLiteral("预热 序列"), false},
-      {QStringLiteral("PON\rPOF"), true},          {QStringLiteral("a\nb"), true},
-      {QStringLiteral("\t"), true},                {QString(QChar(0x7f)), true},
-      {QString(QChar(0x85)), true},                {QString(QChar(0x1b)) + "[2J", true},
+      {QStringLiteral("VXX:LNSI3=+00100"), false},
+      {QStringLiteral("预热 序列"), false},
+      {QStringLiteral("PON\rPOF"), true},
+      {QStringLiteral("a\nb"), true},
+      {QStringLiteral("\t"), true},
+      {QString(QChar(0x7f)), true},
+      {QString(QChar(0x85)), true},
+      {QString(QChar(0x1b)) + "[2J", true},
       {QString(), false},
   };
   for (const auto& c : cases) EXPECT_EQ(containsControlCharacter(c.text), c.control) << c.text.toStdString();

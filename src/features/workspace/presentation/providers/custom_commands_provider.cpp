@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/platform/file_io.h"
 #include "core/platform/user_folder.h"
-
-#include <nlohmann/json.hpp>
 
 namespace halvex {
 
@@ -114,7 +114,8 @@ QList<CustomCommand> CustomCommandsNotifier::_load() const {
 void CustomCommandsNotifier::_save(const QList<CustomCommand>& list) const {
   Json root = Json::array();
   for (const auto& c : list)
-    root.push_back(Json{{"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
+    root.push_back(
+        Json{{"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
   const std::string text = root.dump(-1, ' ', false, Json::error_handler_t::replace);
   writeFileAtomically(_filePath(), QByteArray::fromStdString(text));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <memory>
+#include <optional>
+
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/custom_command.h"
-
-#include <QList>
-
-#include <memory>
-#include <optional>
 
 namespace halvex {
 

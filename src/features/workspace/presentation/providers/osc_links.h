@@ -1,15 +1,13 @@
 #pragma once
 
-#include "features/workspace/domain/projector_group.h"
-#include "features/workspace/domain/projector_node.h"
-
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
-
-#include <QCoro/QCoroTask>
-
 #include <functional>
 #include <optional>
+
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 

@@ -1,16 +1,17 @@
 #include "features/workspace/presentation/providers/osc_provider.h"
 
+#include <QPointer>
+
 #include "features/workspace/domain/log_event.h"
+#include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
-
-#include <QPointer>
 
 namespace halvex {
 
 namespace {
 
-// Stand-ins until the application's workspace and settings holders are wired in.
+// Stand-in until the application's workspace holder is wired in.
 class NoWorkspace : public OscWorkspaceLink {
  public:
   QList<ProjectorNode> projectors() const override { return {}; }
@@ -22,10 +23,19 @@ class NoWorkspace : public OscWorkspaceLink {
   void setOnStateChanged(std::function<void()>) override {}
 };
 
-class DefaultSettings : public OscSettingsLink {
+// The application's settings holder, looked up at each call: it may have been released and
+// built anew since the last one.
+class AppSettingsLink : public OscSettingsLink {
  public:
-  OscSettingsSnapshot read() const override { return {}; }
-  void setOscActive(bool) override {}
+  explicit AppSettingsLink(ProviderContainer& c) : _container(c) {}
+  OscSettingsSnapshot read() const override {
+    const AppSettings& s = _container.read(appSettingsProvider).state();
+    return {s.oscNetworkDevice, s.oscReceivePort, s.oscSendIp, s.oscSendPort};
+  }
+  void setOscActive(bool active) override { _container.read(appSettingsProvider).setOscActive(active); }
+
+ private:
+  ProviderContainer& _container;
 };
 
 std::unique_ptr<OscWorkspaceLink> makeWorkspaceLink(const OscNotifierSettings& s, ProviderContainer& c) {
@@ -35,7 +45,7 @@ std::unique_ptr<OscWorkspaceLink> makeWorkspaceLink(const OscNotifierSettings& s
 
 std::unique_ptr<OscSettingsLink> makeSettingsLink(const OscNotifierSettings& s, ProviderContainer& c) {
   if (s.settings) return s.settings(c);
-  return std::make_unique<DefaultSettings>();
+  return std::make_unique<AppSettingsLink>(c);
 }
 
 }  // namespace
@@ -78,9 +88,9 @@ void OscNotifier::_wireCallbacks() {
         }
     }
     container->read(eventLogProvider)
-        .log(LogEvent(QStringLiteral("OSC → ") + commandLabel(cmd) + QStringLiteral(" (") + target +
-                          QStringLiteral(")"),
-                      LogSeverity::info, LogEventType::osc));
+        .log(
+            LogEvent(QStringLiteral("OSC → ") + commandLabel(cmd) + QStringLiteral(" (") + target + QStringLiteral(")"),
+                     LogSeverity::info, LogEventType::osc));
     if (all) return workspace->sendCommandToAll(cmd);
     if (groupId) return workspace->sendCommandToGroup(*groupId, cmd);
     return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+
 #include "core/services/osc_service.h"
 #include "core/state/provider_container.h"
 #include "features/workspace/presentation/providers/osc_links.h"
-
-#include <QCoro/QCoroTask>
-
-#include <functional>
-#include <memory>
 
 namespace halvex {
 

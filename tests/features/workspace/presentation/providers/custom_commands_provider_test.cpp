@@ -1,14 +1,14 @@
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 
-#include "core/platform/file_io.h"
-#include "support/fake_clock.h"
-#include "support/temp_user_folder.h"
+#include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "core/platform/file_io.h"
+#include "support/fake_clock.h"
+#include "support/temp_user_folder.h"
 
 namespace halvex {
 namespace {
@@ -31,7 +31,9 @@ class CustomCommandsTest : public ::testing::Test {
     return out;
   }
 
-  void writeFile(const QByteArray& bytes) { ASSERT_TRUE(writeFileAtomically(folder.file("custom_commands.json"), bytes)); }
+  void writeFile(const QByteArray& bytes) {
+    ASSERT_TRUE(writeFileAtomically(folder.file("custom_commands.json"), bytes));
+  }
   QByteArray fileBytes() const { return readWholeFile(folder.file("custom_commands.json")).value_or("<missing>"); }
 
   test::TempUserFolder folder;
@@ -53,7 +55,7 @@ TEST_F(CustomCommandsTest, AddTrimsAndRefusesATakenSlug) {
       {"投影机", "OSH:1", true},     // empty slug
       {"全部关闭", "OSH:0", false},  // a second empty slug
       {"Lens Up", "VXX:LNSI3=+00100", true},
-      {"Bad", "PON\rPOF", false},    // would be two protocol lines
+      {"Bad", "PON\rPOF", false},  // would be two protocol lines
       {"Tab\tName", "PON", false},
   };
   for (const auto& s : steps) {
@@ -87,10 +89,10 @@ TEST_F(CustomCommandsTest, UpdateChecksTheSlugAgainstTheOthersOnly) {
   EXPECT_EQ(h.state()[0].name, QStringLiteral("WARM   up!"));
   EXPECT_EQ(h.state()[0].command, QStringLiteral("OSH:0"));
   EXPECT_EQ(h.state()[0].id, first);
-  EXPECT_FALSE(h.update(first, "cool-down", "PON"));     // the other entry's slug
-  EXPECT_FALSE(h.update(first, "Warm Up", "PO\nN"));     // control character
+  EXPECT_FALSE(h.update(first, "cool-down", "PON"));  // the other entry's slug
+  EXPECT_FALSE(h.update(first, "Warm Up", "PO\nN"));  // control character
   EXPECT_EQ(h.state()[0].command, QStringLiteral("OSH:0"));
-  EXPECT_TRUE(h.update("no-such-id", "Other", "PON"));   // nothing has the id: list unchanged
+  EXPECT_TRUE(h.update("no-such-id", "Other", "PON"));  // nothing has the id: list unchanged
   EXPECT_EQ(names(), (QStringList{"WARM   up!", "Cool Down"}));
 }
 
@@ -100,7 +102,7 @@ TEST_F(CustomCommandsTest, ReorderTable) {
     int to;
     const char* result;
   } table[] = {
-      {0, 3, "BCAD"}, {3, 0, "DABC"}, {0, 4, "BCDA"}, {1, 1, "ABCD"}, {1, 2, "ABCD"},
+      {0, 3, "BCAD"}, {3, 0, "DABC"}, {0, 4, "BCDA"}, {1, 1, "ABCD"},  {1, 2, "ABCD"},
       {2, 1, "ACBD"}, {3, 3, "ABCD"}, {5, 0, "ABCD"}, {-1, 2, "ABCD"}, {0, 9, "ABCD"},
   };
   for (const auto& c : table) {

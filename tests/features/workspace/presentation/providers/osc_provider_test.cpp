@@ -1,15 +1,16 @@
 #include "features/workspace/presentation/providers/osc_provider.h"
 
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+
 #include "core/platform/file_io.h"
+#include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "support/debug_output_capture.h"
 #include "support/fake_clock.h"
 #include "support/osc_test_peer.h"
 #include "support/temp_user_folder.h"
-
-#include <QCoro/QCoroTask>
-
-#include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
@@ -72,12 +73,13 @@ class OscNotifierTest : public ::testing::Test {
         workspace = w.get();
         return w;
       };
-      s.settings = [this](ProviderContainer&) {
-        auto f = std::make_unique<FakeSettings>();
-        f->snapshot = {"127.0.0.1", test::freeUdpPort(), "127.0.0.1", peer.port()};
-        settings = f.get();
-        return f;
-      };
+      if (!realSettings)
+        s.settings = [this](ProviderContainer&) {
+          auto f = std::make_unique<FakeSettings>();
+          f->snapshot = {"127.0.0.1", test::freeUdpPort(), "127.0.0.1", peer.port()};
+          settings = f.get();
+          return f;
+        };
       return new OscNotifier(c, s);
     });
     writeFileAtomically(folder.file("custom_commands.json"),
@@ -117,6 +119,7 @@ class OscNotifierTest : public ::testing::Test {
   ProviderContainer container;
   FakeWorkspace* workspace = nullptr;
   FakeSettings* settings = nullptr;
+  bool realSettings = false;
   int markers = 0;
 };
 
@@ -274,6 +277,32 @@ TEST_F(OscNotifierTest, StartStoresOscActiveOnlyWhenBound) {
   start();
   EXPECT_FALSE(osc().state());
   EXPECT_EQ(settings->oscActiveWrites.back(), false);
+}
+
+TEST_F(OscNotifierTest, WithTheApplicationSettingsTheStoredFlagFollowsTheBind) {
+  realSettings = true;
+  QObject root;  // the root element keeps the settings holder
+  auto& appSettings = container.watch(appSettingsProvider, &root);
+  QUdpSocket blocker;
+  ASSERT_TRUE(blocker.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+  appSettings.setOscNetworkDevice("127.0.0.1");
+  appSettings.setOscReceivePort(blocker.localPort());
+  appSettings.setOscSendPort(peer.port());
+  appSettings.setOscActive(true);  // left on by an earlier run
+
+  start();
+  EXPECT_FALSE(osc().state());
+  EXPECT_FALSE(appSettings.state().oscActive);
+  EXPECT_FALSE(AppSettings::fromJson(*readWholeFile(AppSettingsNotifier::_filePath()))->oscActive);
+
+  const quint16 free = test::freeUdpPort();
+  appSettings.setOscReceivePort(free);
+  start();
+  EXPECT_TRUE(osc().state());
+  EXPECT_EQ(osc().service().localPort(), free);
+  EXPECT_TRUE(appSettings.state().oscActive);
+  QCoro::waitFor(osc().stop());
+  EXPECT_FALSE(appSettings.state().oscActive);
 }
 
 TEST_F(OscNotifierTest, StartRebindsWithTheSettingsOfThatMoment) {
