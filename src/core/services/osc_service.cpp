@@ -118,6 +118,7 @@ void OscService::readPendingDatagrams() {
   while (_socket && _socket->hasPendingDatagrams()) {
     const QNetworkDatagram datagram = _socket->receiveDatagram();
     if (!datagram.isValid()) break;
+    ++_datagramsReceived;
     _handleDatagram(datagram.data());
   }
 }

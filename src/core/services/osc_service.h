@@ -66,6 +66,8 @@ class OscService : public QObject {
 
   // Addresses held by the de-bounce now (stays bounded: old entries are pruned).
   qsizetype debounceEntries() const { return _lastReceived.size(); }
+  // Datagrams read from the socket since construction, whatever became of them.
+  quint64 datagramsReceived() const { return _datagramsReceived; }
 
  private:
   void readPendingDatagrams();
@@ -84,6 +86,7 @@ class OscService : public QObject {
   int _sendPort = 9000;
   QHash<QByteArray, qint64> _lastReceived;  // address -> monotonic µs of the last accepted message
   qint64 _lastPruneUs = 0;
+  quint64 _datagramsReceived = 0;
   std::optional<int> _lastOnline;
   std::optional<int> _lastOffline;
   std::optional<int> _lastWarning;
