@@ -1,50 +1,384 @@
 #include "core/services/panasonic_protocol_service.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <coroutine>
+#include <utility>
+
 namespace halvex {
 
-// Placeholder until the protocol exchange lands: every exchange fails.
-QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString, int, QString, QString,
-                                                                           QString) const {
-  co_return ExchangeResult{QStringLiteral("Timeout"), false};
+namespace {
+
+const QString kTimeout = QStringLiteral("Timeout");
+const QString kInvalidHandshake = QStringLiteral("Error: Invalid Handshake");
+
+// A greeting and a reply are a few dozen bytes; a peer that sends more than this without
+// finishing the exchange is broken or hostile, and the exchange fails instead of growing.
+constexpr qsizetype kMaxBufferedBytes = 4096;
+
+// Control characters (CR and LF above all) would let a caller smuggle a second protocol line.
+bool isPrintableAscii(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+  }
+  return true;
 }
 
-QCoro::Task<QString> PanasonicProtocolService::_sendSingleCommand(QString ip, int port, QString login,
-                                                                  QString password, QString command) const {
-  auto r = co_await _sendSingleCommandEx(ip, port, login, password, command);
-  co_return r.reply;
+// Only address literals: a host name would start a name lookup nobody asked for.
+std::optional<QHostAddress> parseAddress(const QString& ip) {
+  QHostAddress address;
+  if (!address.setAddress(ip)) return std::nullopt;
+  return address;
+}
+
+bool isValidPort(int port) { return port > 0 && port <= 65535; }
+
+// One TCP connection of an exchange, with its own CR-framed receive buffer.
+// Signal handlers only record what happened and wake the waiting coroutine through the event
+// loop, so the coroutine never runs inside the socket's own signal emission and may destroy
+// the connection as soon as it has its answer.
+class Connection : public QObject {
+ public:
+  Connection() {
+    _socket.setReadBufferSize(kMaxBufferedBytes);
+    _deadline.setSingleShot(true);
+    _deadline.setTimerType(Qt::PreciseTimer);
+    connect(&_deadline, &QTimer::timeout, this, [this] {
+      _expired = true;
+      wake();
+    });
+    connect(&_socket, &QAbstractSocket::stateChanged, this, [this] { wake(); });
+    connect(&_socket, &QIODevice::readyRead, this, [this] {
+      ingest();
+      wake();
+    });
+    connect(&_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+      if (error == QAbstractSocket::RemoteHostClosedError) {
+        _peerClosed = true;
+      } else {
+        _failed = true;
+      }
+      wake();
+    });
+  }
+
+  ~Connection() override {
+    // Cut the handlers first: aborting emits signals into a half-destroyed object otherwise.
+    QObject::disconnect(&_socket, nullptr, this, nullptr);
+    _socket.abort();
+  }
+
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Connects within timeoutMs. Awaits the socket's state rather than QCoro's waitForConnected,
+  // which sits out its whole time-out on a refused port.
+  QCoro::Task<bool> open(const QHostAddress& address, quint16 port, int timeoutMs) {
+    arm(timeoutMs);
+    _socket.connectToHost(address, port);
+    for (;;) {
+      const auto state = _socket.state();
+      if (state == QAbstractSocket::ConnectedState) break;
+      if (state == QAbstractSocket::UnconnectedState || _failed || _expired) {
+        _deadline.stop();
+        co_return false;
+      }
+      co_await WakeUp{this};
+    }
+    _deadline.stop();
+    co_return true;
+  }
+
+  // The next CR-terminated line (CR removed), or none when the wait expires or the connection
+  // cannot deliver one any more. The buffer is examined at once, so a line that came together
+  // with the previous one is taken without waiting.
+  QCoro::Task<std::optional<QString>> nextLine(int timeoutMs) {
+    arm(timeoutMs);
+    for (;;) {
+      ingest();
+      if (auto line = takeLine()) {
+        _deadline.stop();
+        co_return line;
+      }
+      // A closed stream cannot finish a line any more, so there is no point sitting out the wait.
+      if (_failed || _overflow || _expired || _peerClosed || _socket.state() != QAbstractSocket::ConnectedState) {
+        _deadline.stop();
+        co_return std::nullopt;
+      }
+      co_await WakeUp{this};
+    }
+  }
+
+  bool send(const QByteArray& bytes) {
+    if (_socket.write(bytes) != bytes.size()) return false;
+    _socket.flush();
+    return !_failed;
+  }
+
+ private:
+  // Suspends the coroutine until a handler calls wake().
+  struct WakeUp {
+    Connection* connection;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { connection->_waiter = handle; }
+    void await_resume() const noexcept {}
+  };
+
+  void arm(int timeoutMs) {
+    _expired = false;
+    _deadline.start(std::max(0, timeoutMs));
+  }
+
+  void wake() {
+    if (!_waiter || _wakePosted) return;
+    _wakePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          _wakePosted = false;
+          if (auto handle = std::exchange(_waiter, {})) handle.resume();
+        },
+        Qt::QueuedConnection);
+  }
+
+  // Takes what the socket holds as one chunk. A chunk with a byte above 127 is not 7-bit
+  // ASCII and is dropped whole.
+  void ingest() {
+    if (_socket.bytesAvailable() <= 0) return;
+    const QByteArray chunk = _socket.readAll();
+    for (const char byte : chunk) {
+      if (static_cast<unsigned char>(byte) > 127) return;
+    }
+    _buffer.append(chunk);
+    if (_buffer.size() > kMaxBufferedBytes) _overflow = true;
+  }
+
+  std::optional<QString> takeLine() {
+    const qsizetype end = _buffer.indexOf('\r');
+    if (end < 0) return std::nullopt;
+    QString line = QString::fromLatin1(_buffer.constData(), end);
+    _buffer.remove(0, end + 1);
+    return line;
+  }
+
+  QTcpSocket _socket;
+  QTimer _deadline;
+  QByteArray _buffer;
+  std::coroutine_handle<> _waiter;
+  bool _wakePosted = false;
+  bool _expired = false;
+  bool _failed = false;
+  bool _peerClosed = false;
+  bool _overflow = false;
+};
+
+QByteArray authenticationPrefix(bool protectedMode, const QString& greeting, const QString& login,
+                                const QString& password) {
+  static const QRegularExpression kToken(QStringLiteral("NTCONTROL\\s1\\s([0-9a-fA-F]{8})"));
+  if (!protectedMode) return QByteArrayLiteral("00");
+  const auto match = kToken.match(greeting);
+  if (!match.hasMatch()) return QByteArrayLiteral("00");
+  const QByteArray secret = (login + u':' + password + u':' + match.captured(1)).toUtf8();
+  return QCryptographicHash::hash(secret, QCryptographicHash::Md5).toHex() + QByteArrayLiteral("00");
+}
+
+QString normaliseReply(const QString& raw) {
+  QString reply = raw.trimmed();
+  if (reply.size() > 2 && reply.startsWith(QStringLiteral("00"))) reply.remove(0, 2);
+  return reply;
+}
+
+// The send operations' failure rule.
+bool isSendFailure(const QString& reply) {
+  return reply == kTimeout || reply.startsWith(QStringLiteral("ER")) || reply == kInvalidHandshake;
+}
+
+// The probe's and monitoring queries' failure rule for one reply: also any "Error" text.
+bool isFailedReply(const QString& reply) {
+  return reply == kTimeout || reply.contains(QStringLiteral("Error")) || reply.startsWith(QStringLiteral("ER"));
+}
+
+QString removeAllAndTrim(QString reply, const QString& tag) { return reply.remove(tag).trimmed(); }
+
+QString inputText(const QString& reply) {
+  static const QMap<QString, QString> kInputs = {
+      {QStringLiteral("HD1"), QStringLiteral("HDMI 1")},       {QStringLiteral("HD2"), QStringLiteral("HDMI 2")},
+      {QStringLiteral("SD1"), QStringLiteral("SDI 1")},        {QStringLiteral("SD2"), QStringLiteral("SDI 2")},
+      {QStringLiteral("DL1"), QStringLiteral("DIGITAL LINK")}, {QStringLiteral("DVI"), QStringLiteral("DVI-D")},
+      {QStringLiteral("DP1"), QStringLiteral("DISPLAY PORT")},
+  };
+  return kInputs.value(reply, reply);
+}
+
+QString signalText(const QString& reply) {
+  const QString s = removeAllAndTrim(reply, QStringLiteral("NSGS1="));
+  if (s.isEmpty() || s == QStringLiteral("ER401") || s == QStringLiteral("NO SIGNAL"))
+    return QStringLiteral("NO SIGNAL");
+  return s;
+}
+
+QString runtimeText(const QString& reply) {
+  if (isFailedReply(reply)) return QStringLiteral("-");
+  const QString s = removeAllAndTrim(reply, QStringLiteral("RTMS1="));
+  if (s.isEmpty() || isFailedReply(s)) return QStringLiteral("-");
+  return s + u'H';
+}
+
+QString temperatureText(const QString& reply) {
+  if (isFailedReply(reply)) return QStringLiteral("-");
+  const qsizetype slash = reply.indexOf(u'/');
+  if (slash < 0) return reply;
+  // The reading carries a sign and a leading zero ("+025.0"); too short a reading is no reading.
+  if (slash <= 2) return QStringLiteral("-");
+  return reply.mid(2, slash - 2) + QStringLiteral("°C");
+}
+
+QString voltageText(const QString& reply) {
+  if (isFailedReply(reply)) return QStringLiteral("-");
+  const QString s = removeAllAndTrim(reply, QStringLiteral("VMOI2="));
+  if (isFailedReply(s)) return QStringLiteral("-");
+  if (s.size() == 3) return s + u'V';
+  if (s.size() < 3) return QStringLiteral("-");
+  return s.mid(3) + u'V';
+}
+
+QString errorsText(const QString& reply) {
+  const QString s = removeAllAndTrim(reply, QStringLiteral("ERRS2="));
+  return s.isEmpty() ? QStringLiteral("NO ERRORS") : s;
+}
+
+}  // namespace
+
+QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString ip, int port, QString login,
+                                                                           QString password, QString command) const {
+  const ExchangeResult failed{kTimeout, false};
+  const auto address = parseAddress(ip);
+  if (!address || !isValidPort(port) || !isPrintableAscii(command)) co_return failed;
+
+  Connection connection;
+  if (!co_await connection.open(*address, static_cast<quint16>(port), _timeouts.connectMs)) co_return failed;
+
+  const auto greeting = co_await connection.nextLine(_timeouts.greetingMs);
+  if (!greeting) co_return failed;
+  if (!greeting->startsWith(QStringLiteral("NTCONTROL"))) co_return ExchangeResult{kInvalidHandshake, false};
+
+  const bool protectedMode = greeting->contains(QStringLiteral(" 1 "));
+  const QByteArray line = authenticationPrefix(protectedMode, *greeting, login, password) + command.toLatin1() + '\r';
+  if (!connection.send(line)) co_return failed;
+
+  const auto reply = co_await connection.nextLine(_timeouts.replyMs);
+  if (!reply) co_return failed;
+  co_return ExchangeResult{normaliseReply(*reply), protectedMode};
+}
+
+QCoro::Task<QString> PanasonicProtocolService::_sendSingleCommand(QString ip, int port, QString login, QString password,
+                                                                  QString command) const {
+  const auto result =
+      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), std::move(command));
+  co_return result.reply;
 }
 
 QCoro::Task<std::optional<QString>> PanasonicProtocolService::sendRawCommand(QString ip, int port, QString login,
-                                                                             QString password,
-                                                                             QString command) const {
-  const QString r = co_await _sendSingleCommand(ip, port, login, password, command);
-  if (r == QStringLiteral("Timeout") || r.startsWith(QStringLiteral("ER")) ||
-      r == QStringLiteral("Error: Invalid Handshake"))
-    co_return std::nullopt;
-  co_return r;
+                                                                             QString password, QString command) const {
+  QString reply =
+      co_await _sendSingleCommand(std::move(ip), port, std::move(login), std::move(password), std::move(command));
+  if (isSendFailure(reply)) co_return std::nullopt;
+  co_return reply;
 }
 
 QCoro::Task<bool> PanasonicProtocolService::sendCommand(QString ip, int port, QString login, QString password,
                                                         QString command) const {
-  auto r = co_await sendRawCommand(ip, port, login, password, command);
-  co_return r.has_value();
+  const auto reply =
+      co_await sendRawCommand(std::move(ip), port, std::move(login), std::move(password), std::move(command));
+  co_return reply.has_value();
 }
 
-QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString, int) const { co_return false; }
+QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString ip, int port) const {
+  const auto address = parseAddress(ip);
+  if (!address || !isValidPort(port)) co_return false;
+  Connection connection;
+  co_return co_await connection.open(*address, static_cast<quint16>(port), _timeouts.checkConnectionMs);
+}
 
 QCoro::Task<ProbeResult> PanasonicProtocolService::probeProjector(QString ip, int port, QString login,
                                                                   QString password) const {
-  co_return classifyProbe(co_await _sendSingleCommandEx(ip, port, login, password, QStringLiteral("QID")));
+  co_return classifyProbe(
+      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), QStringLiteral("QID")));
 }
 
-QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollProjectorTelemetry(QString, int,
-                                                                                                 QString,
-                                                                                                 QString) const {
-  co_return std::nullopt;
+QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollProjectorTelemetry(
+    QString ip, int port, QString login, QString password) const {
+  static const std::pair<const char*, const char*> kQueries[] = {
+      {"serialNumber", "QSN"},    {"power", "QPW"},         {"shutter", "QSH"},      {"input", "QIN"},
+      {"signal", "QVX:NSGS1"},    {"runtime", "QVX:RTMS1"}, {"intakeTemp", "QTM:0"}, {"exhaustTemp", "QTM:1"},
+      {"acVoltage", "QVX:VMOI2"}, {"errors", "QVX:ERRS2"},
+  };
+  const QString model = co_await _sendSingleCommand(ip, port, login, password, QStringLiteral("QID"));
+  if (model == kTimeout || model.contains(QStringLiteral("Error")) || model.contains(QStringLiteral("ERRA")))
+    co_return std::nullopt;
+
+  ProjectorTelemetry telemetry;
+  telemetry.insert(QStringLiteral("modelName"), model);
+  for (const auto& [key, command] : kQueries) {
+    telemetry.insert(QString::fromLatin1(key),
+                     co_await _sendSingleCommand(ip, port, login, password, QString::fromLatin1(command)));
+  }
+  co_return telemetry;
 }
 
-ProbeResult classifyProbe(const ExchangeResult&) { return ProbeResult::offline; }
+ProbeResult classifyProbe(const ExchangeResult& result) {
+  const QString& reply = result.reply;
+  if (reply == kTimeout || reply.contains(QStringLiteral("Error")) || reply.isEmpty()) return ProbeResult::offline;
+  if (reply == QStringLiteral("ERRA")) return ProbeResult::unauthorized;
+  if (reply.startsWith(QStringLiteral("ER"))) return ProbeResult::offline;
+  return result.protectedMode ? ProbeResult::online : ProbeResult::unprotected;
+}
 
-ProjectorNodeChanges telemetryChanges(ProbeResult, const ProjectorTelemetry&) { return {}; }
+ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry) {
+  ProjectorNodeChanges changes;
+  switch (probe) {
+    case ProbeResult::online:
+      changes.connectionStatus = ConnectionStatus::connected;
+      break;
+    case ProbeResult::unprotected:
+      changes.connectionStatus = ConnectionStatus::unprotected;
+      break;
+    case ProbeResult::unauthorized:
+      changes.connectionStatus = ConnectionStatus::unauthorized;
+      break;
+    case ProbeResult::offline:
+      changes.connectionStatus = ConnectionStatus::offline;
+      break;
+  }
+  // A key that is missing leaves its field as it is.
+  const auto with = [&telemetry](const char* key, auto apply) {
+    const auto it = telemetry.constFind(QString::fromLatin1(key));
+    if (it != telemetry.constEnd()) apply(it.value());
+  };
+  with("modelName", [&](const QString& r) { changes.name = r; });
+  with("serialNumber", [&](const QString& r) { changes.serialNumber = r; });
+  // A failed query says nothing about power or shutter: keep what is known.
+  with("power", [&](const QString& r) {
+    if (!isFailedReply(r)) changes.powerStatus = r == QStringLiteral("001") ? PowerStatus::on : PowerStatus::standby;
+  });
+  with("shutter", [&](const QString& r) {
+    if (!isFailedReply(r))
+      changes.shutterStatus = r == QStringLiteral("1") ? ShutterStatus::closed : ShutterStatus::open;
+  });
+  with("input", [&](const QString& r) { changes.input = inputText(r); });
+  with("signal", [&](const QString& r) { changes.signal = signalText(r); });
+  with("runtime", [&](const QString& r) { changes.runtime = runtimeText(r); });
+  with("intakeTemp", [&](const QString& r) { changes.intakeTemp = temperatureText(r); });
+  with("exhaustTemp", [&](const QString& r) { changes.exhaustTemp = temperatureText(r); });
+  with("acVoltage", [&](const QString& r) { changes.acVoltage = voltageText(r); });
+  with("errors", [&](const QString& r) { changes.errors = errorsText(r); });
+  return changes;
+}
 
 }  // namespace halvex

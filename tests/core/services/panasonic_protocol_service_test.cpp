@@ -1,0 +1,362 @@
+#include "core/services/panasonic_protocol_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "support/fake_projector.h"
+
+namespace halvex {
+
+void PrintTo(const ExchangeResult& r, std::ostream* os) {
+  *os << '(' << r.reply.toStdString() << ", " << (r.protectedMode ? "protected" : "unprotected") << ')';
+}
+
+namespace {
+
+using test::FakeProjector;
+using Fault = FakeProjector::Fault;
+
+const QString kLogin = QStringLiteral("admin");
+const QString kPassword = QStringLiteral("panasonic");
+
+// Long enough for a sanitizer build, short enough that a wait that should not happen shows.
+constexpr ProtocolTimeouts kTimeouts{2000, 2000, 2000, 2000};
+// For the cases that must run into a time-out.
+constexpr ProtocolTimeouts kShort{300, 150, 150, 300};
+
+template <typename T>
+T run(QCoro::Task<T>&& task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+// The record of a connection is complete once the client has gone.
+void waitUntilClosed(const FakeProjector& projector) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return projector.openConnections() == 0; }, 3000));
+}
+
+int closedPort() {
+  QTcpServer server;
+  EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  const int port = server.serverPort();
+  server.close();
+  return port;
+}
+
+ExchangeResult exchange(const FakeProjector& projector, const QString& command, ProtocolTimeouts timeouts = kTimeouts,
+                        const QString& login = kLogin, const QString& password = kPassword) {
+  const PanasonicProtocolService service(timeouts);
+  return run(service._sendSingleCommandEx(projector.ip(), projector.port(), login, password, command));
+}
+
+TEST(PanasonicProtocolService, ProtectedExchangeSendsDigestOfTokenAsReceived) {
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+
+  EXPECT_EQ(exchange(projector, "PON"), (ExchangeResult{"PON", true}));
+  waitUntilClosed(projector);
+
+  ASSERT_EQ(projector.tokens().size(), 1);
+  const QString token = projector.tokens().first();
+  EXPECT_NE(token, token.toLower()) << "the fake greets with a mixed-case token";
+  EXPECT_NE(token, token.toUpper());
+  EXPECT_EQ(projector.lastReceived(), FakeProjector::loginPrefix(kLogin, kPassword, token) + "PON\r");
+}
+
+TEST(PanasonicProtocolService, ExactBytesOnTheWire) {
+  struct Case {
+    const char* name;
+    QByteArray greeting;
+    QByteArray expectedSent;
+    bool protectedMode;
+  };
+  const Case cases[] = {
+      // md5("admin:panasonic:aB3dE5f7"), case of the token kept.
+      {"protected", "NTCONTROL 1 aB3dE5f7\r", "02667068f8fa8a402abddcdd23ec065b00QPW\r", true},
+      {"unprotected", "NTCONTROL 0\r", "00QPW\r", false},
+      {"protected, short token", "NTCONTROL 1 aB3dE\r", "00QPW\r", true},
+      {"no blank after the 1", "NTCONTROL 1\r", "00QPW\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProjector projector;
+    projector.setGreeting(c.greeting);
+    projector.setRawReply("QPW", "00001\r");
+    ASSERT_TRUE(projector.start());
+
+    EXPECT_EQ(exchange(projector, "QPW"), (ExchangeResult{"001", c.protectedMode}));
+    waitUntilClosed(projector);
+    EXPECT_EQ(projector.lastReceived(), c.expectedSent);
+  }
+}
+
+TEST(PanasonicProtocolService, RefusedCredentials) {
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kTimeouts);
+
+  EXPECT_EQ(exchange(projector, "QID", kTimeouts, kLogin, "wrong"), (ExchangeResult{"ERRA", true}));
+  EXPECT_FALSE(run(service.sendCommand(projector.ip(), projector.port(), kLogin, "wrong", "PON")));
+  EXPECT_EQ(run(service.probeProjector(projector.ip(), projector.port(), kLogin, "wrong")), ProbeResult::unauthorized);
+}
+
+TEST(PanasonicProtocolService, ForeignGreetingSendsNothing) {
+  FakeProjector projector({.fault = Fault::foreignGreeting});
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kTimeouts);
+
+  EXPECT_EQ(exchange(projector, "PON"), (ExchangeResult{"Error: Invalid Handshake", false}));
+  EXPECT_EQ(run(service.sendRawCommand(projector.ip(), projector.port(), kLogin, kPassword, "QID")), std::nullopt);
+  EXPECT_FALSE(run(service.sendCommand(projector.ip(), projector.port(), kLogin, kPassword, "PON")));
+  waitUntilClosed(projector);
+
+  EXPECT_EQ(projector.received(), QList<QByteArray>(3, QByteArray()));
+}
+
+TEST(PanasonicProtocolService, CheckConnectionSendsNothing) {
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kTimeouts);
+
+  EXPECT_TRUE(run(service.checkConnection(projector.ip(), projector.port())));
+  waitUntilClosed(projector);
+  EXPECT_EQ(projector.received(), QList<QByteArray>{QByteArray()});
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", closedPort())));
+}
+
+TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
+  // With time-outs this long a client that waits for them would stand out clearly.
+  const PanasonicProtocolService service({30000, 30000, 30000, 30000});
+  const int port = closedPort();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_EQ(run(service._sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
+            (ExchangeResult{"Timeout", false}));
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", port)));
+  EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+TEST(PanasonicProtocolService, Framing) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    QByteArray greeting;  // empty: the fake's own
+    QByteArray rawReply;  // empty: the fake's default for QID
+    ExchangeResult expected;
+  };
+  const Case cases[] = {
+      {"greeting in two chunks", Fault::splitGreeting, {}, {}, {"PT-RZ120", true}},
+      {"greeting and reply in one chunk", Fault::greetingWithReply, {}, {}, {"PT-RZ120", true}},
+      {"CRLF greeting: the LF is trimmed off the reply",
+       Fault::none,
+       "NTCONTROL 0\r\n",
+       "00PT-RZ120\r",
+       {"PT-RZ120", false}},
+      {"CRLF reply", Fault::none, {}, "00PT-RZ120\r\n", {"PT-RZ120", true}},
+      {"00001 becomes 001", Fault::none, {}, "00001\r", {"001", true}},
+      {"00 stays 00", Fault::none, {}, "00\r", {"00", true}},
+      {"blanks trimmed before the 00 goes", Fault::none, {}, "  00001 \t\r", {"001", true}},
+      {"only the first line counts", Fault::none, {}, "00ONE\rTWO\r", {"ONE", true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProjector projector({.fault = c.fault});
+    if (!c.greeting.isEmpty()) projector.setGreeting(c.greeting);
+    if (!c.rawReply.isEmpty()) projector.setRawReply("QID", c.rawReply);
+    ASSERT_TRUE(projector.start());
+    EXPECT_EQ(exchange(projector, "QID"), c.expected);
+  }
+}
+
+TEST(PanasonicProtocolService, DeadOrBrokenPeersGiveTimeout) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    QByteArray greeting;
+  };
+  const Case cases[] = {
+      {"silent after accept", Fault::silentAfterAccept, {}},
+      {"closes without a line", Fault::closeWithoutLine, {}},
+      {"silent after the command", Fault::silentAfterCommand, {}},
+      {"reply without CR", Fault::lineWithoutCr, {}},
+      {"reply with a byte above 127", Fault::byteAbove127, {}},
+      {"greeting with a byte above 127", Fault::none, "NTCONTROL 0\xE9\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProjector projector({.fault = c.fault});
+    if (!c.greeting.isEmpty()) projector.setGreeting(c.greeting);
+    ASSERT_TRUE(projector.start());
+    EXPECT_EQ(exchange(projector, "QID", kShort), (ExchangeResult{"Timeout", false}));
+  }
+}
+
+TEST(PanasonicProtocolService, StreamWithoutCrFailsOnTheBufferBound) {
+  FakeProjector projector({.fault = Fault::streamWithoutCr});
+  ASSERT_TRUE(projector.start());
+  // The reply wait alone would take far longer than the test allows.
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_EQ(exchange(projector, "QID", {2000, 2000, 60000, 2000}), (ExchangeResult{"Timeout", false}));
+  EXPECT_LT(elapsed.elapsed(), 30000);
+}
+
+TEST(PanasonicProtocolService, CommandsOutsidePrintableAsciiAreNeverSent) {
+  const QString commands[] = {
+      QStringLiteral("PON\rPOF"), QStringLiteral("PON\n"),   QStringLiteral("PON\r"),    QStringLiteral("Q\tID"),
+      QStringLiteral("QID\x01"),  QStringLiteral("PON\x7F"), QStringLiteral("PO\u00C9"), QStringLiteral("P\u4E2D"),
+  };
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kTimeouts);
+  for (const QString& command : commands) {
+    SCOPED_TRACE(command.toStdString());
+    EXPECT_EQ(exchange(projector, command), (ExchangeResult{"Timeout", false}));
+    EXPECT_FALSE(run(service.sendCommand(projector.ip(), projector.port(), kLogin, kPassword, command)));
+  }
+  EXPECT_EQ(projector.connectionCount(), 0);
+}
+
+TEST(PanasonicProtocolService, AddressesMustBeLiterals) {
+  const PanasonicProtocolService service(kShort);
+  for (const QString& ip : {QStringLiteral("localhost"), QStringLiteral(""), QStringLiteral("127.0.0.1; rm")}) {
+    EXPECT_EQ(run(service._sendSingleCommandEx(ip, 1024, kLogin, kPassword, "QID")).reply, "Timeout");
+    EXPECT_FALSE(run(service.checkConnection(ip, 1024)));
+  }
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 0)));
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 70000)));
+}
+
+TEST(PanasonicProtocolService, TelemetryAsksElevenQueriesOneAfterAnother) {
+  FakeProjector projector({.protectedMode = false});
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kTimeouts);
+
+  const auto telemetry = run(service.pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword));
+  ASSERT_TRUE(telemetry.has_value());
+  const ProjectorTelemetry expected = {
+      {"modelName", "PT-RZ120"},
+      {"serialNumber", "SH1234567"},
+      {"power", "001"},
+      {"shutter", "0"},
+      {"input", "HD1"},
+      {"signal", "NSGS1=1080/60p"},
+      {"runtime", "RTMS1=01234"},
+      {"intakeTemp", "+025.0/077.0"},
+      {"exhaustTemp", "+035.5/095.9"},
+      {"acVoltage", "VMOI2=+00230"},
+      {"errors", "ERRS2="},
+  };
+  EXPECT_EQ(*telemetry, expected);
+  waitUntilClosed(projector);
+  const QList<QByteArray> sent = {"00QID\r",   "00QSN\r",       "00QPW\r",       "00QSH\r",
+                                  "00QIN\r",   "00QVX:NSGS1\r", "00QVX:RTMS1\r", "00QTM:0\r",
+                                  "00QTM:1\r", "00QVX:VMOI2\r", "00QVX:ERRS2\r"};
+  EXPECT_EQ(projector.received(), sent);
+  EXPECT_EQ(projector.peakConnections(), 1);
+}
+
+TEST(PanasonicProtocolService, TelemetryKeepsFailedLaterQueries) {
+  FakeProjector projector;
+  projector.setReply("QSN", "ER401");
+  projector.setRawReply("QPW", "00001");  // no CR: times out
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kShort);
+
+  const auto telemetry = run(service.pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword));
+  ASSERT_TRUE(telemetry.has_value());
+  EXPECT_EQ(telemetry->size(), 11);
+  EXPECT_EQ(telemetry->value("serialNumber"), "ER401");
+  EXPECT_EQ(telemetry->value("power"), "Timeout");
+  EXPECT_EQ(telemetry->value("errors"), "ERRS2=");
+}
+
+// One table for every judge of a reply: the probe, the two send operations and the rule that
+// stops the monitoring queries after "QID".
+TEST(PanasonicProtocolService, OneClassificationTable) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool protectedMode;
+    QByteArray rawReply;
+    ProbeResult probe;
+    std::optional<QString> raw;
+    bool telemetryStops;
+  };
+  const Case cases[] = {
+      {"protected answer", Fault::none, true, "00PT-RZ120\r", ProbeResult::online, "PT-RZ120", false},
+      {"unprotected answer", Fault::none, false, "00PT-RZ120\r", ProbeResult::unprotected, "PT-RZ120", false},
+      {"ERRA", Fault::none, true, "ERRA\r", ProbeResult::unauthorized, std::nullopt, true},
+      {"ER401", Fault::none, true, "ER401\r", ProbeResult::offline, std::nullopt, false},
+      {"contains Error", Fault::none, true, "00Some Error\r", ProbeResult::offline, "Some Error", true},
+      {"contains ERRA", Fault::none, true, "00XERRA\r", ProbeResult::online, "XERRA", true},
+      {"empty", Fault::none, true, "\r", ProbeResult::offline, "", false},
+      {"time-out", Fault::silentAfterCommand, true, {}, ProbeResult::offline, std::nullopt, true},
+      {"foreign greeting", Fault::foreignGreeting, true, {}, ProbeResult::offline, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProjector projector({.protectedMode = c.protectedMode, .fault = c.fault});
+    if (!c.rawReply.isEmpty()) projector.setRawReply("QID", c.rawReply);
+    ASSERT_TRUE(projector.start());
+    const PanasonicProtocolService service(kShort);
+    const QString ip = projector.ip();
+    const int port = projector.port();
+
+    EXPECT_EQ(run(service.probeProjector(ip, port, kLogin, kPassword)), c.probe);
+    EXPECT_EQ(run(service.sendRawCommand(ip, port, kLogin, kPassword, "QID")), c.raw);
+    EXPECT_EQ(run(service.sendCommand(ip, port, kLogin, kPassword, "QID")), c.raw.has_value());
+    const auto telemetry = run(service.pollProjectorTelemetry(ip, port, kLogin, kPassword));
+    EXPECT_EQ(!telemetry.has_value(), c.telemetryStops);
+    EXPECT_EQ(projector.exchangeCount("QSN"), c.telemetryStops ? 0 : 1);
+  }
+}
+
+TEST(PanasonicProtocolService, ManyExchangesAtOnceShareNothing) {
+  constexpr int kProjectors = 100;
+  std::vector<std::unique_ptr<FakeProjector>> projectors;
+  for (int i = 0; i < kProjectors; ++i) {
+    FakeProjector::Options options{.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + i % 4)),
+                                   .protectedMode = i % 2 == 0};
+    projectors.push_back(std::make_unique<FakeProjector>(options));
+    projectors.back()->setReply("QID", QStringLiteral("MODEL-%1").arg(i));
+    ASSERT_TRUE(projectors.back()->start());
+  }
+  const PanasonicProtocolService service(kTimeouts);
+  std::vector<QCoro::Task<ExchangeResult>> tasks;
+  for (const auto& p : projectors)
+    tasks.push_back(service._sendSingleCommandEx(p->ip(), p->port(), kLogin, kPassword, "QID"));
+  for (int i = 0; i < kProjectors; ++i) {
+    EXPECT_EQ(run(std::move(tasks[i])), (ExchangeResult{QStringLiteral("MODEL-%1").arg(i), i % 2 == 0}));
+  }
+
+  // And many at once against one projector: they overlap there.
+  FakeProjector one;
+  ASSERT_TRUE(one.start());
+  std::vector<QCoro::Task<bool>> sends;
+  for (int i = 0; i < 50; ++i) sends.push_back(service.sendCommand(one.ip(), one.port(), kLogin, kPassword, "PON"));
+  for (auto& s : sends) EXPECT_TRUE(run(std::move(s)));
+  EXPECT_EQ(one.exchangeCount("PON"), 50);
+  EXPECT_GT(one.peakConnections(), 1);
+}
+
+TEST(PanasonicProtocolService, DigestNeverReachesTheLog) {
+  static QStringList messages;
+  messages.clear();
+  const auto previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+  FakeProjector projector({.token = QStringLiteral("aB3dE5f7")});
+  ASSERT_TRUE(projector.start());
+  exchange(projector, "QID");
+  exchange(projector, "QID", kTimeouts, kLogin, "wrong");
+  qInstallMessageHandler(previous);
+  for (const QString& m : messages) EXPECT_FALSE(m.contains("02667068f8fa8a402abddcdd23ec065b")) << m.toStdString();
+}
+
+}  // namespace
+}  // namespace halvex
