@@ -73,6 +73,8 @@ QByteArray FakeProjector::loginPrefix(const QString& login, const QString& passw
 }
 
 bool FakeProjector::start() {
+  // Tests talk to loopback only.
+  if (!_options.address.isLoopback()) return false;
   if (!_server->listen(_options.address, _options.port)) return false;
   QMutexLocker lock(&_mutex);
   _ip = _server->serverAddress().toString();

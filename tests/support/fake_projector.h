@@ -63,7 +63,7 @@ class FakeProjector : public QObject {
   FakeProjector(const FakeProjector&) = delete;
   FakeProjector& operator=(const FakeProjector&) = delete;
 
-  // Listens; false when the address or port cannot be bound.
+  // Listens; false when the address is not loopback or the address and port cannot be bound.
   bool start();
   // Stops listening and drops every open connection.
   void stop();

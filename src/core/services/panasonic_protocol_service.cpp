@@ -257,14 +257,17 @@ QString errorsText(const QString& reply) {
 
 QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString ip, int port, QString login,
                                                                            QString password, QString command) const {
+  // Copied before the first suspension: the service may be gone before the exchange ends
+  // (a dialog closing while its set commands are still on their way).
+  const ProtocolTimeouts timeouts = _timeouts;
   const ExchangeResult failed{kTimeout, false};
   const auto address = parseAddress(ip);
   if (!address || !isValidPort(port) || !isPrintableAscii(command)) co_return failed;
 
   Connection connection;
-  if (!co_await connection.open(*address, static_cast<quint16>(port), _timeouts.connectMs)) co_return failed;
+  if (!co_await connection.open(*address, static_cast<quint16>(port), timeouts.connectMs)) co_return failed;
 
-  const auto greeting = co_await connection.nextLine(_timeouts.greetingMs);
+  const auto greeting = co_await connection.nextLine(timeouts.greetingMs);
   if (!greeting) co_return failed;
   if (!greeting->startsWith(QStringLiteral("NTCONTROL"))) co_return ExchangeResult{kInvalidHandshake, false};
 
@@ -272,7 +275,7 @@ QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QStri
   const QByteArray line = authenticationPrefix(protectedMode, *greeting, login, password) + command.toLatin1() + '\r';
   if (!connection.send(line)) co_return failed;
 
-  const auto reply = co_await connection.nextLine(_timeouts.replyMs);
+  const auto reply = co_await connection.nextLine(timeouts.replyMs);
   if (!reply) co_return failed;
   co_return ExchangeResult{normaliseReply(*reply), protectedMode};
 }
@@ -301,9 +304,10 @@ QCoro::Task<bool> PanasonicProtocolService::sendCommand(QString ip, int port, QS
 
 QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString ip, int port) const {
   const auto address = parseAddress(ip);
+  const int timeoutMs = _timeouts.checkConnectionMs;
   if (!address || !isValidPort(port)) co_return false;
   Connection connection;
-  co_return co_await connection.open(*address, static_cast<quint16>(port), _timeouts.checkConnectionMs);
+  co_return co_await connection.open(*address, static_cast<quint16>(port), timeoutMs);
 }
 
 QCoro::Task<ProbeResult> PanasonicProtocolService::probeProjector(QString ip, int port, QString login,
@@ -319,7 +323,8 @@ QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollPro
       {"signal", "QVX:NSGS1"},    {"runtime", "QVX:RTMS1"}, {"intakeTemp", "QTM:0"}, {"exhaustTemp", "QTM:1"},
       {"acVoltage", "QVX:VMOI2"}, {"errors", "QVX:ERRS2"},
   };
-  const QString model = co_await _sendSingleCommand(ip, port, login, password, QStringLiteral("QID"));
+  const PanasonicProtocolService self(_timeouts);  // outlives this instance if need be
+  const QString model = co_await self._sendSingleCommand(ip, port, login, password, QStringLiteral("QID"));
   if (model == kTimeout || model.contains(QStringLiteral("Error")) || model.contains(QStringLiteral("ERRA")))
     co_return std::nullopt;
 
@@ -327,7 +332,7 @@ QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollPro
   telemetry.insert(QStringLiteral("modelName"), model);
   for (const auto& [key, command] : kQueries) {
     telemetry.insert(QString::fromLatin1(key),
-                     co_await _sendSingleCommand(ip, port, login, password, QString::fromLatin1(command)));
+                     co_await self._sendSingleCommand(ip, port, login, password, QString::fromLatin1(command)));
   }
   co_return telemetry;
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 
+#include <QCoro/QCoroAsyncGenerator>
 #include <QCoro/QCoroTask>
 
 #include <optional>
@@ -32,6 +33,10 @@ enum class ProbeResult { online, unprotected, unauthorized, offline };
 // Raw replies of the monitoring queries by key ("modelName", "serialNumber", ...).
 using ProjectorTelemetry = QMap<QString, QString>;
 
+// A projector found by discovery: "ip", "name" and "status" ("online", "unprotected" or
+// "auth_error").
+using FoundProjector = QMap<QString, QString>;
+
 // Client of the projectors' network command protocol. Stateless: every call opens its own
 // connection, runs one exchange and closes it; any number may run at once.
 class PanasonicProtocolService {
@@ -54,6 +59,14 @@ class PanasonicProtocolService {
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
                                                                          QString password) const;
 
+  // Discovery (panasonic_discovery.cpp): a "QID" exchange with prefix.1 to prefix.254, 50 at a
+  // time; each batch's finds are emitted in address order once the batch has finished.
+  // Destroying the generator cancels the scan at its next emission.
+  QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login,
+                                                    QString password) const;
+  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login,
+                                                            QString password) const;
+
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
  private:
@@ -62,6 +75,9 @@ class PanasonicProtocolService {
 
 // Probe classification of one exchange result.
 ProbeResult classifyProbe(const ExchangeResult& result);
+
+// The discovery entry for one exchange result, or none when it is not a projector's answer.
+std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result);
 
 // The fields a successful poll writes into the projector's record; fields left unset keep
 // their current value (a failed query never turns a known power or shutter state into a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_projector.h"
+#include "support/minimal_client.h"
 
 namespace halvex {
 
@@ -343,6 +344,34 @@ TEST(PanasonicProtocolService, ManyExchangesAtOnceShareNothing) {
   for (auto& s : sends) EXPECT_TRUE(run(std::move(s)));
   EXPECT_EQ(one.exchangeCount("PON"), 50);
   EXPECT_GT(one.peakConnections(), 1);
+}
+
+TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
+  test::FakeProjectorThread peer({.protectedMode = true});
+  ASSERT_TRUE(peer.start());
+  const QString ip = peer.projector().ip();
+  const int port = peer.projector().port();
+
+  EXPECT_EQ(run(PanasonicProtocolService(kTimeouts)._sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")),
+            (ExchangeResult{"PT-RZ120", true}));
+  EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "panasonic", "QID"), "PT-RZ120");
+  EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "wrong", "QID"), "ERRA");
+  EXPECT_EQ(peer.projector().exchangeCount("QID"), 2);
+}
+
+TEST(PanasonicProtocolService, ExchangesOutliveTheServiceInstance) {
+  FakeProjector projector;
+  ASSERT_TRUE(projector.start());
+  auto service = std::make_unique<PanasonicProtocolService>(kTimeouts);
+  auto poll = service->pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword);
+  auto send = service->sendCommand(projector.ip(), projector.port(), kLogin, kPassword, "PON");
+  auto check = service->checkConnection(projector.ip(), projector.port());
+  service.reset();
+  const auto telemetry = run(std::move(poll));
+  ASSERT_TRUE(telemetry.has_value());
+  EXPECT_EQ(telemetry->size(), 11);
+  EXPECT_TRUE(run(std::move(send)));
+  EXPECT_TRUE(run(std::move(check)));
 }
 
 TEST(PanasonicProtocolService, DigestNeverReachesTheLog) {

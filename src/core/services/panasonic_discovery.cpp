@@ -1,0 +1,63 @@
+#include <QStringList>
+#include <vector>
+
+#include "core/platform/ipv4_address.h"
+#include "core/services/panasonic_protocol_service.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kDiscoveryBatch = 50;
+constexpr int kLastHost = 254;
+
+// The service is copied into the frame: a listener may keep the stream after the service
+// that made it is gone.
+QCoro::AsyncGenerator<FoundProjector> discover(PanasonicProtocolService service, QString prefix, int port,
+                                               QString login, QString password) {
+  // Only a strict three-part prefix and a real port; anything else finds nothing.
+  if (!isValidIpv4(prefix + QStringLiteral(".1")) || port < 1 || port > 65535) co_return;
+  for (int first = 1; first <= kLastHost; first += kDiscoveryBatch) {
+    const int last = std::min(kLastHost, first + kDiscoveryBatch - 1);
+    std::vector<QCoro::Task<std::optional<FoundProjector>>> exchanges;
+    exchanges.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int host = first; host <= last; ++host)
+      exchanges.push_back(
+          service._pingProjector(prefix + QLatin1Char('.') + QString::number(host), port, login, password));
+    std::vector<FoundProjector> found;
+    for (auto& exchange : exchanges)
+      if (auto entry = co_await exchange) found.push_back(std::move(*entry));
+    for (auto& entry : found) co_yield entry;
+  }
+}
+
+}  // namespace
+
+std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result) {
+  const QString& reply = result.reply;
+  if (reply == QStringLiteral("Timeout") || reply.contains(QStringLiteral("Error")) || reply.isEmpty())
+    return std::nullopt;
+  if (reply == QStringLiteral("ERRA"))
+    return FoundProjector{{QStringLiteral("ip"), ip},
+                          {QStringLiteral("name"), ip},
+                          {QStringLiteral("status"), QStringLiteral("auth_error")}};
+  if (reply.startsWith(QStringLiteral("ER"))) return std::nullopt;
+  return FoundProjector{
+      {QStringLiteral("ip"), ip},
+      {QStringLiteral("name"), reply},
+      {QStringLiteral("status"), result.protectedMode ? QStringLiteral("online") : QStringLiteral("unprotected")}};
+}
+
+QCoro::AsyncGenerator<FoundProjector> PanasonicProtocolService::scanNetwork(QString prefix, int port, QString login,
+                                                                            QString password) const {
+  return discover(*this, std::move(prefix), port, std::move(login), std::move(password));
+}
+
+QCoro::Task<std::optional<FoundProjector>> PanasonicProtocolService::_pingProjector(QString ip, int port, QString login,
+                                                                                    QString password) const {
+  const QString command = QStringLiteral("QID");
+  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, command);
+  co_return discoveryEntry(ip, result);
+}
+
+}  // namespace halvex

@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "support/async_generator_collect.h"
+#include "support/fake_projector.h"
+
+using ::testing::ElementsAre;
+
+namespace halvex {
+namespace {
+
+FoundProjector entry(const QString& ip, const QString& name, const QString& status) {
+  return {{"ip", ip}, {"name", name}, {"status", status}};
+}
+
+TEST(DiscoveryEntry, FollowsTheReplyRulesInOrder) {
+  struct Case {
+    ExchangeResult result;
+    std::optional<FoundProjector> expected;
+  };
+  const QString ip = "127.0.0.10";
+  const std::vector<Case> cases = {
+      {{"Timeout", false}, std::nullopt},
+      {{"", true}, std::nullopt},
+      {{"Error: Invalid Handshake", false}, std::nullopt},
+      {{"PT-RZ120 Error", true}, std::nullopt},  // any "Error" is no projector
+      {{"ERRA", true}, entry(ip, ip, "auth_error")},
+      {{"ERRA", false}, entry(ip, ip, "auth_error")},
+      {{"ER401", true}, std::nullopt},
+      {{"ERRB", false}, std::nullopt},
+      {{"PT-RZ120", true}, entry(ip, "PT-RZ120", "online")},
+      {{"PT-RZ120", false}, entry(ip, "PT-RZ120", "unprotected")},
+      {{"er401", false}, entry(ip, "er401", "unprotected")},  // the prefix test is case-sensitive
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result.reply.toStdString());
+    EXPECT_EQ(discoveryEntry(ip, c.result), c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Scans over 127.0.0.x with fake projectors
+
+using test::FakeProjector;
+
+// Fake projectors and other peers on one shared port at chosen loopback addresses.
+class FakeNetwork {
+ public:
+  FakeProjector& add(const QString& ip, FakeProjector::Options options = {}) {
+    options.address = QHostAddress(ip);
+    options.port = static_cast<quint16>(_port);
+    auto projector = std::make_unique<FakeProjector>(options);
+    ok = projector->start() && ok;
+    if (_port == 0) _port = projector->port();
+    _byIp[ip] = projector.get();
+    _projectors.push_back(std::move(projector));
+    return *_byIp[ip];
+  }
+  int port() const { return _port; }
+  // The addresses that have seen a connection so far, in address order.
+  QStringList contacted() const {
+    QStringList out;
+    for (auto it = _byIp.begin(); it != _byIp.end(); ++it)
+      if (it.value()->connectionCount() > 0) out << it.key();
+    std::sort(out.begin(), out.end(),
+              [](const QString& a, const QString& b) { return a.section('.', 3).toInt() < b.section('.', 3).toInt(); });
+    return out;
+  }
+  bool ok = true;
+
+ private:
+  std::vector<std::unique_ptr<FakeProjector>> _projectors;
+  QMap<QString, FakeProjector*> _byIp;
+  int _port = 0;
+};
+
+const ProtocolTimeouts kShort{200, 200, 200, 200};
+
+QStringList foundIps(const std::vector<FoundProjector>& found) {
+  QStringList out;
+  for (const auto& f : found) out << f.value("ip");
+  return out;
+}
+
+// .10 protected with the scan's credentials, .11 protected with others, .60 unprotected,
+// .61 a web server, .62 answering "QID" with an error, .200 protected again.
+void populate(FakeNetwork& net) {
+  net.add("127.0.0.10").setReply("QID", "PT-RZ120");
+  FakeProjector::Options other;
+  other.password = "other";
+  net.add("127.0.0.11", other);
+  FakeProjector::Options open;
+  open.protectedMode = false;
+  net.add("127.0.0.60", open).setReply("QID", "PT-VMZ60");
+  FakeProjector::Options web;
+  web.fault = FakeProjector::Fault::foreignGreeting;
+  net.add("127.0.0.61", web);
+  net.add("127.0.0.62").setReply("QID", "ER401");
+  net.add("127.0.0.200").setReply("QID", "PT-MZ880");
+}
+
+TEST(ScanNetwork, FindsExactlyTheProjectorsInAddressOrderBatchByBatch) {
+  FakeNetwork net;
+  populate(net);
+  ASSERT_TRUE(net.ok);
+  const PanasonicProtocolService service(kShort);
+  std::vector<QStringList> contactedAtEmission;
+  const auto found = QCoro::waitFor(test::collect<FoundProjector>(
+      service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"), [&](const FoundProjector&) {
+        contactedAtEmission.push_back(net.contacted());
+        return true;
+      }));
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[0], entry("127.0.0.10", "PT-RZ120", "online"));
+  EXPECT_EQ(found[1], entry("127.0.0.11", "127.0.0.11", "auth_error"));
+  EXPECT_EQ(found[2], entry("127.0.0.60", "PT-VMZ60", "unprotected"));
+  EXPECT_EQ(found[3], entry("127.0.0.200", "PT-MZ880", "online"));
+  // .10 and .11 come when the first batch (.1 to .50) is done, .60 after the second, .200
+  // after the fourth; no later batch has started before an emission.
+  const QStringList firstBatch{"127.0.0.10", "127.0.0.11"};
+  const QStringList secondBatch = firstBatch + QStringList{"127.0.0.60", "127.0.0.61", "127.0.0.62"};
+  EXPECT_THAT(contactedAtEmission,
+              ElementsAre(firstBatch, firstBatch, secondBatch, secondBatch + QStringList{"127.0.0.200"}));
+}
+
+TEST(ScanNetwork, CancellingAfterTheFirstResultStopsTheScan) {
+  FakeNetwork net;
+  populate(net);
+  ASSERT_TRUE(net.ok);
+  const PanasonicProtocolService service(kShort);
+  const auto found = QCoro::waitFor(test::collect<FoundProjector>(
+      service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"), [](const FoundProjector&) { return false; }));
+  EXPECT_THAT(foundIps(found), ElementsAre("127.0.0.10"));
+  QTest::qWait(100);
+  EXPECT_THAT(net.contacted(), ElementsAre("127.0.0.10", "127.0.0.11"));
+}
+
+TEST(ScanNetwork, AMalformedPrefixOrPortReachesNoHost) {
+  FakeNetwork net;
+  net.add("127.0.0.1");
+  net.add("127.0.0.254");
+  ASSERT_TRUE(net.ok);
+  const PanasonicProtocolService service(kShort);
+  // Loose forms such as "127.0.1" would otherwise reach 127.0.0.1.
+  for (const QString prefix : {"127.0", "127", "127.0.0.", " 127.0.0", "127.0.00"})
+    EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork(prefix, net.port(), "admin", "panasonic"))).empty())
+        << prefix.toStdString();
+  for (const int port : {0, -1, 65536 + net.port()})
+    EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork("127.0.0", port, "admin", "panasonic"))).empty());
+  EXPECT_TRUE(net.contacted().isEmpty());
+}
+
+}  // namespace
+}  // namespace halvex
