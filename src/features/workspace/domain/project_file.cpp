@@ -1,5 +1,9 @@
 #include "features/workspace/domain/project_file.h"
 
+#include "features/computer_manager/domain/computer_json.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -155,7 +159,7 @@ bool isInteger(const ordered_json& v) { return v.is_number_integer(); }
 bool isNumber(const ordered_json& v) { return v.is_number(); }
 
 int clampedPort(const ordered_json& v) {
-  if (v.is_number_unsigned()) return static_cast<int>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 65535));
+  if (v.is_number_unsigned()) return static_cast<int>(std::clamp<std::uint64_t>(v.get<std::uint64_t>(), 1, 65535));
   return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 1, 65535));
 }
 
@@ -239,8 +243,13 @@ const ordered_json* optionalArray(const ordered_json& root, const char* key) {
   return &*it;
 }
 
-ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection,
-                             const ComputerEntryCheckers& checkers) {
+template <class T>
+QList<T> readOrFail(JsonListRead<T> read) {
+  if (!read.value) throw ReadFailure{read.error};
+  return std::move(*read.value);
+}
+
+ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
   ordered_json root;
   try {
     root = ordered_json::parse(bytes.cbegin(), bytes.cend());
@@ -268,16 +277,8 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
   // Both computer keys are checked before either is used.
   const ordered_json* computers = optionalArray(root, "computers");
   const ordered_json* computerGroups = optionalArray(root, "computerGroups");
-  if (computers) {
-    if (checkers.computers)
-      if (auto error = checkers.computers(*computers)) throw ReadFailure{*error};
-    c.computers = *computers;
-  }
-  if (computerGroups) {
-    if (checkers.computerGroups)
-      if (auto error = checkers.computerGroups(*computerGroups)) throw ReadFailure{*error};
-    c.computerGroups = *computerGroups;
-  }
+  if (computers) c.computers = readOrFail(computersFromJson(*computers));
+  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
   return c;
 }
 
@@ -317,8 +318,8 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
     root["groups"] = std::move(groups);
     root["nodes"] = std::move(nodes);
     root["scheduledTasks"] = std::move(tasks);
-    root["computers"] = contents.computers.value_or(ordered_json::array());
-    root["computerGroups"] = contents.computerGroups.value_or(ordered_json::array());
+    root["computers"] = computersToJson(contents.computers.value_or(QList<ComputerNode>{}));
+    root["computerGroups"] = computerGroupsToJson(contents.computerGroups.value_or(QList<ComputerGroup>{}));
     const std::string out = root.dump();
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
   } catch (const EncodeFailure& f) {
@@ -329,10 +330,9 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
   return std::nullopt;
 }
 
-ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection,
-                                        const ComputerEntryCheckers& checkers) {
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection) {
   try {
-    return {readRoot(bytes, protection, checkers), {}};
+    return {readRoot(bytes, protection), {}};
   } catch (const ReadFailure& f) {
     return {std::nullopt, f.message};
   } catch (const ordered_json::exception& ex) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/platform/password_protection.h"
+#include "features/computer_manager/domain/computer_group.h"
+#include "features/computer_manager/domain/computer_node.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/domain/scheduled_task.h"
@@ -10,29 +12,19 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
-#include <functional>
 #include <optional>
 
 namespace halvex {
 
-// Everything a ".tovan" project file holds. The computer lists stay in the computer list's own
-// JSON form: it encodes and decodes its entries itself.
+// Everything a ".tovan" project file holds.
 struct ProjectFileContents {
   QList<ProjectorGroup> groups;
   QList<ProjectorNode> nodes;
   QList<ScheduledTask> tasks;
-  // Read: none when the file has no such key (or null there); written as [] when none.
-  std::optional<nlohmann::ordered_json> computers;
-  std::optional<nlohmann::ordered_json> computerGroups;
-};
-
-// Check the computer entries of a file without applying them: the error text, or none. Empty
-// functions accept any array.
-struct ComputerEntryCheckers {
-  std::function<std::optional<QString>(const nlohmann::ordered_json& computers)> computers;
-  std::function<std::optional<QString>(const nlohmann::ordered_json& computerGroups)> computerGroups;
+  // Read: none when the file has no such key (or null there), so the open keeps the current
+  // computers. Written as [] when none.
+  std::optional<QList<ComputerNode>> computers;
+  std::optional<QList<ComputerGroup>> computerGroups;
 };
 
 struct ProjectFileReadResult {
@@ -50,8 +42,7 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
 
 // Reads and checks the whole file; nothing is half-read. A protected password that cannot be
 // unprotected reads as "".
-ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection,
-                                        const ComputerEntryCheckers& checkers = {});
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection);
 
 // Date-times of the file: local time, "yyyy-MM-ddTHH:mm:ss.zzz".
 QString formatProjectDateTime(const QDateTime& t);
