@@ -3,6 +3,8 @@
 #include "core/platform/user_folder.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMutex>
 
@@ -107,9 +109,10 @@ class SodiumPasswordProtection : public PasswordProtection {
   // projectors must not read the key file hundreds of times.
   std::optional<Key> loadKey(bool createWhenMissing) {
     if (sodium_init() < 0) return std::nullopt;
-    const QString path = userFilePath(QString::fromLatin1(keyFileName));
+    const QString path = QDir(userFolderLocation()).filePath(QString::fromLatin1(keyFileName));
     QMutexLocker lock(&_mutex);
     if (_cachedKey && _cachedPath == path) return _cachedKey;
+    if (createWhenMissing) QDir().mkpath(QFileInfo(path).absolutePath());
     auto key = readKeyFile(path);
     // Only a missing file is replaced: a damaged one may still belong to files written before.
     if (!key && createWhenMissing && !QFile::exists(path)) {

@@ -14,7 +14,6 @@ using nlohmann::ordered_json;
 namespace {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
-QString text(const ordered_json& v) { return QString::fromStdString(v.get_ref<const std::string&>()); }
 
 const char* targetName(ScheduleTarget t) { return t == ScheduleTarget::group ? "group" : "all"; }
 
@@ -90,60 +89,68 @@ ordered_json encodeTask(const ScheduledTask& t) {
 
 // ---- reading ----------------------------------------------------------------------------
 
+// Read into plain JSON: key order does not matter when reading, and building ordered objects
+// copies every value already inserted each time an object grows.
+using Json = nlohmann::json;
+
+QString text(const Json& v) { return QString::fromStdString(v.get_ref<const std::string&>()); }
+
 struct ReadFailure {
   QString message;
 };
 
 [[noreturn]] void fail(const QString& where, const QString& what) { throw ReadFailure{where + QStringLiteral(": ") + what}; }
 
-QString at(const char* list, size_t index) { return QStringLiteral("%1[%2]").arg(QLatin1String(list)).arg(index); }
 
 // Looks one key up in an entry, telling a missing key from a null one.
 class Entry {
  public:
-  Entry(const ordered_json& value, QString where) : _where(std::move(where)) {
-    if (!value.is_object()) fail(_where, QStringLiteral("must be an object"));
+  // Where it stands ("nodes[3]") is only spelt out for an error message.
+  Entry(const Json& value, const char* list, size_t index) : _list(list), _index(index) {
+    if (!value.is_object()) fail(where(), QStringLiteral("must be an object"));
     _object = &value;
   }
 
-  const ordered_json* find(const char* key) const {
+  const Json* find(const char* key) const {
     auto it = _object->find(key);
     return it == _object->end() ? nullptr : &*it;
   }
   // Present and not null.
-  const ordered_json* given(const char* key) const {
-    const ordered_json* v = find(key);
+  const Json* given(const char* key) const {
+    const Json* v = find(key);
     return v && !v->is_null() ? v : nullptr;
   }
 
   QString requiredString(const char* key) const {
-    const ordered_json* v = find(key);
+    const Json* v = find(key);
     if (!v || !v->is_string()) wrongType(key, "a string");
     return text(*v);
   }
   std::optional<QString> optionalString(const char* key) const {
-    const ordered_json* v = given(key);
+    const Json* v = given(key);
     if (!v) return std::nullopt;
     if (!v->is_string()) wrongType(key, "a string");
     return text(*v);
   }
-  const ordered_json& required(const char* key, bool ok(const ordered_json&), const char* expected) const {
-    const ordered_json* v = find(key);
+  const Json& required(const char* key, bool ok(const Json&), const char* expected) const {
+    const Json* v = find(key);
     if (!v || !ok(*v)) wrongType(key, expected);
     return *v;
   }
 
   [[noreturn]] void wrongType(const char* key, const char* expected) const {
-    fail(_where, QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
+    fail(where(), QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
   }
 
  private:
-  const ordered_json* _object = nullptr;
-  QString _where;
+  const Json* _object = nullptr;
+  QString where() const { return QStringLiteral("%1[%2]").arg(QLatin1String(_list)).arg(_index); }
+  const char* _list;
+  size_t _index;
 };
 
 // A JSON integer that fits an int.
-std::optional<int> smallInteger(const ordered_json& v) {
+std::optional<int> smallInteger(const Json& v) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
     if (u > std::uint64_t(std::numeric_limits<int>::max())) return std::nullopt;
@@ -155,16 +162,16 @@ std::optional<int> smallInteger(const ordered_json& v) {
   return static_cast<int>(i);
 }
 
-bool isInteger(const ordered_json& v) { return v.is_number_integer(); }
-bool isNumber(const ordered_json& v) { return v.is_number(); }
+bool isInteger(const Json& v) { return v.is_number_integer(); }
+bool isNumber(const Json& v) { return v.is_number(); }
 
-int clampedPort(const ordered_json& v) {
+int clampedPort(const Json& v) {
   if (v.is_number_unsigned()) return static_cast<int>(std::clamp<std::uint64_t>(v.get<std::uint64_t>(), 1, 65535));
   return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 1, 65535));
 }
 
-ProjectorNode readNode(const ordered_json& value, size_t index, PasswordProtection& protection) {
-  const Entry e(value, at("nodes", index));
+ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& protection) {
+  const Entry e(value, "nodes", index);
   ProjectorNode n;  // a new record: unselected, standby, closed, offline, "-" texts
   n.id = e.requiredString("id");
   n.name = e.requiredString("name");
@@ -181,12 +188,12 @@ ProjectorNode readNode(const ordered_json& value, size_t index, PasswordProtecti
   return n;
 }
 
-ProjectorGroup readGroup(const ordered_json& value, size_t index) {
-  const Entry e(value, at("groups", index));
+ProjectorGroup readGroup(const Json& value, size_t index) {
+  const Entry e(value, "groups", index);
   ProjectorGroup g;
   g.id = e.requiredString("id");
   g.name = e.requiredString("name");
-  const ordered_json& color = e.required("color", isInteger, "an integer");
+  const Json& color = e.required("color", isInteger, "an integer");
   // ARGB in 32 bits, whatever the sign the writer gave it.
   g.color = color.is_number_unsigned() ? static_cast<quint32>(color.get<std::uint64_t>())
                                        : static_cast<quint32>(color.get<std::int64_t>());
@@ -199,24 +206,24 @@ std::optional<QDateTime> optionalDateTime(const Entry& e, const char* key) {
   return s ? parseProjectDateTime(*s) : std::nullopt;
 }
 
-ScheduledTask readTask(const ordered_json& value, size_t index) {
-  const Entry e(value, at("scheduledTasks", index));
+ScheduledTask readTask(const Json& value, size_t index) {
+  const Entry e(value, "scheduledTasks", index);
   ScheduledTask t;
   t.id = e.requiredString("id");
   t.name = e.requiredString("name");
   t.command = e.requiredString("command");
   t.commandLabel = e.requiredString("commandLabel");
   // Unknown names (or none, or another type) fall back rather than fail.
-  const ordered_json* target = e.find("target");
+  const Json* target = e.find("target");
   t.target = target && *target == "group" ? ScheduleTarget::group : ScheduleTarget::all;
   t.targetGroupId = e.optionalString("targetGroupId");
-  const ordered_json* type = e.find("scheduleType");
+  const Json* type = e.find("scheduleType");
   t.scheduleType = ScheduleType::daily;
   if (type && *type == "once") t.scheduleType = ScheduleType::once;
   if (type && *type == "weekly") t.scheduleType = ScheduleType::weekly;
   t.oneTimeAt = optionalDateTime(e, "oneTimeAt");
   t.timeOfDay = e.optionalString("timeOfDay");
-  if (const ordered_json* days = e.given("weekdays")) {
+  if (const Json* days = e.given("weekdays")) {
     if (!days->is_array()) e.wrongType("weekdays", "an array of integers");
     QList<int> list;
     list.reserve(static_cast<qsizetype>(days->size()));
@@ -227,7 +234,7 @@ ScheduledTask readTask(const ordered_json& value, size_t index) {
     }
     t.weekdays = std::move(list);
   }
-  if (const ordered_json* enabled = e.given("enabled")) {
+  if (const Json* enabled = e.given("enabled")) {
     if (!enabled->is_boolean()) e.wrongType("enabled", "true or false");
     t.enabled = enabled->get<bool>();
   }
@@ -236,7 +243,7 @@ ScheduledTask readTask(const ordered_json& value, size_t index) {
 }
 
 // The value of a list key of the root: none when absent or null; otherwise it must be an array.
-const ordered_json* optionalArray(const ordered_json& root, const char* key) {
+const Json* optionalArray(const Json& root, const char* key) {
   auto it = root.find(key);
   if (it == root.end() || it->is_null()) return nullptr;
   if (!it->is_array()) fail(QLatin1String(key), QStringLiteral("must be an array"));
@@ -250,10 +257,10 @@ QList<T> readOrFail(JsonListRead<T> read) {
 }
 
 ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
-  ordered_json root;
+  Json root;
   try {
-    root = ordered_json::parse(bytes.cbegin(), bytes.cend());
-  } catch (const ordered_json::exception& ex) {
+    root = Json::parse(bytes.cbegin(), bytes.cend());
+  } catch (const Json::exception& ex) {
     throw ReadFailure{QString::fromUtf8(ex.what())};
   }
   if (!root.is_object()) throw ReadFailure{QStringLiteral("The project file is not a JSON object")};
@@ -268,17 +275,17 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
   c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
   for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i, protection));
 
-  if (const ordered_json* groups = optionalArray(root, "groups"))
+  if (const Json* groups = optionalArray(root, "groups"))
     for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
 
-  if (const ordered_json* tasks = optionalArray(root, "scheduledTasks"))
+  if (const Json* tasks = optionalArray(root, "scheduledTasks"))
     for (size_t i = 0; i < tasks->size(); ++i) c.tasks.append(readTask((*tasks)[i], i));
 
   // Both computer keys are checked before either is used.
-  const ordered_json* computers = optionalArray(root, "computers");
-  const ordered_json* computerGroups = optionalArray(root, "computerGroups");
-  if (computers) c.computers = readOrFail(computersFromJson(*computers));
-  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
+  const Json* computers = optionalArray(root, "computers");
+  const Json* computerGroups = optionalArray(root, "computerGroups");
+  if (computers) c.computers = readOrFail(computersFromJson(ordered_json(*computers)));
+  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(ordered_json(*computerGroups)));
   return c;
 }
 
@@ -335,7 +342,7 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtect
     return {readRoot(bytes, protection), {}};
   } catch (const ReadFailure& f) {
     return {std::nullopt, f.message};
-  } catch (const ordered_json::exception& ex) {
+  } catch (const nlohmann::json::exception& ex) {
     return {std::nullopt, QString::fromUtf8(ex.what())};
   }
 }
