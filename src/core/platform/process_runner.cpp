@@ -1,9 +1,11 @@
 #include "core/platform/process_runner.h"
 
+#include <QCoro/QCoroProcess>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <QCoro/QCoroProcess>
+#include <QThread>
+#include <vector>
 
 namespace halvex {
 
@@ -21,6 +23,7 @@ class QtProcessRunner : public ProcessRunner {
     }
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    const Registration registration(this, &process);
     if (!co_await qCoro(process).start(program, arguments)) co_return result;
     result.started = true;
     const bool finished = co_await qCoro(process).waitForFinished(std::chrono::milliseconds(timeoutMs));
@@ -35,6 +38,30 @@ class QtProcessRunner : public ProcessRunner {
     if (process.exitStatus() == QProcess::NormalExit) result.exitCode = process.exitCode();
     co_return result;
   }
+
+  void killRunningOnThisThread() override {
+    QMutexLocker lock(&_mutex);
+    for (QProcess* p : _running)
+      if (p->thread() == QThread::currentThread()) p->kill();
+  }
+
+ private:
+  // Keeps the set of running processes for killRunningOnThisThread.
+  struct Registration {
+    Registration(QtProcessRunner* r, QProcess* p) : runner(r), process(p) {
+      QMutexLocker lock(&runner->_mutex);
+      runner->_running.push_back(process);
+    }
+    ~Registration() {
+      QMutexLocker lock(&runner->_mutex);
+      std::erase(runner->_running, process);
+    }
+    QtProcessRunner* runner;
+    QProcess* process;
+  };
+
+  QMutex _mutex;
+  std::vector<QProcess*> _running;
 };
 }  // namespace
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
-
 #include <map>
 #include <memory>
 
@@ -26,6 +24,9 @@ class ProcessRunner {
   // `environment` entries are added to (or replace) the inherited environment.
   virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
                                          std::map<QString, QString> environment = {}) = 0;
+  // Kills the programs this runner started from the calling thread that are still running;
+  // their runs end as not exited normally. A worker calls it before its event loop stops.
+  virtual void killRunningOnThisThread() {}
 };
 
 std::shared_ptr<ProcessRunner> systemProcessRunner();

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// The host's steps that only one operating system has (console, COM, title-bar theme).
+namespace host_platform {
+
+// Before anything else: attach to the parent's console, initialise COM, and so on.
+void prepareProcess();
+
+// Lets the title bar follow the user's light or dark app theme, where the system has one that
+// can be read; otherwise the title bar stays as the system draws it.
+void applyTitleBarTheme(QWidget* window);
+
+}  // namespace host_platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/platform/screen_information_service.h"
+#include "core/platform/window_management_service.h"
+#include "core/services/single_instance_service.h"
+#include "app/my_app.h"
+#include "core/state/provider_container.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace halvex {
+
+
+
+struct AppStart {
+  // The host's top-level window; the root element goes in as its content.
+  QWidget* hostWindow = nullptr;
+  std::shared_ptr<WindowManagementService> window;
+  std::shared_ptr<ScreenInformationService> screens;
+  double devicePixelRatio = 1.0;
+  std::function<SingleInstanceResult()> acquireSingleInstance = [] { return SingleInstanceService::acquire(); };
+  // Ends the running application with an exit code (when the window cannot be shown).
+  std::function<void(int)> endProcess;
+};
+
+// What the application owns while it runs: the state container, the services and the root
+// element. A child of the host window, so it goes when the window is destroyed; the root
+// element goes before the container it watches.
+class AppSession : public QObject {
+  Q_OBJECT
+ public:
+  AppSession(AppStart start);
+  ~AppSession() override;
+
+  ProviderContainer& container() { return *_container; }
+  MyApp* root() const { return _root; }
+  const AppStart& start() const { return _start; }
+
+  void buildRoot();
+
+ private:
+  AppStart _start;
+  std::unique_ptr<ProviderContainer> _container;
+  QPointer<MyApp> _root;
+};
+
+// The application's entry. Gives the exit code to end the process with at once (0 when
+// another instance runs or the guard fails), or none when the application now runs: the window
+// preparation and the root element go on in the event loop. The session is then a child of
+// start.hostWindow (also reachable through `session`).
+std::optional<int> main(AppStart start, QPointer<AppSession>* session = nullptr);
+
+}  // namespace halvex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QHostAddress>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace halvex {
+
+struct WolSettings {
+  QHostAddress destination = QHostAddress(QHostAddress::Broadcast);  // 255.255.255.255
+  quint16 port = 9;
+  int repeatDelayMs = 100;  // between the two sends
+};
+
+// Wakes a computer with a magic packet, and owns the one rule for reading hardware addresses.
+class WolService {
+ public:
+  static constexpr int packetSize = 102;
+
+  explicit WolService(WolSettings settings = {}) : _settings(std::move(settings)) {}
+
+  // Six upper-case hexadecimal pairs joined by ":", or none. Every character other than 0-9
+  // and A-F (after upper-casing) is dropped first, so any separators are accepted.
+  static std::optional<QString> normalizeMac(const QString& text);
+  static bool isValidMac(const QString& text) { return normalizeMac(text).has_value(); }
+
+  // Sends the packet twice, repeatDelayMs apart. True only when both sends went out whole;
+  // an invalid address gives false without opening a socket.
+  QCoro::Task<bool> wakeOnLan(QString mac) const;
+
+  static std::array<quint8, 6> _parseMacToBytes(const QString& normalizedMac);
+  static QByteArray _buildMagicPacket(const QString& normalizedMac);
+
+ private:
+  WolSettings _settings;
+};
+
+}  // namespace halvex

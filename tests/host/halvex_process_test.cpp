@@ -1,0 +1,108 @@
+// Starts the real Halvex (build/Halvex with build/data/app.so) under Xvfb.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#ifdef HALVEX_HAVE_XCB
+#include "support/x11_windows.h"
+#endif
+
+namespace {
+
+constexpr const char* kUnderX = "HALVEX_TEST_UNDER_X";
+
+TEST(HalvexProcessTest, ShowsItsWindowOnceAndEndsWithZeroWhenClosed) {
+#ifndef HALVEX_HAVE_XCB
+  GTEST_SKIP() << "built without libxcb";
+#else
+  if (qEnvironmentVariableIsSet(kUnderX)) GTEST_SKIP() << "the child itself";
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+  if (xvfbRun.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+  QProcess x;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kUnderX), QStringLiteral("1"));
+  x.setProcessEnvironment(env);
+  x.setProcessChannelMode(QProcess::MergedChannels);
+  x.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x900x24"),
+                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=HalvexProcessTest.UnderX")});
+  ASSERT_TRUE(x.waitForFinished(120'000));
+  const QByteArray out = x.readAll();
+  EXPECT_EQ(x.exitCode(), 0) << out.constData();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+#endif
+}
+
+#ifdef HALVEX_HAVE_XCB
+struct Halvex {
+  QProcess process;
+  explicit Halvex(const QProcessEnvironment& env) {
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QDir(qEnvironmentVariable("HALVEX_BINARY_DIR")).filePath(QStringLiteral("Halvex")),
+                  {QStringLiteral("--ignored-argument")});
+  }
+  ~Halvex() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+};
+#endif
+
+TEST(HalvexProcessTest, UnderX) {
+#ifdef HALVEX_HAVE_XCB
+  if (!qEnvironmentVariableIsSet(kUnderX)) GTEST_SKIP() << "runs under xvfb-run, started by the test above";
+  const QDir build(qEnvironmentVariable("HALVEX_BINARY_DIR"));
+  ASSERT_TRUE(QFileInfo::exists(build.filePath(QStringLiteral("Halvex"))));
+  ASSERT_TRUE(QFileInfo::exists(build.filePath(QStringLiteral("data/app.so"))));
+
+  halvex::test::X11Windows x11;
+  ASSERT_TRUE(x11.ok());
+  QTemporaryDir appData;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("APPDATA"), appData.path());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("HALVEX_SINGLE_INSTANCE_NAME"),
+             QStringLiteral("halvex-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  env.remove(QString::fromLatin1(kUnderX));
+
+  auto first = std::make_unique<Halvex>(env);
+  const auto window = x11.waitForWindow("Halvex", 20'000);
+  ASSERT_TRUE(window.has_value()) << "no window titled Halvex";
+  EXPECT_EQ(x11.geometry(*window).size(), QSize(1280, 720));
+
+  // A second start ends at once with 0 and shows nothing.
+  {
+    Halvex second(env);
+    ASSERT_TRUE(second.process.waitForFinished(20'000));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(x11.viewableWindowsNamed("Halvex").size(), 1u);
+  }
+
+  // Killed, the first leaves the lock free for the next start.
+  first->process.kill();
+  ASSERT_TRUE(first->process.waitForFinished(10'000));
+  first.reset();
+
+  Halvex third(env);
+  const auto thirdWindow = x11.waitForWindow("Halvex", 20'000);
+  ASSERT_TRUE(thirdWindow.has_value());
+  x11.requestClose(*thirdWindow);
+  ASSERT_TRUE(third.process.waitForFinished(20'000));
+  EXPECT_EQ(third.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(third.process.exitCode(), 0);
+#else
+  GTEST_SKIP() << "built without libxcb";
+#endif
+}
+
+}  // namespace
