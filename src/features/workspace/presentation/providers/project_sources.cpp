@@ -1,5 +1,10 @@
 #include "features/workspace/presentation/providers/project_sources.h"
 
+#include "features/computer_manager/domain/computer_json.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
+
+#include <QPointer>
+
 namespace halvex {
 
 namespace {
@@ -21,18 +26,24 @@ class DetachedWorkspace : public ProjectWorkspace {
   QList<ProjectorGroup> _groups;
 };
 
-class DetachedComputers : public ProjectComputers {
+// The computer list holder, kept alive by the owner from the first use on: a project that was
+// opened must not lose its computers when no view watches the list.
+class ListComputers : public ProjectComputers {
  public:
-  QList<ComputerNode> computers() const override { return _computers; }
-  QList<ComputerGroup> computerGroups() const override { return _groups; }
+  ListComputers(ProviderContainer& container, QObject* owner) : _container(container), _owner(owner) {}
+
+  QList<ComputerNode> computers() const override { return list().state(); }
+  QList<ComputerGroup> computerGroups() const override { return list().groups(); }
   void replace(std::optional<QList<ComputerNode>> computers, std::optional<QList<ComputerGroup>> groups) override {
-    if (computers) _computers = std::move(*computers);
-    if (groups) _groups = std::move(*groups);
+    // Already checked with the whole file; the list reads its own entries again.
+    if (computers) list().loadFromJson(computersToJson(*computers));
+    if (groups) list().loadGroupsFromJson(computerGroupsToJson(*groups));
   }
 
  private:
-  QList<ComputerNode> _computers;
-  QList<ComputerGroup> _groups;
+  ComputerListNotifier& list() const { return _container.watch(computerListProvider, _owner.data()); }
+  ProviderContainer& _container;
+  QPointer<QObject> _owner;
 };
 
 }  // namespace
@@ -41,8 +52,8 @@ std::shared_ptr<ProjectWorkspace> defaultProjectWorkspace(ProviderContainer&, QO
   return std::make_shared<DetachedWorkspace>();
 }
 
-std::shared_ptr<ProjectComputers> defaultProjectComputers(ProviderContainer&, QObject*) {
-  return std::make_shared<DetachedComputers>();
+std::shared_ptr<ProjectComputers> defaultProjectComputers(ProviderContainer& container, QObject* owner) {
+  return std::make_shared<ListComputers>(container, owner);
 }
 
 }  // namespace halvex

@@ -1,15 +1,19 @@
 #include "features/workspace/presentation/providers/project_state_provider.h"
 
 #include "core/platform/file_io.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "support/fake_clock.h"
+#include "support/fake_computer_prober.h"
+#include "support/fake_process_runner.h"
 #include "support/fake_password_protection.h"
 #include "support/fake_project_sources.h"
 #include "support/temp_user_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +438,41 @@ TEST_F(ProjectStateTest, PasswordsAreNeverInTheClearOnDisk) {
   QCoro::waitFor(p.openProject(path(QStringLiteral("real.tovan"))));
   ASSERT_EQ(workspace->nodes().size(), 2);
   EXPECT_EQ(workspace->nodes()[0].password, QStringLiteral("hunter2-a"));
+}
+
+TEST_F(ProjectStateTest, ComputerListIsSavedAndReplacedOnlyWhenTheFileHoldsIt) {
+  ComputerListSettings listSettings;
+  listSettings.processRunner = std::make_shared<test::FakeProcessRunner>();
+  listSettings.makeProber = [] { return std::make_unique<test::FakeComputerProber>(); };
+  container.overrideWith(computerListProvider,
+                         [listSettings](ProviderContainer& c) { return new ComputerListNotifier(c, listSettings); });
+  container.overrideWith(projectStateProvider, [this](ProviderContainer& c) {
+    return new ProjectStateNotifier(c, {.dialogs = dialogs, .protection = protection, .workspace = workspace});
+  });
+  auto& list = container.watch(computerListProvider, &watcher);
+  list.addComputers({computer("c1"), computer("c2")});
+  const QString file = savedProject(QStringLiteral("pcs.tovan"), {node("a")});
+  EXPECT_TRUE(readWholeFile(file).value().contains("\"computers\":[{\"id\":\"c1\""));
+
+  list.addComputer(computer("c3"));
+  EXPECT_FALSE(project().state().isDirty) << "computers are not tracked";
+  const QString without = path(QStringLiteral("without.tovan"));
+  ASSERT_TRUE(writeFileAtomically(without, R"({"nodes":[]})"));
+  QCoro::waitFor(project().openProject(without));
+  EXPECT_EQ(list.state().size(), 3);
+
+  QCoro::waitFor(project().openProject(file));
+  ASSERT_EQ(list.state().size(), 2);
+  EXPECT_EQ(list.state()[1].id, QStringLiteral("c2"));
+  EXPECT_EQ(list.state()[1].connectionStatus, ComputerConnectionStatus::offline);
+
+  const QString emptied = path(QStringLiteral("emptied.tovan"));
+  ASSERT_TRUE(writeFileAtomically(emptied, R"({"nodes":[],"computers":[],"computerGroups":[{"id":"g","name":"G"}]})"));
+  QCoro::waitFor(project().openProject(emptied));
+  EXPECT_TRUE(list.state().isEmpty());
+  ASSERT_EQ(list.groups().size(), 1);
+  EXPECT_EQ(list.groups()[0].color, 0xFF2196F3u);
+  QTest::qWait(5);  // let the probes started by the loads finish
 }
 
 TEST(ProjectStateNamesTest, FileName) {
