@@ -1,5 +1,7 @@
 #include "core/platform/gui/qt_project_file_dialogs.h"
 
+#include "features/workspace/presentation/providers/project_state_provider.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -68,6 +70,13 @@ QCoro::Task<std::optional<QString>> QtProjectFileDialogs::showOpenDialog() {
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   co_return co_await runDialog(dialog);
+}
+
+void installProjectFileDialogs(ProviderContainer& container, QWidget* parent) {
+  QPointer<QWidget> owner(parent);
+  container.overrideWith(projectStateProvider, [owner](ProviderContainer& c) {
+    return new ProjectStateNotifier(c, {.dialogs = std::make_shared<QtProjectFileDialogs>(owner.data())});
+  });
 }
 
 }  // namespace halvex

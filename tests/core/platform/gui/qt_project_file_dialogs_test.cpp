@@ -1,5 +1,8 @@
 #include "core/platform/gui/qt_project_file_dialogs.h"
 
+#include "features/workspace/presentation/providers/project_state_provider.h"
+#include "support/temp_user_folder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,22 @@ TEST(QtProjectFileDialogsTest, DialogDestroyedWithItsParentEndsAsCancelled) {
   ASSERT_TRUE(openDialog());
   delete parent;
   EXPECT_FALSE(finish(task));
+}
+
+TEST(QtProjectFileDialogsTest, InstalledForTheProjectState) {
+  test::TempUserFolder userFolder;
+  ProviderContainer container;
+  QWidget window;
+  installProjectFileDialogs(container, &window);
+  QObject watcher;
+  auto& project = container.watch(projectStateProvider, &watcher);
+  auto task = project.saveProjectAs();
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->parentWidget(), &window);
+  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/project.tovan")));
+  d->reject();
+  EXPECT_FALSE(QCoro::waitFor(task));
 }
 
 }  // namespace
