@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QMutex>
 
@@ -109,10 +108,11 @@ class SodiumPasswordProtection : public PasswordProtection {
   // projectors must not read the key file hundreds of times.
   std::optional<Key> loadKey(bool createWhenMissing) {
     if (sodium_init() < 0) return std::nullopt;
-    const QString path = QDir(userFolderLocation()).filePath(QString::fromLatin1(keyFileName));
+    const QString folder = userFolderLocation();
     QMutexLocker lock(&_mutex);
-    if (_cachedKey && _cachedPath == path) return _cachedKey;
-    if (createWhenMissing) QDir().mkpath(QFileInfo(path).absolutePath());
+    if (_cachedKey && _cachedFolder == folder) return _cachedKey;
+    if (createWhenMissing) QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QString::fromLatin1(keyFileName));
     auto key = readKeyFile(path);
     // Only a missing file is replaced: a damaged one may still belong to files written before.
     if (!key && createWhenMissing && !QFile::exists(path)) {
@@ -120,13 +120,13 @@ class SodiumPasswordProtection : public PasswordProtection {
       if (!key) key = readKeyFile(path);  // another process made it first
     }
     if (!key) return std::nullopt;
-    _cachedPath = path;
+    _cachedFolder = folder;
     _cachedKey = key;
     return key;
   }
 
   QMutex _mutex;
-  QString _cachedPath;
+  QString _cachedFolder;
   std::optional<Key> _cachedKey;
 };
 

@@ -35,6 +35,13 @@ struct EncodeFailure {
   QString message;
 };
 
+// An ordered object with room for its keys: growing one copies every value already in it.
+ordered_json objectFor(size_t keys) {
+  ordered_json o = ordered_json::object();
+  o.get_ptr<ordered_json::object_t*>()->reserve(keys);
+  return o;
+}
+
 double finiteCoordinate(double v) {
   // JSON has no NaN or infinity; writing them as null would make the file unreadable.
   if (!std::isfinite(v)) throw EncodeFailure{QStringLiteral("A projector position is not a finite number")};
@@ -42,7 +49,7 @@ double finiteCoordinate(double v) {
 }
 
 ordered_json encodeGroup(const ProjectorGroup& g) {
-  ordered_json o = ordered_json::object();
+  ordered_json o = objectFor(4);
   o["id"] = utf8(g.id);
   o["name"] = utf8(g.name);
   o["color"] = static_cast<std::uint64_t>(g.color);
@@ -53,7 +60,7 @@ ordered_json encodeGroup(const ProjectorGroup& g) {
 ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) {
   const auto protectedPassword = protection.protect(n.password);
   if (!protectedPassword) throw EncodeFailure{QStringLiteral("A projector password could not be protected")};
-  ordered_json o = ordered_json::object();
+  ordered_json o = objectFor(10);
   o["id"] = utf8(n.id);
   o["name"] = utf8(n.name);
   o["ipAddress"] = utf8(n.ipAddress);
@@ -67,7 +74,7 @@ ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) 
 }
 
 ordered_json encodeTask(const ScheduledTask& t) {
-  ordered_json o = ordered_json::object();
+  ordered_json o = objectFor(12);
   o["id"] = utf8(t.id);
   o["name"] = utf8(t.name);
   o["command"] = utf8(t.command);
@@ -320,7 +327,7 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
     ordered_json tasks = ordered_json::array();
     for (const auto& t : contents.tasks) tasks.push_back(encodeTask(t));
 
-    ordered_json root = ordered_json::object();
+    ordered_json root = objectFor(6);
     root["version"] = projectFileVersion;
     root["groups"] = std::move(groups);
     root["nodes"] = std::move(nodes);
