@@ -91,6 +91,7 @@ TEST(SchedulerTimingTest, NextWholeMinute) {
 
 TEST_F(SchedulerTest, TickAtTheWholeMinuteRunsDueTasksAndRearms) {
   clock->set(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 59, 950)));
+  container.setAppClosing(true);  // the scheduler runs on while the close question is open
   auto& t = tasks();
   ASSERT_TRUE(t.tickArmed());
   EXPECT_EQ(t.tickIntervalMs(), 50);
