@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/window_preparation.h"
+#include "core/platform/gui/qt_project_file_dialogs.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +11,9 @@
 namespace halvex {
 
 AppSession::AppSession(AppStart start)
-    : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {}
+    : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {
+  installProjectFileDialogs(*_container, _start.hostWindow);
+}
 
 AppSession::~AppSession() {
   delete _root;

@@ -4,11 +4,15 @@
 
 namespace halvex {
 
-QString userFolderPath() {
+QString userFolderLocation() {
   QString base = qEnvironmentVariable("APPDATA");
   if (base.isEmpty()) base = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
-  const QString path = QDir(base).filePath(QStringLiteral("Telvane"));
+  return QDir(base).filePath(QStringLiteral("Telvane"));
+}
+
+QString userFolderPath() {
+  const QString path = userFolderLocation();
   QDir().mkpath(path);
   return path;
 }

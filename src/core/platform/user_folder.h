@@ -8,6 +8,9 @@ namespace halvex {
 // temporary folder), else $XDG_CONFIG_HOME/Telvane or ~/.config/Telvane. Created when missing.
 QString userFolderPath();
 
+// The same path without creating the folder (cheap enough to ask for on every call).
+QString userFolderLocation();
+
 // The path of one per-user file, e.g. userFilePath("app_settings.json").
 QString userFilePath(const QString& fileName);
 

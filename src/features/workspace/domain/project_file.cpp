@@ -1,0 +1,357 @@
+#include "features/workspace/domain/project_file.h"
+
+#include "features/computer_manager/domain/computer_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace halvex {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+const char* targetName(ScheduleTarget t) { return t == ScheduleTarget::group ? "group" : "all"; }
+
+const char* scheduleTypeName(ScheduleType t) {
+  switch (t) {
+    case ScheduleType::once:
+      return "once";
+    case ScheduleType::daily:
+      return "daily";
+    case ScheduleType::weekly:
+      return "weekly";
+  }
+  return "daily";
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+struct EncodeFailure {
+  QString message;
+};
+
+// An ordered object with room for its keys: growing one copies every value already in it.
+ordered_json objectFor(size_t keys) {
+  ordered_json o = ordered_json::object();
+  o.get_ptr<ordered_json::object_t*>()->reserve(keys);
+  return o;
+}
+
+double finiteCoordinate(double v) {
+  // JSON has no NaN or infinity; writing them as null would make the file unreadable.
+  if (!std::isfinite(v)) throw EncodeFailure{QStringLiteral("A projector position is not a finite number")};
+  return v;
+}
+
+ordered_json encodeGroup(const ProjectorGroup& g) {
+  ordered_json o = objectFor(4);
+  o["id"] = utf8(g.id);
+  o["name"] = utf8(g.name);
+  o["color"] = static_cast<std::uint64_t>(g.color);
+  o["oscAddress"] = utf8(g.oscAddress);
+  return o;
+}
+
+ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) {
+  const auto protectedPassword = protection.protect(n.password);
+  if (!protectedPassword) throw EncodeFailure{QStringLiteral("A projector password could not be protected")};
+  ordered_json o = objectFor(10);
+  o["id"] = utf8(n.id);
+  o["name"] = utf8(n.name);
+  o["ipAddress"] = utf8(n.ipAddress);
+  o["port"] = n.port;
+  o["login"] = utf8(n.login);
+  o["passwordProtected"] = utf8(*protectedPassword);
+  o["x"] = finiteCoordinate(n.x);
+  o["y"] = finiteCoordinate(n.y);
+  if (n.groupId) o["groupId"] = utf8(*n.groupId);
+  return o;
+}
+
+ordered_json encodeTask(const ScheduledTask& t) {
+  ordered_json o = objectFor(12);
+  o["id"] = utf8(t.id);
+  o["name"] = utf8(t.name);
+  o["command"] = utf8(t.command);
+  o["commandLabel"] = utf8(t.commandLabel);
+  o["target"] = targetName(t.target);
+  if (t.targetGroupId) o["targetGroupId"] = utf8(*t.targetGroupId);
+  o["scheduleType"] = scheduleTypeName(t.scheduleType);
+  if (t.oneTimeAt) o["oneTimeAt"] = utf8(formatProjectDateTime(*t.oneTimeAt));
+  if (t.timeOfDay) o["timeOfDay"] = utf8(*t.timeOfDay);
+  if (t.weekdays) {
+    ordered_json days = ordered_json::array();
+    for (int d : *t.weekdays) days.push_back(d);
+    o["weekdays"] = std::move(days);
+  }
+  o["enabled"] = t.enabled;
+  if (t.lastRunAt) o["lastRunAt"] = utf8(formatProjectDateTime(*t.lastRunAt));
+  return o;
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+// Read into plain JSON: key order does not matter when reading, and building ordered objects
+// copies every value already inserted each time an object grows.
+using Json = nlohmann::json;
+
+QString text(const Json& v) { return QString::fromStdString(v.get_ref<const std::string&>()); }
+
+struct ReadFailure {
+  QString message;
+};
+
+[[noreturn]] void fail(const QString& where, const QString& what) { throw ReadFailure{where + QStringLiteral(": ") + what}; }
+
+
+// Looks one key up in an entry, telling a missing key from a null one.
+class Entry {
+ public:
+  // Where it stands ("nodes[3]") is only spelt out for an error message.
+  Entry(const Json& value, const char* list, size_t index) : _list(list), _index(index) {
+    if (!value.is_object()) fail(where(), QStringLiteral("must be an object"));
+    _object = &value;
+  }
+
+  const Json* find(const char* key) const {
+    auto it = _object->find(key);
+    return it == _object->end() ? nullptr : &*it;
+  }
+  // Present and not null.
+  const Json* given(const char* key) const {
+    const Json* v = find(key);
+    return v && !v->is_null() ? v : nullptr;
+  }
+
+  QString requiredString(const char* key) const {
+    const Json* v = find(key);
+    if (!v || !v->is_string()) wrongType(key, "a string");
+    return text(*v);
+  }
+  std::optional<QString> optionalString(const char* key) const {
+    const Json* v = given(key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) wrongType(key, "a string");
+    return text(*v);
+  }
+  const Json& required(const char* key, bool ok(const Json&), const char* expected) const {
+    const Json* v = find(key);
+    if (!v || !ok(*v)) wrongType(key, expected);
+    return *v;
+  }
+
+  [[noreturn]] void wrongType(const char* key, const char* expected) const {
+    fail(where(), QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
+  }
+
+ private:
+  const Json* _object = nullptr;
+  QString where() const { return QStringLiteral("%1[%2]").arg(QLatin1String(_list)).arg(_index); }
+  const char* _list;
+  size_t _index;
+};
+
+// A JSON integer that fits an int.
+std::optional<int> smallInteger(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > std::uint64_t(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  const auto i = v.get<std::int64_t>();
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(i);
+}
+
+bool isInteger(const Json& v) { return v.is_number_integer(); }
+bool isNumber(const Json& v) { return v.is_number(); }
+
+int clampedPort(const Json& v) {
+  if (v.is_number_unsigned()) return static_cast<int>(std::clamp<std::uint64_t>(v.get<std::uint64_t>(), 1, 65535));
+  return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 1, 65535));
+}
+
+ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& protection) {
+  const Entry e(value, "nodes", index);
+  ProjectorNode n;  // a new record: unselected, standby, closed, offline, "-" texts
+  n.id = e.requiredString("id");
+  n.name = e.requiredString("name");
+  n.ipAddress = e.requiredString("ipAddress");
+  n.port = clampedPort(e.required("port", isInteger, "an integer"));
+  n.login = e.requiredString("login");
+  if (const auto blob = e.optionalString("passwordProtected"))
+    n.password = protection.unprotect(*blob).value_or(QString());
+  else
+    n.password = e.requiredString("password");
+  n.x = e.required("x", isNumber, "a number").get<double>();
+  n.y = e.required("y", isNumber, "a number").get<double>();
+  n.groupId = e.optionalString("groupId");
+  return n;
+}
+
+ProjectorGroup readGroup(const Json& value, size_t index) {
+  const Entry e(value, "groups", index);
+  ProjectorGroup g;
+  g.id = e.requiredString("id");
+  g.name = e.requiredString("name");
+  const Json& color = e.required("color", isInteger, "an integer");
+  // ARGB in 32 bits, whatever the sign the writer gave it.
+  g.color = color.is_number_unsigned() ? static_cast<quint32>(color.get<std::uint64_t>())
+                                       : static_cast<quint32>(color.get<std::int64_t>());
+  g.oscAddress = e.optionalString("oscAddress").value_or(QString());
+  return g;
+}
+
+std::optional<QDateTime> optionalDateTime(const Entry& e, const char* key) {
+  const auto s = e.optionalString(key);
+  return s ? parseProjectDateTime(*s) : std::nullopt;
+}
+
+ScheduledTask readTask(const Json& value, size_t index) {
+  const Entry e(value, "scheduledTasks", index);
+  ScheduledTask t;
+  t.id = e.requiredString("id");
+  t.name = e.requiredString("name");
+  t.command = e.requiredString("command");
+  t.commandLabel = e.requiredString("commandLabel");
+  // Unknown names (or none, or another type) fall back rather than fail.
+  const Json* target = e.find("target");
+  t.target = target && *target == "group" ? ScheduleTarget::group : ScheduleTarget::all;
+  t.targetGroupId = e.optionalString("targetGroupId");
+  const Json* type = e.find("scheduleType");
+  t.scheduleType = ScheduleType::daily;
+  if (type && *type == "once") t.scheduleType = ScheduleType::once;
+  if (type && *type == "weekly") t.scheduleType = ScheduleType::weekly;
+  t.oneTimeAt = optionalDateTime(e, "oneTimeAt");
+  t.timeOfDay = e.optionalString("timeOfDay");
+  if (const Json* days = e.given("weekdays")) {
+    if (!days->is_array()) e.wrongType("weekdays", "an array of integers");
+    QList<int> list;
+    list.reserve(static_cast<qsizetype>(days->size()));
+    for (const auto& d : *days) {
+      const auto day = smallInteger(d);
+      if (!day) e.wrongType("weekdays", "an array of integers");
+      list.append(*day);
+    }
+    t.weekdays = std::move(list);
+  }
+  if (const Json* enabled = e.given("enabled")) {
+    if (!enabled->is_boolean()) e.wrongType("enabled", "true or false");
+    t.enabled = enabled->get<bool>();
+  }
+  t.lastRunAt = optionalDateTime(e, "lastRunAt");
+  return t;
+}
+
+// The value of a list key of the root: none when absent or null; otherwise it must be an array.
+const Json* optionalArray(const Json& root, const char* key) {
+  auto it = root.find(key);
+  if (it == root.end() || it->is_null()) return nullptr;
+  if (!it->is_array()) fail(QLatin1String(key), QStringLiteral("must be an array"));
+  return &*it;
+}
+
+template <class T>
+QList<T> readOrFail(JsonListRead<T> read) {
+  if (!read.value) throw ReadFailure{read.error};
+  return std::move(*read.value);
+}
+
+ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
+  Json root;
+  try {
+    root = Json::parse(bytes.cbegin(), bytes.cend());
+  } catch (const Json::exception& ex) {
+    throw ReadFailure{QString::fromUtf8(ex.what())};
+  }
+  if (!root.is_object()) throw ReadFailure{QStringLiteral("The project file is not a JSON object")};
+
+  ProjectFileContents c;
+  auto nodes = root.find("nodes");
+  if (nodes == root.end() || !nodes->is_array()) fail(QStringLiteral("nodes"), QStringLiteral("must be an array"));
+  if (nodes->size() > size_t(maxProjectNodes))
+    throw ReadFailure{QStringLiteral("Project contains too many nodes (%1); maximum is %2")
+                          .arg(nodes->size())
+                          .arg(maxProjectNodes)};
+  c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
+  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i, protection));
+
+  if (const Json* groups = optionalArray(root, "groups"))
+    for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
+
+  if (const Json* tasks = optionalArray(root, "scheduledTasks"))
+    for (size_t i = 0; i < tasks->size(); ++i) c.tasks.append(readTask((*tasks)[i], i));
+
+  // Both computer keys are checked before either is used.
+  const Json* computers = optionalArray(root, "computers");
+  const Json* computerGroups = optionalArray(root, "computerGroups");
+  if (computers) c.computers = readOrFail(computersFromJson(ordered_json(*computers)));
+  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(ordered_json(*computerGroups)));
+  return c;
+}
+
+}  // namespace
+
+QString formatProjectDateTime(const QDateTime& t) {
+  return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+}
+
+std::optional<QDateTime> parseProjectDateTime(const QString& s) {
+  QString iso = s;
+  if (iso.size() > 10 && iso[10] == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
+  // Microseconds are beyond what the record keeps: cut the fraction to milliseconds.
+  const qsizetype dot = iso.indexOf(QLatin1Char('.'), 19);
+  if (dot == 19) {
+    qsizetype end = dot + 1;
+    while (end < iso.size() && iso[end].isDigit()) ++end;
+    if (end - dot - 1 > 3) iso.remove(dot + 4, end - dot - 4);
+  }
+  const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
+  if (!t.isValid()) return std::nullopt;
+  return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+}
+
+std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents, PasswordProtection& protection,
+                                            QString* error) {
+  try {
+    ordered_json groups = ordered_json::array();
+    for (const auto& g : contents.groups) groups.push_back(encodeGroup(g));
+    ordered_json nodes = ordered_json::array();
+    for (const auto& n : contents.nodes) nodes.push_back(encodeNode(n, protection));
+    ordered_json tasks = ordered_json::array();
+    for (const auto& t : contents.tasks) tasks.push_back(encodeTask(t));
+
+    ordered_json root = objectFor(6);
+    root["version"] = projectFileVersion;
+    root["groups"] = std::move(groups);
+    root["nodes"] = std::move(nodes);
+    root["scheduledTasks"] = std::move(tasks);
+    root["computers"] = computersToJson(contents.computers.value_or(QList<ComputerNode>{}));
+    root["computerGroups"] = computerGroupsToJson(contents.computerGroups.value_or(QList<ComputerGroup>{}));
+    const std::string out = root.dump();
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+  } catch (const EncodeFailure& f) {
+    if (error) *error = f.message;
+  } catch (const ordered_json::exception& ex) {
+    if (error) *error = QString::fromUtf8(ex.what());
+  }
+  return std::nullopt;
+}
+
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection) {
+  try {
+    return {readRoot(bytes, protection), {}};
+  } catch (const ReadFailure& f) {
+    return {std::nullopt, f.message};
+  } catch (const nlohmann::json::exception& ex) {
+    return {std::nullopt, QString::fromUtf8(ex.what())};
+  }
+}
+
+}  // namespace halvex

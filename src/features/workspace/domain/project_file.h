@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/platform/password_protection.h"
+#include "features/computer_manager/domain/computer_group.h"
+#include "features/computer_manager/domain/computer_node.h"
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/domain/scheduled_task.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace halvex {
+
+// Everything a ".tovan" project file holds.
+struct ProjectFileContents {
+  QList<ProjectorGroup> groups;
+  QList<ProjectorNode> nodes;
+  QList<ScheduledTask> tasks;
+  // Read: none when the file has no such key (or null there), so the open keeps the current
+  // computers. Written as [] when none.
+  std::optional<QList<ComputerNode>> computers;
+  std::optional<QList<ComputerGroup>> computerGroups;
+};
+
+struct ProjectFileReadResult {
+  std::optional<ProjectFileContents> contents;  // none on failure
+  QString error;                                // the failure's description
+};
+
+inline constexpr int maxProjectNodes = 500;
+inline constexpr int projectFileVersion = 3;
+
+// The file's bytes: compact UTF-8 JSON, keys in their fixed order, passwords protected. None
+// (with the reason in `error`) when a password cannot be protected or a value cannot be encoded.
+std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents, PasswordProtection& protection,
+                                            QString* error = nullptr);
+
+// Reads and checks the whole file; nothing is half-read. A protected password that cannot be
+// unprotected reads as "".
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection);
+
+// Date-times of the file: local time, "yyyy-MM-ddTHH:mm:ss.zzz".
+QString formatProjectDateTime(const QDateTime& t);
+// ISO-8601, with or without the fraction, "T" or a space; none when it does not parse.
+std::optional<QDateTime> parseProjectDateTime(const QString& text);
+
+}  // namespace halvex

@@ -1,0 +1,110 @@
+#include "core/platform/gui/qt_project_file_dialogs.h"
+
+#include "features/workspace/presentation/providers/project_state_provider.h"
+#include "support/temp_user_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+QFileDialog* openDialog() {
+  QFileDialog* found = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) found = d;
+        return found != nullptr;
+      },
+      2000);
+  return found;
+}
+
+template <class T>
+std::optional<T> finish(QCoro::Task<std::optional<T>>& task) {
+  return QCoro::waitFor(task);
+}
+
+TEST(QtProjectFileDialogsTest, SaveDialogSettingsAndChosenPath) {
+  QTemporaryDir dir;
+  QtProjectFileDialogs dialogs;
+  auto task = dialogs.showSaveDialog(QStringLiteral("show"));
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("Save Project"));
+  EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("Telvane Project (*.tovan)")});
+  EXPECT_EQ(d->defaultSuffix(), QStringLiteral("tovan"));
+  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+  ASSERT_FALSE(d->selectedFiles().isEmpty());
+  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/show.tovan")));
+
+  d->setDirectory(dir.path());
+  d->selectFile(QStringLiteral("new.tovan"));
+  QMetaObject::invokeMethod(d, "accept");
+  EXPECT_EQ(finish(task), QDir(dir.path()).filePath(QStringLiteral("new.tovan")));
+}
+
+TEST(QtProjectFileDialogsTest, SuggestedNameKeepsItsExtensionAndCancelGivesNone) {
+  QtProjectFileDialogs dialogs;
+  auto task = dialogs.showSaveDialog(QStringLiteral("a.tovan"));
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/a.tovan")));
+  d->reject();
+  EXPECT_FALSE(finish(task));
+}
+
+TEST(QtProjectFileDialogsTest, OpenDialogGivesTheChosenFile) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("show.tovan"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QtProjectFileDialogs dialogs;
+  auto task = dialogs.showOpenDialog();
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("Open Project"));
+  EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("Telvane Project (*.tovan)")});
+  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+  d->setDirectory(dir.path());
+  d->selectFile(file);
+  QMetaObject::invokeMethod(d, "accept");
+  EXPECT_EQ(finish(task), file);
+}
+
+TEST(QtProjectFileDialogsTest, DialogDestroyedWithItsParentEndsAsCancelled) {
+  auto* parent = new QWidget;
+  parent->show();
+  QtProjectFileDialogs dialogs(parent);
+  auto task = dialogs.showOpenDialog();
+  ASSERT_TRUE(openDialog());
+  delete parent;
+  EXPECT_FALSE(finish(task));
+}
+
+TEST(QtProjectFileDialogsTest, InstalledForTheProjectState) {
+  test::TempUserFolder userFolder;
+  ProviderContainer container;
+  QWidget window;
+  installProjectFileDialogs(container, &window);
+  QObject watcher;
+  auto& project = container.watch(projectStateProvider, &watcher);
+  auto task = project.saveProjectAs();
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->parentWidget(), &window);
+  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/project.tovan")));
+  d->reject();
+  EXPECT_FALSE(QCoro::waitFor(task));
+}
+
+}  // namespace
+}  // namespace halvex

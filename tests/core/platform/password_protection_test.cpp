@@ -1,0 +1,87 @@
+#include "core/platform/password_protection.h"
+
+#include "core/platform/file_io.h"
+#include "support/temp_user_folder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+const char* keyFile = "password_key.bin";
+
+TEST(PasswordProtectionTest, RoundTripWithoutTheClearText) {
+  test::TempUserFolder folder;
+  auto protection = systemPasswordProtection();
+  for (const QString& password : {QStringLiteral("secret"), QStringLiteral("密码 pässwört"), QString()}) {
+    const auto blob = protection->protect(password);
+    ASSERT_TRUE(blob) << password.toStdString();
+    if (!password.isEmpty()) {
+      EXPECT_FALSE(blob->contains(password));
+      EXPECT_FALSE(blob->contains(QString::fromLatin1(password.toUtf8().toBase64())));
+    }
+    EXPECT_EQ(protection->unprotect(*blob), password);
+    EXPECT_NE(protection->protect(password), blob);  // a fresh nonce every time
+  }
+}
+
+TEST(PasswordProtectionTest, KeyFileIsPrivateAndKept) {
+  test::TempUserFolder folder;
+  auto protection = systemPasswordProtection();
+  const auto blob = protection->protect(QStringLiteral("pw"));
+  ASSERT_TRUE(blob);
+  QFile key(folder.file(QString::fromLatin1(keyFile)));
+  ASSERT_TRUE(key.exists());
+  EXPECT_EQ(key.size(), 32);
+  EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions{} | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const auto before = readWholeFile(key.fileName());
+  protection->protect(QStringLiteral("again"));
+  EXPECT_EQ(readWholeFile(key.fileName()), before);
+}
+
+TEST(PasswordProtectionTest, ForeignAndDamagedBlobsFailCleanly) {
+  std::optional<QString> otherUsersBlob;
+  {
+    test::TempUserFolder otherUser;
+    otherUsersBlob = systemPasswordProtection()->protect(QStringLiteral("theirs"));
+    ASSERT_TRUE(otherUsersBlob);
+  }
+  test::TempUserFolder folder;
+  auto protection = systemPasswordProtection();
+  const QString mine = protection->protect(QStringLiteral("mine")).value();
+  QByteArray raw = QByteArray::fromBase64(mine.toLatin1());
+  QByteArray otherFormat = raw;
+  otherFormat[0] = char(2);
+  QByteArray flipped = raw;
+  flipped[flipped.size() - 1] = char(flipped[flipped.size() - 1] ^ 1);
+
+  struct Case {
+    const char* what;
+    QString blob;
+  } cases[] = {
+      {"another user's key", *otherUsersBlob},
+      {"not Base64", QStringLiteral("***")},
+      {"empty", QString()},
+      {"too short", QString::fromLatin1(raw.left(20).toBase64())},
+      {"another format", QString::fromLatin1(otherFormat.toBase64())},
+      {"tampered", QString::fromLatin1(flipped.toBase64())},
+      {"a Windows blob", QStringLiteral("AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA")},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(protection->unprotect(c.blob)) << c.what;
+  EXPECT_EQ(protection->unprotect(mine), QStringLiteral("mine"));
+}
+
+TEST(PasswordProtectionTest, DamagedKeyFileIsNotReplaced) {
+  test::TempUserFolder folder;
+  const QString path = folder.file(QString::fromLatin1(keyFile));
+  ASSERT_TRUE(writeFileAtomically(path, "short"));
+  auto protection = systemPasswordProtection();
+  EXPECT_FALSE(protection->protect(QStringLiteral("pw")));
+  EXPECT_EQ(readWholeFile(path), QByteArray("short"));
+}
+
+}  // namespace
+}  // namespace halvex
