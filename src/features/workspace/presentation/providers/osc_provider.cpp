@@ -6,21 +6,47 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
 
 namespace halvex {
 
 namespace {
 
-// Stand-in until the application's workspace holder is wired in.
-class NoWorkspace : public OscWorkspaceLink {
+// The application's workspace holder, kept alive by the OSC holder from its first use on, so
+// the state-change hook set here stays on the holder that polls.
+class WorkspaceHolderLink : public OscWorkspaceLink {
  public:
-  QList<ProjectorNode> projectors() const override { return {}; }
-  QList<ProjectorGroup> groups() const override { return {}; }
-  QCoro::Task<std::optional<QString>> sendCommandToAll(QString) override { co_return QStringLiteral("no workspace"); }
-  QCoro::Task<std::optional<QString>> sendCommandToGroup(QString, QString) override {
-    co_return QStringLiteral("no workspace");
+  WorkspaceHolderLink(ProviderContainer& c, QObject* owner) : _container(&c), _owner(owner) {}
+  QList<ProjectorNode> projectors() const override { return workspace().state(); }
+  QList<ProjectorGroup> groups() const override { return workspace().groups(); }
+  // Coroutines over the container only: they may outlive this link.
+  QCoro::Task<std::optional<QString>> sendCommandToAll(QString command) override {
+    return sendToAll(_container, _owner, std::move(command));
   }
-  void setOnStateChanged(std::function<void()>) override {}
+  QCoro::Task<std::optional<QString>> sendCommandToGroup(QString groupId, QString command) override {
+    return sendToGroup(_container, _owner, std::move(groupId), std::move(command));
+  }
+  void setOnStateChanged(std::function<void()> callback) override {
+    if (callback)
+      workspace().setOnStateChanged(std::move(callback));
+    else if (auto* ws = _container->peek(workspaceProvider))
+      ws->clearOnStateChanged();
+  }
+
+ private:
+  static QCoro::Task<std::optional<QString>> sendToAll(ProviderContainer* c, QPointer<QObject> owner, QString command) {
+    co_await c->watch(workspaceProvider, owner.data()).sendCommandToAll(std::move(command));
+    co_return std::nullopt;
+  }
+  static QCoro::Task<std::optional<QString>> sendToGroup(ProviderContainer* c, QPointer<QObject> owner,
+                                                         QString groupId, QString command) {
+    co_await c->watch(workspaceProvider, owner.data()).sendCommandToGroup(std::move(groupId), std::move(command));
+    co_return std::nullopt;
+  }
+  WorkspaceNotifier& workspace() const { return _container->watch(workspaceProvider, _owner.data()); }
+
+  ProviderContainer* _container;
+  QPointer<QObject> _owner;
 };
 
 // The application's settings holder, looked up at each call: it may have been released and
@@ -38,9 +64,10 @@ class AppSettingsLink : public OscSettingsLink {
   ProviderContainer& _container;
 };
 
-std::unique_ptr<OscWorkspaceLink> makeWorkspaceLink(const OscNotifierSettings& s, ProviderContainer& c) {
+std::unique_ptr<OscWorkspaceLink> makeWorkspaceLink(const OscNotifierSettings& s, ProviderContainer& c,
+                                                     QObject* owner) {
   if (s.workspace) return s.workspace(c);
-  return std::make_unique<NoWorkspace>();
+  return std::make_unique<WorkspaceHolderLink>(c, owner);
 }
 
 std::unique_ptr<OscSettingsLink> makeSettingsLink(const OscNotifierSettings& s, ProviderContainer& c) {
@@ -52,7 +79,7 @@ std::unique_ptr<OscSettingsLink> makeSettingsLink(const OscNotifierSettings& s, 
 
 OscNotifier::OscNotifier(ProviderContainer& c, OscNotifierSettings settings)
     : StateHolder(c),
-      _workspace(makeWorkspaceLink(settings, c)),
+      _workspace(makeWorkspaceLink(settings, c, this)),
       _settings(makeSettingsLink(settings, c)),
       _service(settings.service) {}
 

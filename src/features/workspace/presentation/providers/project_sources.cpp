@@ -2,6 +2,7 @@
 
 #include "features/computer_manager/domain/computer_json.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
 
 #include <QPointer>
 
@@ -9,21 +10,33 @@ namespace halvex {
 
 namespace {
 
-// Stand-ins until the workspace and computer list holders are wired in.
-class DetachedWorkspace : public ProjectWorkspace {
+// The workspace holder, kept alive by the owner from the start: the project's projectors must
+// not go with the last view. A holder disposed anyway (tests) is watched anew at the next use.
+class HolderWorkspace : public ProjectWorkspace {
  public:
-  QList<ProjectorNode> nodes() const override { return _nodes; }
-  QList<ProjectorGroup> groups() const override { return _groups; }
+  HolderWorkspace(ProviderContainer& container, QObject* owner) : _container(container), _owner(owner) { holder(); }
+
+  QList<ProjectorNode> nodes() const override { return holder().state(); }
+  QList<ProjectorGroup> groups() const override { return holder().groups(); }
   void replace(QList<ProjectorNode> nodes, QList<ProjectorGroup> groups) override {
-    _groups = std::move(groups);
-    _nodes = std::move(nodes);
-    Q_EMIT nodesChanged();
+    WorkspaceNotifier& ws = holder();
+    ws.setGroups(groups);
+    ws.setNodes(nodes);
   }
-  void startPollPass() override {}
+  void startPollPass() override { (void)holder()._pollAllProjectors(); }
 
  private:
-  QList<ProjectorNode> _nodes;
-  QList<ProjectorGroup> _groups;
+  WorkspaceNotifier& holder() const {
+    if (!_holder) {
+      auto* self = const_cast<HolderWorkspace*>(this);
+      self->_holder = &_container.watch(workspaceProvider, _owner.data());
+      connect(self->_holder.data(), &StateHolder::stateChanged, self, &ProjectWorkspace::nodesChanged);
+    }
+    return *_holder;
+  }
+  ProviderContainer& _container;
+  QPointer<QObject> _owner;
+  QPointer<WorkspaceNotifier> _holder;
 };
 
 // The computer list holder, kept alive by the owner from the first use on: a project that was
@@ -48,8 +61,8 @@ class ListComputers : public ProjectComputers {
 
 }  // namespace
 
-std::shared_ptr<ProjectWorkspace> defaultProjectWorkspace(ProviderContainer&, QObject*) {
-  return std::make_shared<DetachedWorkspace>();
+std::shared_ptr<ProjectWorkspace> defaultProjectWorkspace(ProviderContainer& container, QObject* owner) {
+  return std::make_shared<HolderWorkspace>(container, owner);
 }
 
 std::shared_ptr<ProjectComputers> defaultProjectComputers(ProviderContainer& container, QObject* owner) {

@@ -1,14 +1,41 @@
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 
 #include "features/workspace/presentation/providers/event_log_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
 
 #include <QPointer>
 
 namespace halvex {
 
+namespace {
+
+// Hands on the workspace's own tasks, which do not depend on this sender.
+class WorkspaceSender : public ScheduledCommandSender {
+ public:
+  WorkspaceSender(ProviderContainer& c, QObject* owner) : _container(&c), _owner(owner) {}
+  QCoro::Task<> sendCommandToAll(QString command) override {
+    return _container->watch(workspaceProvider, _owner.data()).sendCommandToAll(std::move(command));
+  }
+  QCoro::Task<> sendCommandToGroup(QString groupId, QString command) override {
+    return _container->watch(workspaceProvider, _owner.data())
+        .sendCommandToGroup(std::move(groupId), std::move(command));
+  }
+
+ private:
+  ProviderContainer* _container;
+  QPointer<QObject> _owner;
+};
+
+}  // namespace
+
+std::shared_ptr<ScheduledCommandSender> workspaceCommandSender(ProviderContainer& container, QObject* owner) {
+  return std::make_shared<WorkspaceSender>(container, owner);
+}
+
 ScheduledTasksNotifier::ScheduledTasksNotifier(ProviderContainer& c, ScheduledTasksSettings settings)
     : StateHolder(c), _settings(std::move(settings)) {
   if (!_settings.clock) _settings.clock = systemClock();
+  if (!_settings.sender) _settings.sender = workspaceCommandSender(c, this);
   _tickTimer.setSingleShot(true);
   _tickTimer.setTimerType(Qt::PreciseTimer);
   connect(&_tickTimer, &QTimer::timeout, this, [this] {
