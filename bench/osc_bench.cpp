@@ -15,6 +15,7 @@
 #include "core/services/osc_service.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_projector.h"
 #include "support/minimal_client.h"
@@ -102,33 +103,6 @@ void BM_OscFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_OscFlood)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The workspace's fan-out as it stands: the reachable projectors one after another through the
-// protocol client. (The bench drives the client directly so that it measures the OSC hop and
-// the exchanges, not the rest of the workspace.)
-class ProtocolFanOut : public OscWorkspaceLink {
- public:
-  explicit ProtocolFanOut(QList<ProjectorNode> nodes) : _nodes(std::move(nodes)) {}
-  QList<ProjectorNode> projectors() const override { return _nodes; }
-  QList<ProjectorGroup> groups() const override { return {}; }
-  QCoro::Task<std::optional<QString>> sendCommandToAll(QString command) override {
-    return run(_service, _nodes, std::move(command));
-  }
-  QCoro::Task<std::optional<QString>> sendCommandToGroup(QString, QString command) override {
-    return run(_service, {}, std::move(command));
-  }
-  void setOnStateChanged(std::function<void()>) override {}
-
- private:
-  static QCoro::Task<std::optional<QString>> run(std::shared_ptr<PanasonicProtocolService> service,
-                                                 QList<ProjectorNode> targets, QString command) {
-    for (const auto& t : targets)
-      if (t.isReachable()) co_await service->sendCommand(t.ipAddress, t.port, t.login, t.password, command);
-    co_return std::nullopt;
-  }
-  QList<ProjectorNode> _nodes;
-  std::shared_ptr<PanasonicProtocolService> _service = std::make_shared<PanasonicProtocolService>();
-};
-
 class FixedOscSettings : public OscSettingsLink {
  public:
   explicit FixedOscSettings(quint16 port) : _port(port) {}
@@ -148,7 +122,8 @@ struct FanOutRig {
   std::vector<std::unique_ptr<test::FakeProjectorThread>> peers;
   std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
   ProviderContainer container;
-  ProtocolFanOut* fanOut = nullptr;
+  QObject watcher;  // keeps the workspace holder, as the main screen does
+  WorkspaceNotifier* workspace = nullptr;
   OscNotifier* osc = nullptr;
   test::OscTestPeer sender;
   quint16 oscPort = 0;
@@ -165,16 +140,19 @@ struct FanOutRig {
                                              .login = QStringLiteral("admin"),
                                              .password = QStringLiteral("panasonic"),
                                              .connectionStatus = ConnectionStatus::connected}));
+    for (qsizetype i = 0; i < nodes.size(); ++i) nodes[i].id = QStringLiteral("p%1").arg(i);
     oscPort = test::freeUdpPort();
-    container.overrideWith(oscProvider, [this, nodes](ProviderContainer& c) {
+    container.overrideWith(workspaceProvider, [](ProviderContainer& c) {
+      WorkspaceSettings s;
+      s.pollInterval = std::chrono::hours(1);  // no poll pass during the rounds
+      return new WorkspaceNotifier(c, s);
+    });
+    workspace = &container.watch(workspaceProvider, &watcher);
+    workspace->setNodes(nodes);
+    container.overrideWith(oscProvider, [this](ProviderContainer& c) {
       OscNotifierSettings s;
       s.service.clock = clock;
       s.settings = [this](ProviderContainer&) { return std::make_unique<FixedOscSettings>(oscPort); };
-      s.workspace = [this, nodes](ProviderContainer&) {
-        auto link = std::make_unique<ProtocolFanOut>(nodes);
-        fanOut = link.get();
-        return link;
-      };
       return new OscNotifier(c, s);
     });
     osc = &container.read(oscProvider);
@@ -232,7 +210,7 @@ void BM_OscFanOutBesideMinimalClient(benchmark::State& state) {
     viaOsc.push_back(timeRound(
         rig, [&] { rig.sender.send(datagram, rig.oscPort); }, [&] { return rig.lastHasShutterClosed(); }));
     viaFanOut.push_back(timeRound(
-        rig, [&] { rig.fanOut->sendCommandToAll(QStringLiteral("OSH:1")); },
+        rig, [&] { (void)rig.workspace->sendCommandToAll(QStringLiteral("OSH:1")); },
         [&] { return rig.lastHasShutterClosed(); }));
     viaMinimal.push_back(timeRound(
         rig,
