@@ -3,6 +3,8 @@
 // the same exchanges by the minimal blocking client.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,13 +29,7 @@ namespace {
 // The flood's refusals would otherwise fill the terminal.
 void dropDebugLine(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-qint64 residentKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-  return -1;
-}
+qint64 residentKb() { return bench::procStatusKb("VmRSS:"); }
 
 std::vector<QByteArray> floodMix(int uniqueAddresses) {
   using namespace test;
@@ -186,11 +182,7 @@ double timeRound(FanOutRig& rig, Kick&& kick, Done&& reached) {
   return us;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::medianOf;
 
 void BM_OscFanOutBesideMinimalClient(benchmark::State& state) {
   const auto previousHandler = qInstallMessageHandler(dropDebugLine);
@@ -220,7 +212,7 @@ void BM_OscFanOutBesideMinimalClient(benchmark::State& state) {
         [] { return true; }));
   }
   qInstallMessageHandler(previousHandler);
-  const double osc = median(viaOsc), direct = median(viaFanOut), minimal = median(viaMinimal);
+  const double osc = medianOf(viaOsc), direct = medianOf(viaFanOut), minimal = medianOf(viaMinimal);
   state.counters["osc_ms"] = osc / 1000;
   state.counters["fanout_ms"] = direct / 1000;
   state.counters["minimal_ms"] = minimal / 1000;
@@ -239,10 +231,4 @@ BENCHMARK(BM_OscFanOutBesideMinimalClient)->Iterations(15)->Unit(benchmark::kMil
 }  // namespace
 }  // namespace halvex
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return halvex::bench::runBenchmarks(argc, argv); }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 #include <nlohmann/json.hpp>
 
 namespace halvex {
@@ -121,10 +123,4 @@ BENCHMARK(BM_ReadAndParsePlainJson)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace halvex
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return halvex::bench::runBenchmarks(argc, argv); }

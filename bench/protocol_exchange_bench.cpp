@@ -5,6 +5,8 @@
 // Protected mode by default; HALVEX_BENCH_UNPROTECTED=1 greets unprotected.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -48,11 +50,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> seconds;
 };
 
-double medianOf(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using halvex::bench::medianOf;
 
 // Microseconds per exchange of a block of exchanges.
 template <typename F>

@@ -5,6 +5,8 @@
 #include "support/x11_windows.h"
 
 #include <QCoreApplication>
+
+#include "bench_support.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,11 +33,8 @@ std::map<std::string, std::vector<Sample>> g_samples;
 
 // VmHWM: the peak resident set so far.
 double peakMiB(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
+  const long kb = halvex::bench::procStatusKb("VmHWM:", QString::number(pid));
+  return kb < 0 ? 0 : static_cast<double>(kb) / 1024;
 }
 
 void startToWindow(benchmark::State& state, const std::string& name, QString program, QByteArray title) {
@@ -73,11 +72,7 @@ void startToWindow(benchmark::State& state, const std::string& name, QString pro
   state.counters["peak_MiB"] = s.empty() ? 0 : sum / double(s.size());
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using halvex::bench::medianOf;
 
 }  // namespace
 
@@ -117,7 +112,7 @@ int main(int argc, char** argv) {
   auto med = [](const std::string& n, bool time) {
     std::vector<double> v;
     for (const auto& s : g_samples[n]) v.push_back(time ? s.ms : s.peakMiB);
-    return median(v);
+    return medianOf(v);
   };
   const double et = med("empty", true), ht = med("halvex", true);
   const double em = med("empty", false), hm = med("halvex", false);

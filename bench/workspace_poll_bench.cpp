@@ -6,6 +6,8 @@
 // client. Also prints the process's peak memory with 500 projectors (fakes included).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -79,20 +81,8 @@ class PeerFarm {
   std::vector<FakeProjector*> _fakes;
 };
 
-long procStatusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key))
-      return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ')[0].toLong();
-  return -1;
-}
-
-double medianOf(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using halvex::bench::medianOf;
+using halvex::bench::procStatusKb;
 
 template <typename F>
 double millis(F&& work) {
