@@ -3,11 +3,11 @@
 namespace halvex {
 
 void EventLogNotifier::log(const LogEvent& event) {
-  QList<LogEvent> next;
-  next.reserve(std::min<qsizetype>(_state.size() + 1, maxEntries));
-  next.append(event);
-  for (qsizetype i = 0; i < _state.size() && next.size() < maxEntries; ++i) next.append(_state[i]);
-  setState(std::move(next));
+  // In place unless a watcher holds the previous list (copy-on-write then keeps theirs): a
+  // fan-out to hundreds of projectors must not copy the whole log per entry.
+  _state.prepend(event);
+  if (_state.size() > maxEntries) _state.remove(maxEntries, _state.size() - maxEntries);
+  Q_EMIT stateChanged();
 }
 
 void EventLogNotifier::clear() { setState({}); }

@@ -16,6 +16,14 @@ TEST(EventLogTest, NewestFirstAndCappedAt500) {
   ASSERT_EQ(log.state().size(), 500);
   EXPECT_EQ(log.state().first().message(), QStringLiteral("501"));
   EXPECT_EQ(log.state().last().message(), QStringLiteral("2"));
+
+  // A list a watcher kept is a value: later entries do not change it.
+  const QList<LogEvent> kept = log.state();
+  log.log(info(QStringLiteral("502")));
+  EXPECT_EQ(kept.first().message(), QStringLiteral("501"));
+  EXPECT_EQ(kept.last().message(), QStringLiteral("2"));
+  EXPECT_EQ(log.state().first().message(), QStringLiteral("502"));
+  EXPECT_EQ(log.state().last().message(), QStringLiteral("3"));
 }
 
 TEST(EventLogTest, ClearThenLog) {
