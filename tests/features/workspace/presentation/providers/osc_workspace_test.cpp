@@ -44,6 +44,8 @@ class OscWorkspaceTest : public ::testing::Test {
 
   OscNotifier& osc() { return h.container.read(oscProvider); }
   bool bothIdle() const { return stage->openConnections() == 0 && floor->openConnections() == 0; }
+  // The fake counts a command when it reads it; the entry comes once the client has the reply.
+  bool sentEntries(int n) { return h.messages().filter(QStringLiteral("Sent: ")).size() == n; }
 
   test::TempUserFolder folder;
   test::WorkspaceHarness h;
@@ -57,16 +59,15 @@ TEST_F(OscWorkspaceTest, CommandsReachTheWorkspaceProjectors) {
   ASSERT_TRUE(osc().state());
 
   peer.send(oscMessage("/tovan/group/stage/shutter/close"), port);
-  ASSERT_TRUE(test::spinUntil([&] { return stage->exchangeCount("OSH:1") == 1 && bothIdle(); }));
+  ASSERT_TRUE(test::spinUntil([&] { return sentEntries(1); }));
   peer.send(oscMessage("/tovan/all/shutter/open"), port);
-  ASSERT_TRUE(test::spinUntil([&] { return floor->exchangeCount("OSH:0") == 1 && bothIdle(); }));
+  ASSERT_TRUE(test::spinUntil([&] { return sentEntries(3); }));
 
   EXPECT_EQ(floor->exchangeCount("OSH:1"), 0);
   EXPECT_EQ(stage->exchangeCount("OSH:0"), 1);
   const QStringList log = h.messages();
   EXPECT_TRUE(log.contains(QStringLiteral("OSC → ") + commandLabel("OSH:1") + " (group: /group/stage)")) << log.join('\n').toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("OSC → ") + commandLabel("OSH:0") + " (all projectors)"));
-  EXPECT_EQ(log.filter(QStringLiteral("Sent: ")).size(), 3);
 }
 
 TEST_F(OscWorkspaceTest, StatusHookFollowsTheServer) {
