@@ -5,6 +5,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include "core/platform/ipv4_address.h"
 #include "core/services/osc_path_table.h"
 
 namespace halvex {
@@ -38,6 +39,17 @@ QCoro::Task<> reportCommandOutcome(QCoro::Task<std::optional<QString>> command) 
 }
 
 bool validPort(int port) { return port >= 1 && port <= 65535; }
+
+// QHostAddress alone takes "10.1" as 10.0.0.1, "0177.0.0.1" as octal and "4294967295" as the
+// broadcast address: a typing slip would bind or send somewhere else. Only a plain dotted IPv4
+// address or an IPv6 address is taken.
+std::optional<QHostAddress> parseIpAddress(const QString& text) {
+  if (const auto v4 = parseIpv4(text)) return QHostAddress(*v4);
+  if (!text.contains(u':') || text.trimmed() != text) return std::nullopt;
+  const QHostAddress v6(text);
+  if (v6.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
+  return v6;
+}
 
 }  // namespace
 
@@ -74,9 +86,10 @@ bool OscService::start(const QString& deviceAddress, int receivePort, const QStr
 
   QHostAddress bindAddress(QHostAddress::AnyIPv4);
   if (!deviceAddress.isEmpty()) {
-    bindAddress = QHostAddress(deviceAddress);
-    if (bindAddress.isNull())
+    const auto parsed = parseIpAddress(deviceAddress);
+    if (!parsed)
       return fail(QStringLiteral("invalid network device address \"%1\"").arg(escapeControls(deviceAddress)));
+    bindAddress = *parsed;
   }
   // A port outside the range would otherwise be wrapped to some other port by the cast.
   if (!validPort(receivePort)) return fail(QStringLiteral("receive port %1 is outside 1 to 65535").arg(receivePort));
@@ -229,12 +242,12 @@ void OscService::_sendMessage(const QString& address, int value) {
     debugOut(QStringLiteral("OSC: Failed to send ") + address + QStringLiteral(" — ") + why);
   };
   if (!_socket) return fail(QStringLiteral("no socket"));
-  const QHostAddress destination(_sendIp);
-  if (destination.isNull()) return fail(QStringLiteral("invalid send address \"%1\"").arg(escapeControls(_sendIp)));
+  const std::optional<QHostAddress> destination = parseIpAddress(_sendIp);
+  if (!destination) return fail(QStringLiteral("invalid send address \"%1\"").arg(escapeControls(_sendIp)));
   if (!validPort(_sendPort)) return fail(QStringLiteral("send port %1 is outside 1 to 65535").arg(_sendPort));
   const QByteArray bytes = encodeOscInt32Message(address.toUtf8(), value);
   if (bytes.isEmpty()) return fail(QStringLiteral("could not encode the message"));
-  if (_socket->writeDatagram(bytes, destination, static_cast<quint16>(_sendPort)) != bytes.size())
+  if (_socket->writeDatagram(bytes, *destination, static_cast<quint16>(_sendPort)) != bytes.size())
     fail(_socket->errorString());
 }
 

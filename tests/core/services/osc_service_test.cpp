@@ -159,10 +159,21 @@ TEST_F(OscServiceTest, StatusGoesOutFromTheReceivePortOnlyWhenACountChanged) {
 }
 
 TEST_F(OscServiceTest, SendFailuresAreReportedAndStillRecorded) {
+  const quint16 peerPort = peer.port();
   const struct {
     const char* sendIp;
     int sendPort;
-  } cases[] = {{"not-an-address", 9000}, {"127.0.0.1", 70000}, {"127.0.0.1", 0}};
+  } cases[] = {
+      {"not-an-address", 9000},
+      {"127.0.0.1", 70000},
+      {"127.0.0.1", 0},
+      // Would otherwise reach the peer (or a broadcast) although the operator typed no such address.
+      {"127.1", peerPort},
+      {"0177.0.0.1", peerPort},
+      {"2130706433", peerPort},
+      {"4294967295", peerPort},
+      {"127.0.0.1 ", peerPort},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sendIp);
     ASSERT_TRUE(service.start("127.0.0.1", port, c.sendIp, c.sendPort));
@@ -177,6 +188,24 @@ TEST_F(OscServiceTest, SendFailuresAreReportedAndStillRecorded) {
     EXPECT_TRUE(debug.lines().isEmpty());
   }
   EXPECT_TRUE(peer.receivedAfter(30).isEmpty());
+}
+
+TEST_F(OscServiceTest, KeepsListeningWhenNothingListensAtTheSendAddress) {
+  // The default send address has no listener: every status message comes back as a "port
+  // unreachable" error on the server's socket, which must not make it deaf.
+  const quint16 closed = test::freeUdpPort();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", closed));
+    calls.clear();
+    service.sendStatusForced();
+    QTest::qWait(20);  // let the errors come back before the next datagrams
+    service.sendStatusForced();
+    deliver(oscMessage("/tovan/all/power/on"));
+    clock->advanceMs(100);
+    deliver(oscMessage("/tovan/all/power/on"));
+    EXPECT_EQ(calls.size(), 2u);
+  }
 }
 
 TEST_F(OscServiceTest, StartFailuresLeaveTheServiceStopped) {
@@ -194,6 +223,11 @@ TEST_F(OscServiceTest, StartFailuresLeaveTheServiceStopped) {
       {"port that would wrap", "127.0.0.1", 65536 + port},
       {"device not an address", "eth0", port},
       {"device address out of range", "300.1.1.1", port},
+      // Looser forms that a plain address parser would turn into another address.
+      {"shorthand device address", "127.1", port},
+      {"octal device address", "0177.0.0.1", port},
+      {"device address as one number", "2130706433", port},
+      {"device address with a blank", " 127.0.0.1", port},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +259,26 @@ TEST_F(OscServiceTest, ListeningLineAndStop) {
   ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", peer.port()));
   deliver(oscMessage("/tovan/all/power/on"));
   EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(OscServiceTest, ListeningLineNamesTheBindAddress) {
+  const struct {
+    const char* device;
+    const char* shown;
+  } cases[] = {{"", "0.0.0.0"}, {"127.0.0.1", "127.0.0.1"}, {"::1", "::1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    if (QString::fromLatin1(c.device).contains(u':')) {
+      QUdpSocket v6;
+      if (!v6.bind(QHostAddress::LocalHostIPv6, 0)) continue;  // no IPv6 loopback here
+    }
+    debug.clear();
+    ASSERT_TRUE(service.start(c.device, port, "::1", 9001));
+    EXPECT_EQ(
+        debug.lines(),
+        QStringList{
+            QStringLiteral("OSC: Listening on %1:%2 → sending to ::1:9001").arg(QLatin1String(c.shown)).arg(port)});
+  }
 }
 
 TEST_F(OscServiceTest, EveryQueuedDatagramIsHandled) {

@@ -18,7 +18,8 @@ struct OscNotifierSettings {
 };
 
 // Owns the OSC server. State: whether it runs (socket bound). Only the preferences' save
-// starts and stops it; it compares its switch with this state.
+// starts and stops it, comparing its switch with the stored oscActive flag, which outlives
+// a restart of the program while the server does not.
 class OscNotifier : public StateHolder {
   Q_OBJECT
  public:
