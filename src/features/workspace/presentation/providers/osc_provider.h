@@ -18,8 +18,8 @@ struct OscNotifierSettings {
 };
 
 // Owns the OSC server. State: whether it runs (socket bound). Only the preferences' save
-// starts and stops it, comparing its switch with the stored oscActive flag, which outlives
-// a restart of the program while the server does not.
+// starts and stops it, comparing its switch with this state (the stored oscActive flag
+// outlives a restart while the server does not, so it cannot tell whether a start is due).
 class OscNotifier : public StateHolder {
   Q_OBJECT
  public:
