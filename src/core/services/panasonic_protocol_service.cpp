@@ -230,10 +230,11 @@ QString runtimeText(const QString& reply) {
   return s + u'H';
 }
 
+// A reply without "/" other than "ER401" is shown as received, like the serial number: an
+// error text there is honest, not a fragment.
 QString temperatureText(const QString& reply) {
-  if (isFailedReply(reply)) return QStringLiteral("-");
   const qsizetype slash = reply.indexOf(u'/');
-  if (slash < 0) return reply;
+  if (slash < 0) return reply == QStringLiteral("ER401") ? QStringLiteral("-") : reply;
   // The reading carries a sign and a leading zero ("+025.0"); too short a reading is no reading.
   if (slash <= 2) return QStringLiteral("-");
   return reply.mid(2, slash - 2) + QStringLiteral("°C");

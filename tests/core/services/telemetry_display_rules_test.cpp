@@ -80,10 +80,13 @@ TEST(TelemetryDisplayRules, TextFields) {
       {"acVoltage", "Timeout", voltage, "-"},
       {"acVoltage", "ER402", voltage, "-"},
       {"acVoltage", "Error: Invalid Handshake", voltage, "-"},
-      {"intakeTemp", "Timeout", intake, "-"},
-      {"exhaustTemp", "Timeout", exhaust, "-"},
-      {"exhaustTemp", "ER402", exhaust, "-"},
-      {"exhaustTemp", "Error: Invalid Handshake", exhaust, "-"},
+      // A temperature reply without "/" other than "ER401" is shown as received.
+      {"intakeTemp", "Timeout", intake, "Timeout"},
+      {"exhaustTemp", "Timeout", exhaust, "Timeout"},
+      {"exhaustTemp", "ER402", exhaust, "ER402"},
+      {"exhaustTemp", "ERRA", exhaust, "ERRA"},
+      {"exhaustTemp", "Error: Invalid Handshake", exhaust, "Error: Invalid Handshake"},
+      {"exhaustTemp", "ER401", exhaust, "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " <- \"" + c.reply.toStdString() + "\"");

@@ -143,6 +143,29 @@ TEST(FanOutTest, RereadUsesTheCurrentRecordAndWritesOnlyTheShutter) {
   EXPECT_EQ(h.byId("p")->ipAddress, moved->ip());
 }
 
+TEST(FanOutTest, ProjectorDeletedAroundAPowerCommandGetsNoReread) {
+  for (const bool deleteBeforeReply : {true, false}) {
+    SCOPED_TRACE(deleteBeforeReply ? "deleted while the command goes out" : "deleted while the re-read waits");
+    auto fake = startedFake(42);
+    WorkspaceHarness h;
+    h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
+    int notified = 0;
+    h.ws->setOnStateChanged([&] { ++notified; });
+    auto task = h.ws->sendCommandToSelected(QStringLiteral("PON"));
+    if (deleteBeforeReply) h.ws->deleteNode("p");
+    QCoro::waitFor(std::move(task));
+    EXPECT_EQ(h.messages(), QStringList{"Sent: Power On"});  // still logged
+    // No change to a record that is gone: no callback for it and no timer.
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(h.ws->pendingTimerCount(), deleteBeforeReply ? 0 : 1);
+    if (!deleteBeforeReply) h.ws->deleteNode("p");
+    ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0; }));
+    QTest::qWait(20);
+    EXPECT_EQ(fake->exchangeCount(QStringLiteral("QSH")), 0);
+    EXPECT_TRUE(h.ws->state().isEmpty());
+  }
+}
+
 TEST(FanOutTest, TargetsAreFixedAtTheCall) {
   auto a = startedFake(36);
   auto b = startedFake(37);

@@ -217,6 +217,90 @@ TEST(PollTest, AddedProjectorsAreCheckedOrPolledByTheirStatus) {
   EXPECT_EQ(h.ws->state()[2].connectionStatus, ConnectionStatus::unauthorized);
 }
 
+// One pass over one projector: what its prior link state and the projector's answers give.
+// "XERRA" as the model name passes the probe (not exactly "ERRA") but fails the queries
+// (it contains "ERRA"), which is the only way a probe and its queries part.
+TEST(PollTest, OutcomesByPriorStatusAndAnswer) {
+  struct Case {
+    const char* name;
+    ConnectionStatus prior;
+    std::function<void(FakeProjector&)> script;
+    ConnectionStatus after;
+    QStringList logged;
+    bool merged;
+  } cases[] = {
+      {"reachable stays", ConnectionStatus::connected, {}, ConnectionStatus::connected, {}, true},
+      {"unprotected stays",
+       ConnectionStatus::unprotected,
+       [](FakeProjector& f) { f.setProtectedMode(false); },
+       ConnectionStatus::unprotected,
+       {},
+       true},
+      {"probe passes, queries fail",
+       ConnectionStatus::connected,
+       [](FakeProjector& f) { f.setReply("QID", "XERRA"); },
+       ConnectionStatus::offline,
+       {"Went offline"},
+       false},
+      {"refused after failing queries",
+       ConnectionStatus::unauthorized,
+       [](FakeProjector& f) { f.setReply("QID", "XERRA"); },
+       ConnectionStatus::offline,
+       {"Went offline"},
+       false},
+      {"back from offline, queries fail",
+       ConnectionStatus::offline,
+       [](FakeProjector& f) { f.setReply("QID", "XERRA"); },
+       ConnectionStatus::offline,
+       {},
+       false},
+      {"probe gets ER401",
+       ConnectionStatus::connected,
+       [](FakeProjector& f) { f.setReply("QID", "ER401"); },
+       ConnectionStatus::offline,
+       {"Went offline"},
+       false},
+      {"credentials refused",
+       ConnectionStatus::unprotected,
+       [](FakeProjector& f) { f.setCredentials("admin", "changed"); },
+       ConnectionStatus::unauthorized,
+       {"Authentication failed"},
+       false},
+      {"still refused",
+       ConnectionStatus::unauthorized,
+       [](FakeProjector& f) { f.setCredentials("admin", "changed"); },
+       ConnectionStatus::unauthorized,
+       {},
+       false},
+      {"gone silent",
+       ConnectionStatus::connected,
+       [](FakeProjector& f) { f.setFault(FakeProjector::Fault::silentAfterAccept); },
+       ConnectionStatus::offline,
+       {"Went offline"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fake = startedFake(60);
+    if (c.script) c.script(*fake);
+    WorkspaceHarness h;
+    const ProjectorNode before = nodeFor(*fake, "p", c.prior).copyWith({.powerStatus = PowerStatus::on});
+    h.ws->setNodes({before});
+    pass(h);
+    const auto n = *h.byId("p");
+    EXPECT_EQ(n.connectionStatus, c.after);
+    EXPECT_EQ(h.messages(), c.logged);
+    if (c.merged) {
+      EXPECT_EQ(n.name, QStringLiteral("PT-RZ120"));
+      EXPECT_EQ(n.runtime, QStringLiteral("01234H"));
+    } else {
+      // Only the link state moved: texts and other statuses are as they were.
+      EXPECT_EQ(n, before.copyWith({.connectionStatus = c.after}));
+    }
+    h.release();
+  }
+}
+
 // --- writes after awaits -------------------------------------------------------------
 
 TEST(PollWriteTest, DragAndSelectDuringAPollAreKept) {
