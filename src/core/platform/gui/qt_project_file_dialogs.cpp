@@ -1,11 +1,10 @@
 #include "core/platform/gui/qt_project_file_dialogs.h"
 
-#include "features/workspace/presentation/providers/project_state_provider.h"
-
 #include <QApplication>
+#include <QCoro/QCoroSignal>
 #include <QFileDialog>
 
-#include <QCoro/QCoroSignal>
+#include "features/workspace/presentation/providers/project_state_provider.h"
 
 namespace halvex {
 
@@ -43,7 +42,8 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   DialogOutcome outcome(dialog);
   dialog->open();
-  co_return co_await qCoro(&outcome, &DialogOutcome::ended);
+  std::optional<QString> file = co_await qCoro(&outcome, &DialogOutcome::ended);
+  co_return file;
 }
 
 QFileDialog* makeDialog(QWidget* parent, const QString& title) {
@@ -62,14 +62,16 @@ QCoro::Task<std::optional<QString>> QtProjectFileDialogs::showSaveDialog(QString
   dialog->setDefaultSuffix(QStringLiteral("tovan"));
   if (!suggestedName.endsWith(QStringLiteral(".tovan"))) suggestedName += QStringLiteral(".tovan");
   dialog->selectFile(suggestedName);
-  co_return co_await runDialog(dialog);
+  std::optional<QString> file = co_await runDialog(dialog);
+  co_return file;
 }
 
 QCoro::Task<std::optional<QString>> QtProjectFileDialogs::showOpenDialog() {
   QFileDialog* dialog = makeDialog(_parent, QStringLiteral("Open Project"));
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
-  co_return co_await runDialog(dialog);
+  std::optional<QString> file = co_await runDialog(dialog);
+  co_return file;
 }
 
 void installProjectFileDialogs(ProviderContainer& container, QWidget* parent) {

@@ -1,11 +1,10 @@
 #include "features/workspace/domain/project_file.h"
 
-#include "features/computer_manager/domain/computer_json.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "features/computer_manager/domain/computer_json.h"
 
 namespace halvex {
 
@@ -106,8 +105,9 @@ struct ReadFailure {
   QString message;
 };
 
-[[noreturn]] void fail(const QString& where, const QString& what) { throw ReadFailure{where + QStringLiteral(": ") + what}; }
-
+[[noreturn]] void fail(const QString& where, const QString& what) {
+  throw ReadFailure{where + QStringLiteral(": ") + what};
+}
 
 // Looks one key up in an entry, telling a missing key from a null one.
 class Entry {
@@ -263,10 +263,21 @@ QList<T> readOrFail(JsonListRead<T> read) {
   return std::move(*read.value);
 }
 
+// The parser's message without the text it last read: that may be part of a password, and the
+// message goes to the event log.
+QString syntaxError(const Json::parse_error& ex) {
+  std::string m = ex.what();
+  if (const auto tag = m.find("] "); m.starts_with("[json.exception.") && tag != std::string::npos) m.erase(0, tag + 2);
+  if (const auto token = m.find("; last read: "); token != std::string::npos) m.erase(token);
+  return QString::fromUtf8(m);
+}
+
 ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
   Json root;
   try {
     root = Json::parse(bytes.cbegin(), bytes.cend());
+  } catch (const Json::parse_error& ex) {
+    throw ReadFailure{syntaxError(ex)};
   } catch (const Json::exception& ex) {
     throw ReadFailure{QString::fromUtf8(ex.what())};
   }
@@ -276,9 +287,8 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
   auto nodes = root.find("nodes");
   if (nodes == root.end() || !nodes->is_array()) fail(QStringLiteral("nodes"), QStringLiteral("must be an array"));
   if (nodes->size() > size_t(maxProjectNodes))
-    throw ReadFailure{QStringLiteral("Project contains too many nodes (%1); maximum is %2")
-                          .arg(nodes->size())
-                          .arg(maxProjectNodes)};
+    throw ReadFailure{
+        QStringLiteral("Project contains too many nodes (%1); maximum is %2").arg(nodes->size()).arg(maxProjectNodes)};
   c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
   for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i, protection));
 

@@ -1,11 +1,11 @@
 #include "features/workspace/domain/project_file.h"
 
-#include "core/platform/file_io.h"
-#include "support/fake_password_protection.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "core/platform/file_io.h"
+#include "support/fake_password_protection.h"
 
 namespace halvex {
 namespace {
@@ -83,14 +83,18 @@ TEST_F(ProjectFileTest, ReadFailures) {
     const char* message;  // the error contains it
   } cases[] = {
       {"not JSON", "{\"nodes\":[", "parse error"},
+      {"cut off inside a password", R"({"nodes":[{"id":"n","password":"pw-secret)", "missing closing quote"},
+      {"bad literal after a password", R"({"nodes":[{"password":"pw-secret",x)", "parse error at line 1"},
       {"root not an object", "[]", "The project file is not a JSON object"},
       {"no nodes", R"({"groups":[]})", "nodes: must be an array"},
       {"null nodes", R"({"nodes":null})", "nodes: must be an array"},
       {"501 projectors", QByteArray::fromStdString(many), "Project contains too many nodes (501); maximum is 500"},
       {"node not an object", R"({"nodes":[1]})", "nodes[0]: must be an object"},
-      {"port as text", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":"1024","login":"","password":"","x":1,"y":1})"),
+      {"port as text",
+       withNode(R"({"id":"n","name":"P","ipAddress":"i","port":"1024","login":"","password":"","x":1,"y":1})"),
        "nodes[0]: \"port\" must be an integer"},
-      {"port as real", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1024.0,"login":"","password":"","x":1,"y":1})"),
+      {"port as real",
+       withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1024.0,"login":"","password":"","x":1,"y":1})"),
        "\"port\" must be an integer"},
       {"null x", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":null,"y":1})"),
        "\"x\" must be a number"},
@@ -99,7 +103,8 @@ TEST_F(ProjectFileTest, ReadFailures) {
       {"protected password a number",
        withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","passwordProtected":5,"x":1,"y":1})"),
        "\"passwordProtected\" must be a string"},
-      {"numeric group id", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"groupId":7})"),
+      {"numeric group id",
+       withNode(R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"groupId":7})"),
        "\"groupId\" must be a string"},
       {"second node bad after a good one", withNode(plainNode + R"(,{"id":1})"), "nodes[1]: \"id\" must be a string"},
       {"groups not an array", withNode(plainNode, R"(,"groups":{})"), "groups: must be an array"},
@@ -144,7 +149,8 @@ TEST_F(ProjectFileTest, LenientReads) {
   const auto onlyNodes = decodeOk(R"({"nodes":[]})");
   EXPECT_TRUE(onlyNodes.nodes.isEmpty() && onlyNodes.groups.isEmpty() && onlyNodes.tasks.isEmpty());
   EXPECT_FALSE(onlyNodes.computers || onlyNodes.computerGroups);
-  const auto nulls = decodeOk(R"({"nodes":[],"groups":null,"scheduledTasks":null,"computers":null,"computerGroups":null})");
+  const auto nulls =
+      decodeOk(R"({"nodes":[],"groups":null,"scheduledTasks":null,"computers":null,"computerGroups":null})");
   EXPECT_FALSE(nulls.computers || nulls.computerGroups);
   const auto emptied = decodeOk(R"({"nodes":[],"computers":[],"computerGroups":[]})");
   ASSERT_TRUE(emptied.computers && emptied.computerGroups);
@@ -161,7 +167,8 @@ TEST_F(ProjectFileTest, LenientReads) {
     ASSERT_EQ(c.nodes.size(), 1);
     EXPECT_EQ(c.nodes[0].port, p.port) << p.value;
   }
-  const std::string unknownKeys = R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"isSelected":true,"powerStatus":"on"})";
+  const std::string unknownKeys =
+      R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"isSelected":true,"powerStatus":"on"})";
   EXPECT_FALSE(decodeOk(withNode(unknownKeys, R"(,"extra":1)")).nodes[0].isSelected);
 }
 
@@ -169,10 +176,11 @@ TEST_F(ProjectFileTest, IntegersAndMissingKeysAreWrittenInTheirFileForm) {
   // x given as an integer and a group without "oscAddress" come back as 40.0 and "".
   const auto c = decodeOk(withNode(plainNode, R"(,"groups":[{"id":"g","name":"G","color":4280391411}])"));
   EXPECT_EQ(c.groups[0].oscAddress, QString());
-  EXPECT_EQ(encode(c).toStdString(),
-            R"({"version":3,"groups":[{"id":"g","name":"G","color":4280391411,"oscAddress":""}],)"
-            R"("nodes":[{"id":"n1","name":"P","ipAddress":"127.0.0.1","port":1024,"login":"","passwordProtected":"FAKE:cHc=","x":40.0,"y":40.0}],)"
-            R"("scheduledTasks":[],"computers":[],"computerGroups":[]})");
+  EXPECT_EQ(
+      encode(c).toStdString(),
+      R"({"version":3,"groups":[{"id":"g","name":"G","color":4280391411,"oscAddress":""}],)"
+      R"("nodes":[{"id":"n1","name":"P","ipAddress":"127.0.0.1","port":1024,"login":"","passwordProtected":"FAKE:cHc=","x":40.0,"y":40.0}],)"
+      R"("scheduledTasks":[],"computers":[],"computerGroups":[]})");
 }
 
 TEST_F(ProjectFileTest, PasswordsLegacyProtectedAndForeign) {
@@ -187,8 +195,8 @@ TEST_F(ProjectFileTest, PasswordsLegacyProtectedAndForeign) {
       {"foreign blob reads empty", R"("passwordProtected":"AQIDBA==")", ""},
   };
   for (const auto& c : cases) {
-    const std::string node = R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"",)" + std::string(c.passwordKeys) +
-                             R"(,"x":1,"y":1})";
+    const std::string node = R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"",)" +
+                             std::string(c.passwordKeys) + R"(,"x":1,"y":1})";
     const auto contents = decodeOk(withNode(node));
     ASSERT_EQ(contents.nodes.size(), 1) << c.what;
     EXPECT_EQ(contents.nodes[0].password, QString::fromUtf8(c.password)) << c.what;
@@ -201,10 +209,12 @@ TEST_F(ProjectFileTest, PasswordsLegacyProtectedAndForeign) {
 
 TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
   const std::string head = R"({"id":"t","name":"T","command":"PON","commandLabel":"Power On")";
-  const auto c = decodeOk(withNode(plainNode, R"(,"scheduledTasks":[)" + head +
-                                                  R"(,"target":"selected","scheduleType":"hourly","oneTimeAt":"tomorrow"},)" + head +
-                                                  R"(,"target":5,"scheduleType":"once","oneTimeAt":"2025-03-01 18:30:05","enabled":null,"lastRunAt":"2025-03-01T18:31:00.123456"},)" + head +
-                                                  R"(,"target":"group","targetGroupId":null,"weekdays":null}])"));
+  const auto c = decodeOk(withNode(
+      plainNode,
+      R"(,"scheduledTasks":[)" + head + R"(,"target":"selected","scheduleType":"hourly","oneTimeAt":"tomorrow"},)" +
+          head +
+          R"(,"target":5,"scheduleType":"once","oneTimeAt":"2025-03-01 18:30:05","enabled":null,"lastRunAt":"2025-03-01T18:31:00.123456"},)" +
+          head + R"(,"target":"group","targetGroupId":null,"weekdays":null}])"));
   ASSERT_EQ(c.tasks.size(), 3);
   EXPECT_EQ(c.tasks[0].target, ScheduleTarget::all);
   EXPECT_EQ(c.tasks[0].scheduleType, ScheduleType::daily);
@@ -219,7 +229,8 @@ TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
   EXPECT_FALSE(c.tasks[2].targetGroupId.has_value());
   EXPECT_FALSE(c.tasks[2].weekdays.has_value());
 
-  EXPECT_EQ(formatProjectDateTime(QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 7))), QStringLiteral("2025-03-01T08:05:09.007"));
+  EXPECT_EQ(formatProjectDateTime(QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 7))),
+            QStringLiteral("2025-03-01T08:05:09.007"));
   EXPECT_EQ(parseProjectDateTime(QStringLiteral("2025-03-01T18:30")), QDateTime(QDate(2025, 3, 1), QTime(18, 30)));
   EXPECT_FALSE(parseProjectDateTime(QStringLiteral("2025-13-01T18:30:00")).has_value());
 }

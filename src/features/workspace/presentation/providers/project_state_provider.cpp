@@ -1,15 +1,15 @@
 #include "features/workspace/presentation/providers/project_state_provider.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+
 #include "core/platform/file_io.h"
 #include "core/platform/user_folder.h"
 #include "features/workspace/domain/project_file.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/recent_projects.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
-
-#include <QFileInfo>
-#include <QHash>
-#include <QPointer>
 
 namespace halvex {
 
@@ -106,7 +106,8 @@ QCoro::Task<bool> ProjectStateNotifier::pickAndOpenProject() {
 }
 
 void ProjectStateNotifier::logOpenFailure(const QString& description) {
-  container().read(eventLogProvider)
+  container()
+      .read(eventLogProvider)
       .log(LogEvent(QStringLiteral("Failed to open project: ") + description, LogSeverity::error,
                     LogEventType::command));
 }
@@ -146,7 +147,10 @@ QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
 }
 
 QCoro::Task<bool> ProjectStateNotifier::saveProject() {
-  if (!_state.currentFilePath) co_return co_await saveProjectAs();
+  if (!_state.currentFilePath) {
+    const bool written = co_await saveProjectAs();
+    co_return written;
+  }
   co_return _writeToFile(*_state.currentFilePath);
 }
 

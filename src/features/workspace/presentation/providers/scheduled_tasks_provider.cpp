@@ -1,13 +1,15 @@
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 
+#include <QPointer>
+
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-
-#include <QPointer>
 
 namespace halvex {
 
 namespace {
+
+constexpr qint64 maxEarlyTickMs = 1000;
 
 // Hands on the workspace's own tasks, which do not depend on this sender.
 class WorkspaceSender : public ScheduledCommandSender {
@@ -39,9 +41,14 @@ ScheduledTasksNotifier::ScheduledTasksNotifier(ProviderContainer& c, ScheduledTa
   _tickTimer.setSingleShot(true);
   _tickTimer.setTimerType(Qt::PreciseTimer);
   connect(&_tickTimer, &QTimer::timeout, this, [this] {
+    // The timer counts on the monotonic clock; when the wall clock lags a little behind it (as
+    // it does while being slewed), this is not yet the next minute: checking now would check
+    // the old minute a second time. A larger gap is a clock that was set back; check then.
+    const qint64 early = _settings.clock->now().msecsTo(_nextTickAt);
+    const bool notYet = early > 0 && early <= maxEarlyTickMs;
     // Re-arm first: a check whose sends outlast the minute must not delay the next one.
     _scheduleNextTick();
-    checkAndExecuteTasks();
+    if (!notYet) checkAndExecuteTasks();
   });
   _startScheduler();
 }
@@ -96,7 +103,10 @@ void ScheduledTasksNotifier::_startScheduler() {
 
 void ScheduledTasksNotifier::_scheduleNextTick() {
   if (isDisposed()) return;
-  _tickTimer.start(msUntilNextMinute(_settings.clock->now()));
+  const QDateTime now = _settings.clock->now();
+  const int ms = msUntilNextMinute(now);
+  _nextTickAt = now.addMSecs(ms);
+  _tickTimer.start(ms);
 }
 
 QCoro::Task<> ScheduledTasksNotifier::checkAndExecuteTasks() {
@@ -136,7 +146,8 @@ QCoro::Task<> ScheduledTasksNotifier::_execute(ScheduledTask task, QDateTime now
       co_await sender->sendCommandToGroup(*task.targetGroupId, task.command);
   }
   if (!self || self->isDisposed()) co_return;
-  container().read(eventLogProvider)
+  container()
+      .read(eventLogProvider)
       .log(LogEvent(QStringLiteral("[Scheduler] \"%1\"").arg(task.name), LogSeverity::info, LogEventType::command));
 }
 

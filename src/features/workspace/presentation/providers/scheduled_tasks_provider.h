@@ -1,16 +1,14 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QTimer>
+#include <memory>
+
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/scheduled_task.h"
 #include "features/workspace/presentation/providers/scheduled_command_sender.h"
-
-#include <QList>
-#include <QTimer>
-
-#include <QCoro/QCoroTask>
-
-#include <memory>
 
 namespace halvex {
 
@@ -60,6 +58,7 @@ class ScheduledTasksNotifier : public StateHolder {
   ScheduledTasksSettings _settings;
   QList<ScheduledTask> _state;
   QTimer _tickTimer;
+  QDateTime _nextTickAt;  // the whole minute the pending tick is for
 };
 
 inline const Provider<ScheduledTasksNotifier> scheduledTasksProvider{"scheduledTasks", true};

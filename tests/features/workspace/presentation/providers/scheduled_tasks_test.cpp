@@ -1,12 +1,11 @@
-#include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
-
-#include "features/workspace/presentation/providers/event_log_provider.h"
-#include "support/fake_clock.h"
+#include <gtest/gtest.h>
 
 #include <QCoro/QCoroSignal>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/event_log_provider.h"
+#include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
+#include "support/fake_clock.h"
 
 namespace halvex {
 namespace {
@@ -26,13 +25,11 @@ struct Send {
 class FakeSender : public ScheduledCommandSender {
  public:
   QCoro::Task<> sendCommandToAll(QString command) override { return record({QString(), command}); }
-  QCoro::Task<> sendCommandToGroup(QString groupId, QString command) override {
-    return record({groupId, command});
-  }
+  QCoro::Task<> sendCommandToGroup(QString groupId, QString command) override { return record({groupId, command}); }
 
   std::vector<Send> sends;
   std::function<void(const Send&)> onSend;  // runs while the send is open
-  Gate* gate = nullptr;                      // when set, every send waits for it
+  Gate* gate = nullptr;                     // when set, every send waits for it
 
  private:
   QCoro::Task<> record(Send s) {
@@ -83,10 +80,13 @@ TEST(SchedulerTimingTest, NextWholeMinute) {
   struct Case {
     QTime now;
     int ms;
-  } cases[] = {{QTime(9, 0, 0, 0), 60'000}, {QTime(9, 0, 20, 250), 39'750}, {QTime(9, 0, 59, 999), 1},
+  } cases[] = {{QTime(9, 0, 0, 0), 60'000},
+               {QTime(9, 0, 20, 250), 39'750},
+               {QTime(9, 0, 59, 999), 1},
                {QTime(23, 59, 30), 30'000}};
   for (const auto& c : cases)
-    EXPECT_EQ(ScheduledTasksNotifier::msUntilNextMinute(QDateTime(QDate(2026, 1, 5), c.now)), c.ms) << c.now.toString().toStdString();
+    EXPECT_EQ(ScheduledTasksNotifier::msUntilNextMinute(QDateTime(QDate(2026, 1, 5), c.now)), c.ms)
+        << c.now.toString().toStdString();
 }
 
 TEST_F(SchedulerTest, TickAtTheWholeMinuteRunsDueTasksAndRearms) {
@@ -105,13 +105,41 @@ TEST_F(SchedulerTest, TickAtTheWholeMinuteRunsDueTasksAndRearms) {
   EXPECT_EQ(logMessages()[0], QStringLiteral("[Scheduler] \"Task a\""));
 }
 
+TEST_F(SchedulerTest, TickBeforeTheWallClockReachesTheMinuteWaitsForIt) {
+  // The wall clock stands at 09:00:59.950 while the timer fires: that is still minute 09:00,
+  // whose check has been; a task for 09:00 added since must wait for tomorrow.
+  clock->set(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 59, 950)));
+  auto& t = tasks();
+  t.add(task("nine", ScheduleType::daily));
+  QTest::qWait(200);
+  EXPECT_TRUE(sender->sends.empty());
+  EXPECT_TRUE(t.tickArmed());
+
+  t.add(task("next", ScheduleType::daily)
+            .copyWith({.command = QStringLiteral("POF"), .timeOfDay = QStringLiteral("09:01")}));
+  clock->set(QDateTime(QDate(2026, 1, 5), QTime(9, 1, 0, 0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender->sends.empty(); }, 2000));
+  ASSERT_EQ(sender->sends.size(), 1u);
+  EXPECT_EQ(sender->sends[0].command, QStringLiteral("POF"));
+}
+
+TEST_F(SchedulerTest, TickAfterTheClockWasSetBackChecksTheTimeItReads) {
+  clock->set(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 59, 950)));
+  auto& t = tasks();
+  t.add(task("eight", ScheduleType::daily).copyWith({.timeOfDay = QStringLiteral("08:00")}));
+  clock->set(QDateTime(QDate(2026, 1, 5), QTime(8, 0, 0, 0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender->sends.empty(); }, 2000));
+  EXPECT_EQ(byId("eight").lastRunAt, clock->now());
+}
+
 TEST_F(SchedulerTest, CheckRunsEveryDueTaskInOrderPastAMalformedOne) {
   auto& t = tasks();
   t.add(task("bad", ScheduleType::daily).copyWith({.timeOfDay = QStringLiteral("nine")}));
   t.add(task("all", ScheduleType::daily).copyWith({.command = QStringLiteral("POF")}));
-  t.add(task("group", ScheduleType::daily).copyWith({.command = QStringLiteral("OSH:1"),
-                                                     .target = ScheduleTarget::group,
-                                                     .targetGroupId = QStringLiteral("g1")}));
+  t.add(task("group", ScheduleType::daily)
+            .copyWith({.command = QStringLiteral("OSH:1"),
+                       .target = ScheduleTarget::group,
+                       .targetGroupId = QStringLiteral("g1")}));
   t.add(task("nogroup", ScheduleType::daily).copyWith({.target = ScheduleTarget::group}));
   t.add(task("off", ScheduleType::daily).copyWith({.enabled = false}));
   t.add(task("later", ScheduleType::daily).copyWith({.timeOfDay = QStringLiteral("09:01")}));
@@ -122,9 +150,9 @@ TEST_F(SchedulerTest, CheckRunsEveryDueTaskInOrderPastAMalformedOne) {
   EXPECT_EQ(sender->sends[0].command, QStringLiteral("POF"));
   EXPECT_EQ(sender->sends[1].groupId, QStringLiteral("g1"));
   EXPECT_EQ(sender->sends[1].command, QStringLiteral("OSH:1"));
-  EXPECT_EQ(logMessages(), (QStringList{QStringLiteral("[Scheduler] \"Task all\""),
-                                        QStringLiteral("[Scheduler] \"Task group\""),
-                                        QStringLiteral("[Scheduler] \"Task nogroup\"")}));
+  EXPECT_EQ(logMessages(),
+            (QStringList{QStringLiteral("[Scheduler] \"Task all\""), QStringLiteral("[Scheduler] \"Task group\""),
+                         QStringLiteral("[Scheduler] \"Task nogroup\"")}));
   const QDateTime now = clock->now();
   for (const char* id : {"all", "group", "nogroup"}) {
     EXPECT_EQ(byId(id).lastRunAt, now) << id;
