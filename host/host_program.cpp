@@ -1,6 +1,7 @@
 #include "host_program.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringDecoder>
 
 QByteArrayList collectCommandLineArguments(int argc, const char* const* argv) {
@@ -28,5 +29,10 @@ int runHost(const QByteArrayList& arguments, const QString& executableFolder, Mo
     return *code;
   }
   window->setQuitWhenClosed(true);
-  return QApplication::exec();
+  const QPointer<HostWindow> alive = window;
+  const int code = QApplication::exec();
+  // The loop can also end with the window still there (the application ended it with a code):
+  // the window object, and the application in it, go before the program returns.
+  delete alive.data();
+  return code;
 }

@@ -1,12 +1,14 @@
 #include "app/window_preparation.h"
 
-#include "support/fake_screen_information_service.h"
-#include "support/fake_window_management_service.h"
+#include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
 #include <QTest>
+#include <QWidget>
 
-#include <gtest/gtest.h>
+#include "core/platform/gui/qt_window_management_service.h"
+#include "support/fake_screen_information_service.h"
+#include "support/fake_window_management_service.h"
 
 namespace halvex {
 namespace {
@@ -16,14 +18,14 @@ using test::FakeWindowManagementService;
 
 TEST(WindowCentringTest, DisplayUnderThePointerElseThePrimary) {
   // Two side by side; the first has a task bar at the bottom (visible area smaller).
-  const Display left = FakeScreenInformationService::display(QStringLiteral("left"), {1920, 1080}, QPointF(0, 0),
-                                                             QSizeF(1920, 1040));
-  const Display right = FakeScreenInformationService::display(QStringLiteral("right"), {2560, 1440},
-                                                              QPointF(1920, 0), QSizeF(2560, 1400));
+  const Display left =
+      FakeScreenInformationService::display(QStringLiteral("left"), {1920, 1080}, QPointF(0, 0), QSizeF(1920, 1040));
+  const Display right = FakeScreenInformationService::display(QStringLiteral("right"), {2560, 1440}, QPointF(1920, 0),
+                                                              QSizeF(2560, 1400));
   // Its visible area starts below a top panel: the hit rectangle is that origin with the full
   // size, so it reaches 40 units below the display itself.
-  const Display shifted = FakeScreenInformationService::display(QStringLiteral("shifted"), {1000, 800},
-                                                                QPointF(0, 40), QSizeF(1000, 760));
+  const Display shifted =
+      FakeScreenInformationService::display(QStringLiteral("shifted"), {1000, 800}, QPointF(0, 40), QSizeF(1000, 760));
   const Display bare = FakeScreenInformationService::display(QStringLiteral("bare"), {1600, 900});
   const QSizeF window(1280, 720);
 
@@ -57,8 +59,8 @@ struct Services {
   std::shared_ptr<FakeWindowManagementService> window = std::make_shared<FakeWindowManagementService>();
   std::shared_ptr<FakeScreenInformationService> screens = std::make_shared<FakeScreenInformationService>();
   Services() {
-    screens->primary = FakeScreenInformationService::display(QStringLiteral("p"), {1920, 1080}, QPointF(0, 0),
-                                                             QSizeF(1920, 1040));
+    screens->primary =
+        FakeScreenInformationService::display(QStringLiteral("p"), {1920, 1080}, QPointF(0, 0), QSizeF(1920, 1040));
     screens->displays = {screens->primary};
     screens->cursor = {5, 5};
   }
@@ -120,8 +122,8 @@ TEST(WindowPreparationTest, CentresWithTheSizeTheWindowReallyHas) {
 // Whatever step fails, the window is still shown: a running instance holds the lock and must
 // not be left invisible.
 TEST(WindowPreparationTest, AFailingStepStillShowsTheWindow) {
-  const char* steps[] = {"waitUntilReadyToShow", "isFullScreen", "isMaximized", "setSize", "getSize",
-                         "setPosition", "setMinimumSize", "setTitle"};
+  const char* steps[] = {"waitUntilReadyToShow", "isFullScreen",   "isMaximized", "setSize", "getSize",
+                         "setPosition",          "setMinimumSize", "setTitle"};
   for (const char* step : steps) {
     Services s;
     s.window->failing = {QString::fromLatin1(step)};
@@ -132,12 +134,57 @@ TEST(WindowPreparationTest, AFailingStepStillShowsTheWindow) {
     EXPECT_FALSE(s.window->calls.contains(QStringLiteral("setTitle Halvex")) && QString::fromLatin1(step) != "setTitle")
         << step;
   }
+  // Leaving a state only runs when the window is in it.
+  const std::pair<const char*, bool FakeWindowManagementService::*> stateSteps[] = {
+      {"leaveFullScreen", &FakeWindowManagementService::fullScreen},
+      {"unmaximize", &FakeWindowManagementService::maximized},
+  };
+  for (const auto& [step, state] : stateSteps) {
+    Services s;
+    (*s.window).*state = true;
+    s.window->failing = {QString::fromLatin1(step)};
+    EXPECT_TRUE(s.prepare()) << step;
+    EXPECT_TRUE(s.window->visible) << step;
+    EXPECT_FALSE(s.window->calls.contains(QStringLiteral("setSize 1280x720"))) << step;
+  }
   const char* screenSteps[] = {"primaryDisplay", "allDisplays", "cursorScreenPoint"};
   for (const char* step : screenSteps) {
     Services s;
     s.screens->failing = {QString::fromLatin1(step)};
     EXPECT_TRUE(s.prepare()) << step;
     EXPECT_TRUE(s.window->visible) << step;
+  }
+}
+
+// The same steps against a real widget: whatever state it was left in, it comes back as a
+// normal window of the prepared size, centred, with its minimum, and only then visible.
+TEST(WindowPreparationTest, RealWindowComesBackNormalBeforeItShows) {
+  const Qt::WindowStates states[] = {Qt::WindowNoState,
+                                     Qt::WindowMaximized,
+                                     Qt::WindowMinimized,
+                                     Qt::WindowFullScreen,
+                                     Qt::WindowMaximized | Qt::WindowMinimized,
+                                     Qt::WindowFullScreen | Qt::WindowMaximized};
+  for (const Qt::WindowStates state : states) {
+    QWidget widget;
+    widget.resize(300, 200);
+    widget.setWindowState(state);
+    auto window = std::make_shared<QtWindowManagementService>(&widget);
+    auto screens = std::make_shared<FakeScreenInformationService>();
+    screens->primary =
+        FakeScreenInformationService::display(QStringLiteral("p"), {1920, 1080}, QPointF(0, 0), QSizeF(1920, 1040));
+    screens->displays = {screens->primary};
+    ASSERT_TRUE(QCoro::waitFor(prepareWindow(window, screens, 1.0))) << int(state);
+    EXPECT_EQ(widget.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen),
+              Qt::WindowNoState)
+        << int(state);
+    EXPECT_EQ(widget.size(), QSize(1280, 720)) << int(state);
+    EXPECT_EQ(widget.pos(), QPoint(320, 160)) << int(state);
+    EXPECT_EQ(widget.minimumSize(), QSize(800, 600)) << int(state);
+    EXPECT_EQ(widget.windowTitle(), QStringLiteral("Halvex")) << int(state);
+    EXPECT_TRUE(widget.isVisible()) << int(state);
+    widget.resize(400, 300);
+    EXPECT_EQ(widget.size(), QSize(800, 600)) << int(state);
   }
 }
 

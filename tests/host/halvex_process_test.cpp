@@ -1,5 +1,7 @@
 // Starts the real Halvex (build/Halvex with build/data/app.so) under Xvfb.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
-
-#include <gtest/gtest.h>
 
 #ifdef HALVEX_HAVE_XCB
 #include "support/x11_windows.h"
@@ -30,8 +30,9 @@ TEST(HalvexProcessTest, ShowsItsWindowOnceAndEndsWithZeroWhenClosed) {
   env.insert(QString::fromLatin1(kUnderX), QStringLiteral("1"));
   x.setProcessEnvironment(env);
   x.setProcessChannelMode(QProcess::MergedChannels);
-  x.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x900x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=HalvexProcessTest.UnderX")});
+  x.start(xvfbRun,
+          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x900x24"),
+           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=HalvexProcessTest.UnderX")});
   ASSERT_TRUE(x.waitForFinished(120'000));
   const QByteArray out = x.readAll();
   EXPECT_EQ(x.exitCode(), 0) << out.constData();
@@ -78,6 +79,9 @@ TEST(HalvexProcessTest, UnderX) {
   const auto window = x11.waitForWindow("Halvex", 20'000);
   ASSERT_TRUE(window.has_value()) << "no window titled Halvex";
   EXPECT_EQ(x11.geometry(*window).size(), QSize(1280, 720));
+  // Centred in the one 1600 x 900 display, which holds the pointer; never below 800 x 600.
+  EXPECT_EQ(x11.geometry(*window).topLeft(), QPoint(160, 90));
+  EXPECT_EQ(x11.minimumSize(*window), std::optional<QSize>(QSize(800, 600)));
 
   // A second start ends at once with 0 and shows nothing.
   {

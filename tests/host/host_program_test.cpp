@@ -1,14 +1,14 @@
 #include "host_program.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 
 namespace {
@@ -118,18 +118,23 @@ TEST(HostProgramTest, CloseThatNobodyPreventsEndsTheProgram) {
 }
 
 TEST(HostProgramTest, ApplicationExitCodeIsTheProgramsCode) {
-  g_entry = [](const HalvexHostContext* c) {
+  QPointer<QWidget> content;
+  g_entry = [&content](const HalvexHostContext* c) {
+    content = new QWidget(c->window);
     QTimer::singleShot(0, c->window, [] { QCoreApplication::exit(1); });
     return int(halvexAppRunning);
   };
   EXPECT_EQ(runHost({}, QStringLiteral("/x"), fakeModule()), 1);
+  // The window object is destroyed before the program returns, taking the application's
+  // content with it.
+  EXPECT_TRUE(content.isNull());
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
   qDeleteAll(QApplication::topLevelWidgets());
 }
 
 TEST(HostProgramTest, ArgumentsAfterTheProgramPathAsUtf8) {
   const char* argv[] = {"/usr/bin/Halvex", "plain", "\xe9\xa1\xb9\xe7\x9b\xae.tovan", "\xff\xfe", "", nullptr};
-  EXPECT_EQ(collectCommandLineArguments(5, argv),
-            (QByteArrayList{"plain", "\xe9\xa1\xb9\xe7\x9b\xae.tovan", "", ""}));
+  EXPECT_EQ(collectCommandLineArguments(5, argv), (QByteArrayList{"plain", "\xe9\xa1\xb9\xe7\x9b\xae.tovan", "", ""}));
   EXPECT_TRUE(collectCommandLineArguments(1, argv).isEmpty());
 }
 
@@ -166,7 +171,8 @@ TEST(HostProgramTest, LogicalGeometryAtEveryScale) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HostProgramTest.ScaledChild")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=HostProgramTest.ScaledChild")});
     ASSERT_TRUE(child.waitForFinished(30'000));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << scale << "\n" << out.constData();

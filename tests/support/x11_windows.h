@@ -9,8 +9,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRect>
+#include <QSize>
 #include <QThread>
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -67,6 +67,22 @@ class X11Windows {
     return r;
   }
 
+  // The minimum size the window asks the window manager for (WM_NORMAL_HINTS), if any.
+  std::optional<QSize> minimumSize(xcb_window_t w) {
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        _c, xcb_get_property(_c, false, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+    if (!p) return std::nullopt;
+    std::optional<QSize> size;
+    // flags, then x, y, width, height, then the minimum width and height.
+    constexpr uint32_t programMinSize = 1u << 4;
+    if (p->format == 32 && xcb_get_property_value_length(p) >= int(7 * sizeof(uint32_t))) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+      if (v[0] & programMinSize) size = QSize(int(v[5]), int(v[6]));
+    }
+    std::free(p);
+    return size;
+  }
+
   // WM_DELETE_WINDOW, the close box's message.
   void requestClose(xcb_window_t w) {
     const xcb_atom_t protocols = atom("WM_PROTOCOLS");
@@ -94,8 +110,8 @@ class X11Windows {
   }
 
   QByteArray name(xcb_window_t w) {
-    xcb_get_property_reply_t* p =
-        xcb_get_property_reply(_c, xcb_get_property(_c, false, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        _c, xcb_get_property(_c, false, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
     if (!p) return {};
     const QByteArray n(static_cast<const char*>(xcb_get_property_value(p)), xcb_get_property_value_length(p));
     std::free(p);
@@ -103,7 +119,8 @@ class X11Windows {
   }
 
   xcb_atom_t atom(const char* n) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(_c, xcb_intern_atom(_c, false, uint16_t(std::strlen(n)), n), nullptr);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(_c, xcb_intern_atom(_c, false, uint16_t(std::strlen(n)), n), nullptr);
     if (!r) return XCB_ATOM_NONE;
     const xcb_atom_t a = r->atom;
     std::free(r);

@@ -6,8 +6,12 @@ namespace halvex {
 
 QString userFolderLocation() {
   QString base = qEnvironmentVariable("APPDATA");
-  if (base.isEmpty()) base = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+  if (base.isEmpty()) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules say:
+    // it would put the settings wherever the program happened to be started.
+    base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+  }
   return QDir(base).filePath(QStringLiteral("Telvane"));
 }
 

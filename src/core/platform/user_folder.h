@@ -5,7 +5,8 @@
 namespace halvex {
 
 // The per-user folder "Telvane": $APPDATA/Telvane when APPDATA is set (tests point it at a
-// temporary folder), else $XDG_CONFIG_HOME/Telvane or ~/.config/Telvane. Created when missing.
+// temporary folder), else $XDG_CONFIG_HOME/Telvane (when absolute) or ~/.config/Telvane.
+// Created when missing.
 QString userFolderPath();
 
 // The same path without creating the folder (cheap enough to ask for on every call).
