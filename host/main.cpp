@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "host_platform.h"
 #include "host_program.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Only the destruction of the main window ends the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/halvex/halvex_icon.svg")));
   return runHost(arguments, QCoreApplication::applicationDirPath());
 }
