@@ -229,6 +229,22 @@ TEST(PanasonicProtocolService, AddressesMustBeLiterals) {
     EXPECT_EQ(run(service._sendSingleCommandEx(ip, 1024, kLogin, kPassword, "QID")).reply, "Timeout");
     EXPECT_FALSE(run(service.checkConnection(ip, 1024)));
   }
+  // Loose forms that a lenient parser reads as another host (127.0.0.1 or 127.0.0.8 here) reach
+  // neither listener.
+  FakeProjector one;
+  ASSERT_TRUE(one.start());
+  FakeProjector eight({.address = QHostAddress(QStringLiteral("127.0.0.8")), .port = static_cast<quint16>(one.port())});
+  ASSERT_TRUE(eight.start());
+  for (const QString& ip :
+       {QStringLiteral("127.1"), QStringLiteral("127.0.1"), QStringLiteral("2130706433"), QStringLiteral("0x7f.0.0.1"),
+        QStringLiteral("127.0.0.010"), QStringLiteral("127.0.0.08"), QStringLiteral(" 127.0.0.1"),
+        QStringLiteral("127.0.0.1 "), QStringLiteral("::ffff:127.0.0.1")}) {
+    SCOPED_TRACE(ip.toStdString());
+    EXPECT_EQ(run(service._sendSingleCommandEx(ip, one.port(), kLogin, kPassword, "QID")).reply, "Timeout");
+    EXPECT_FALSE(run(service.checkConnection(ip, one.port())));
+  }
+  EXPECT_EQ(one.connectionCount(), 0);
+  EXPECT_EQ(eight.connectionCount(), 0);
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 0)));
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 70000)));
 }
