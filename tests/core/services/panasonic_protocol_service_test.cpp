@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_projector.h"
+#include "support/loopback_hosts.h"
 #include "support/minimal_client.h"
 
 namespace halvex {
@@ -142,6 +143,31 @@ TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
   EXPECT_LT(elapsed.elapsed(), 5000);
 }
 
+// Each wait uses its own time-out: with the one under test short and the others long, a host
+// that never completes the connection gives up within the short one.
+TEST(PanasonicProtocolService, ConnectionTimeOutsOnAHostThatNeverAnswers) {
+  test::LoopbackHosts free({"127.0.0.41"});  // only to find a free port
+  ASSERT_TRUE(free.ok());
+  const quint16 port = free.port();
+  test::SilentLoopbackHosts silent({"127.0.0.40"}, {port});
+  ASSERT_TRUE(silent.ok());
+  constexpr int kLong = 30000;
+  QElapsedTimer elapsed;
+
+  elapsed.start();
+  const PanasonicProtocolService shortConnect({150, kLong, kLong, kLong});
+  EXPECT_EQ(run(shortConnect._sendSingleCommandEx("127.0.0.40", port, kLogin, kPassword, "QID")),
+            (ExchangeResult{"Timeout", false}));
+  EXPECT_GE(elapsed.elapsed(), 150);
+  EXPECT_LT(elapsed.elapsed(), 5000);
+
+  elapsed.restart();
+  const PanasonicProtocolService shortCheck({kLong, kLong, kLong, 150});
+  EXPECT_FALSE(run(shortCheck.checkConnection("127.0.0.40", port)));
+  EXPECT_GE(elapsed.elapsed(), 150);
+  EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
 TEST(PanasonicProtocolService, Framing) {
   struct Case {
     const char* name;
@@ -194,6 +220,22 @@ TEST(PanasonicProtocolService, DeadOrBrokenPeersGiveTimeout) {
     if (!c.greeting.isEmpty()) projector.setGreeting(c.greeting);
     ASSERT_TRUE(projector.start());
     EXPECT_EQ(exchange(projector, "QID", kShort), (ExchangeResult{"Timeout", false}));
+  }
+
+  // The greeting and the reply each wait their own time: only the one that is due is short.
+  constexpr int kLong = 30000;
+  const std::pair<Fault, ProtocolTimeouts> silences[] = {
+      {Fault::silentAfterAccept, {kLong, 150, kLong, kLong}},
+      {Fault::silentAfterCommand, {kLong, kLong, 150, kLong}},
+  };
+  for (const auto& [fault, timeouts] : silences) {
+    FakeProjector projector({.fault = fault});
+    ASSERT_TRUE(projector.start());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(exchange(projector, "QID", timeouts), (ExchangeResult{"Timeout", false}));
+    EXPECT_GE(elapsed.elapsed(), 150);
+    EXPECT_LT(elapsed.elapsed(), 5000);
   }
 }
 
