@@ -146,11 +146,9 @@ TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
 // Each wait uses its own time-out: with the one under test short and the others long, a host
 // that never completes the connection gives up within the short one.
 TEST(PanasonicProtocolService, ConnectionTimeOutsOnAHostThatNeverAnswers) {
-  test::LoopbackHosts free({"127.0.0.41"});  // only to find a free port
-  ASSERT_TRUE(free.ok());
-  const quint16 port = free.port();
-  test::SilentLoopbackHosts silent({"127.0.0.40"}, {port});
+  test::SilentLoopbackHosts silent(QStringLiteral("127.0.0.40"));
   ASSERT_TRUE(silent.ok());
+  const quint16 port = silent.port();
   constexpr int kLong = 30000;
   QElapsedTimer elapsed;
 
