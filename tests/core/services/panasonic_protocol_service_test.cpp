@@ -76,6 +76,8 @@ TEST(PanasonicProtocolService, ExactBytesOnTheWire) {
     QByteArray greeting;
     QByteArray expectedSent;
     bool protectedMode;
+    QString login = kLogin;
+    QString password = kPassword;
   };
   const Case cases[] = {
       // md5("admin:panasonic:aB3dE5f7"), case of the token kept.
@@ -83,15 +85,22 @@ TEST(PanasonicProtocolService, ExactBytesOnTheWire) {
       {"unprotected", "NTCONTROL 0\r", "00QPW\r", false},
       {"protected, short token", "NTCONTROL 1 aB3dE\r", "00QPW\r", true},
       {"no blank after the 1", "NTCONTROL 1\r", "00QPW\r", false},
+      {"longer token: its first eight", "NTCONTROL 1 aB3dE5f7ff\r", "02667068f8fa8a402abddcdd23ec065b00QPW\r", true},
+      {"two blanks before the token", "NTCONTROL 1  aB3dE5f7\r", "00QPW\r", true},
+      // The token pattern allows any white space, but only " 1 " announces protected mode.
+      {"tabs: unprotected", "NTCONTROL\t1\taB3dE5f7\r", "00QPW\r", false},
+      // md5 over the UTF-8 bytes of "管理员:pässwörd:aB3dE5f7".
+      {"UTF-8 credentials", "NTCONTROL 1 aB3dE5f7\r", "5e6b8f12c52352da780ff4e58d67fa5000QPW\r", true,
+       QStringLiteral("管理员"), QStringLiteral("pässwörd")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeProjector projector;
+    FakeProjector projector({.login = c.login, .password = c.password});
     projector.setGreeting(c.greeting);
     projector.setRawReply("QPW", "00001\r");
     ASSERT_TRUE(projector.start());
 
-    EXPECT_EQ(exchange(projector, "QPW"), (ExchangeResult{"001", c.protectedMode}));
+    EXPECT_EQ(exchange(projector, "QPW", kTimeouts, c.login, c.password), (ExchangeResult{"001", c.protectedMode}));
     waitUntilClosed(projector);
     EXPECT_EQ(projector.lastReceived(), c.expectedSent);
   }
