@@ -58,7 +58,17 @@ class SilentLoopbackHosts {
       for (const quint16 port : ports) _ok = addSilent(a, port) && _ok;
   }
 
+  // One silent host at `address` on a port that was free there.
+  explicit SilentLoopbackHosts(const QString& address) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(address), 0)) return;
+    _port = probe.serverPort();
+    probe.close();
+    _ok = addSilent(address, _port);
+  }
+
   bool ok() const { return _ok; }
+  quint16 port() const { return _port; }  // of the one-address form
 
  private:
   bool addSilent(const QString& address, quint16 port) {
@@ -79,6 +89,7 @@ class SilentLoopbackHosts {
 
   std::vector<std::unique_ptr<QTcpServer>> _servers;
   std::vector<std::unique_ptr<QTcpSocket>> _fillers;
+  quint16 _port = 0;
   bool _ok = false;
 };
 

@@ -156,7 +156,10 @@ QCoro::Task<bool> NetworkScanner::clearArpCache() const {
 }
 
 QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString ip) const {
-  if (_platform.prober) co_return co_await _platform.prober(ip);
+  if (_platform.prober) {
+    auto hit = co_await _platform.prober(ip);
+    co_return hit;
+  }
   // Nothing that is not a strict dotted address reaches a socket or a process.
   if (!_ipToInt(ip)) co_return std::nullopt;
   const std::vector<int> ports = _platform.tcpPorts;
@@ -171,7 +174,8 @@ QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString 
 
 QCoro::Task<NeighbourMap> NetworkScanner::_readArpTable() const {
   const auto neighbours = _platform.neighbours;
-  co_return co_await neighbours->read();
+  NeighbourMap table = co_await neighbours->read();
+  co_return table;
 }
 
 std::optional<std::uint32_t> NetworkScanner::_ipToInt(const QString& ip) { return parseIpv4(ip); }

@@ -11,6 +11,8 @@
 #include <coroutine>
 #include <utility>
 
+#include "core/platform/ipv4_address.h"
+
 namespace halvex {
 
 namespace {
@@ -30,11 +32,12 @@ bool isPrintableAscii(const QString& text) {
   return true;
 }
 
-// Only address literals: a host name would start a name lookup nobody asked for.
+// Only strict dotted IPv4: a host name would start a name lookup nobody asked for, and the
+// loose forms QHostAddress reads ("127.1", "10.0.0.010") would mean another host.
 std::optional<QHostAddress> parseAddress(const QString& ip) {
-  QHostAddress address;
-  if (!address.setAddress(ip)) return std::nullopt;
-  return address;
+  const auto address = parseIpv4(ip);
+  if (!address) return std::nullopt;
+  return QHostAddress(*address);
 }
 
 bool isValidPort(int port) { return port > 0 && port <= 65535; }
@@ -308,13 +311,16 @@ QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString ip, int port
   const int timeoutMs = _timeouts.checkConnectionMs;
   if (!address || !isValidPort(port)) co_return false;
   Connection connection;
-  co_return co_await connection.open(*address, static_cast<quint16>(port), timeoutMs);
+  const bool connected = co_await connection.open(*address, static_cast<quint16>(port), timeoutMs);
+  co_return connected;
 }
 
 QCoro::Task<ProbeResult> PanasonicProtocolService::probeProjector(QString ip, int port, QString login,
                                                                   QString password) const {
-  co_return classifyProbe(
-      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), QStringLiteral("QID")));
+  const QString command = QStringLiteral("QID");
+  const ExchangeResult result =
+      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), command);
+  co_return classifyProbe(result);
 }
 
 QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollProjectorTelemetry(

@@ -344,11 +344,9 @@ TEST(TcpProbe, ConnectsToAListenerAndFailsOnARefusedPort) {
 }
 
 TEST(TcpProbe, GivesUpAfterTheTimeoutOnAHostThatNeverAnswers) {
-  test::LoopbackHosts free({"127.0.0.31"});  // only to find a free port
-  ASSERT_TRUE(free.ok());
-  const quint16 port = free.port();
-  test::SilentLoopbackHosts silent({"127.0.0.30"}, {port});
+  test::SilentLoopbackHosts silent(QStringLiteral("127.0.0.30"));
   ASSERT_TRUE(silent.ok());
+  const quint16 port = silent.port();
   NetworkScanner scanner(50, 150ms, {}, {.processes = std::make_shared<FakeProcessRunner>()});
   QElapsedTimer elapsed;
   elapsed.start();

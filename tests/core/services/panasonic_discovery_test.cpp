@@ -70,6 +70,11 @@ class FakeNetwork {
               [](const QString& a, const QString& b) { return a.section('.', 3).toInt() < b.section('.', 3).toInt(); });
     return out;
   }
+  int openConnections() const {
+    int open = 0;
+    for (const auto& p : _projectors) open += p->openConnections();
+    return open;
+  }
   bool ok = true;
 
  private:
@@ -137,6 +142,22 @@ TEST(ScanNetwork, CancellingAfterTheFirstResultStopsTheScan) {
   EXPECT_THAT(foundIps(found), ElementsAre("127.0.0.10"));
   QTest::qWait(100);
   EXPECT_THAT(net.contacted(), ElementsAre("127.0.0.10", "127.0.0.11"));
+}
+
+TEST(ScanNetwork, TheFiftyExchangesOfABatchRunAtTheSameTime) {
+  FakeNetwork net;
+  FakeProjector::Options silent;
+  silent.fault = FakeProjector::Fault::silentAfterAccept;
+  for (int host = 1; host <= 50; ++host) net.add(QStringLiteral("127.0.0.%1").arg(host), silent);
+  net.add("127.0.0.51").setReply("QID", "PT-RZ120");
+  ASSERT_TRUE(net.ok);
+  // One after another, no second exchange could start before the first greeting wait ends.
+  const ProtocolTimeouts slowGreeting{200, 1500, 200, 200};
+  const PanasonicProtocolService service(slowGreeting);
+  auto scan = test::collect<FoundProjector>(service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return net.openConnections() == 50; }, 1200));
+  EXPECT_EQ(net.contacted().size(), 50) << "the batch ends at .50";
+  EXPECT_THAT(foundIps(QCoro::waitFor(std::move(scan))), ElementsAre("127.0.0.51"));
 }
 
 TEST(ScanNetwork, AMalformedPrefixOrPortReachesNoHost) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_projector.h"
+#include "support/loopback_hosts.h"
 #include "support/minimal_client.h"
 
 namespace halvex {
@@ -75,6 +76,8 @@ TEST(PanasonicProtocolService, ExactBytesOnTheWire) {
     QByteArray greeting;
     QByteArray expectedSent;
     bool protectedMode;
+    QString login = kLogin;
+    QString password = kPassword;
   };
   const Case cases[] = {
       // md5("admin:panasonic:aB3dE5f7"), case of the token kept.
@@ -82,15 +85,22 @@ TEST(PanasonicProtocolService, ExactBytesOnTheWire) {
       {"unprotected", "NTCONTROL 0\r", "00QPW\r", false},
       {"protected, short token", "NTCONTROL 1 aB3dE\r", "00QPW\r", true},
       {"no blank after the 1", "NTCONTROL 1\r", "00QPW\r", false},
+      {"longer token: its first eight", "NTCONTROL 1 aB3dE5f7ff\r", "02667068f8fa8a402abddcdd23ec065b00QPW\r", true},
+      {"two blanks before the token", "NTCONTROL 1  aB3dE5f7\r", "00QPW\r", true},
+      // The token pattern allows any white space, but only " 1 " announces protected mode.
+      {"tabs: unprotected", "NTCONTROL\t1\taB3dE5f7\r", "00QPW\r", false},
+      // md5 over the UTF-8 bytes of "管理员:pässwörd:aB3dE5f7".
+      {"UTF-8 credentials", "NTCONTROL 1 aB3dE5f7\r", "5e6b8f12c52352da780ff4e58d67fa5000QPW\r", true,
+       QStringLiteral("管理员"), QStringLiteral("pässwörd")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeProjector projector;
+    FakeProjector projector({.login = c.login, .password = c.password});
     projector.setGreeting(c.greeting);
     projector.setRawReply("QPW", "00001\r");
     ASSERT_TRUE(projector.start());
 
-    EXPECT_EQ(exchange(projector, "QPW"), (ExchangeResult{"001", c.protectedMode}));
+    EXPECT_EQ(exchange(projector, "QPW", kTimeouts, c.login, c.password), (ExchangeResult{"001", c.protectedMode}));
     waitUntilClosed(projector);
     EXPECT_EQ(projector.lastReceived(), c.expectedSent);
   }
@@ -139,6 +149,29 @@ TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
   EXPECT_EQ(run(service._sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
             (ExchangeResult{"Timeout", false}));
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", port)));
+  EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+// Each wait uses its own time-out: with the one under test short and the others long, a host
+// that never completes the connection gives up within the short one.
+TEST(PanasonicProtocolService, ConnectionTimeOutsOnAHostThatNeverAnswers) {
+  test::SilentLoopbackHosts silent(QStringLiteral("127.0.0.40"));
+  ASSERT_TRUE(silent.ok());
+  const quint16 port = silent.port();
+  constexpr int kLong = 30000;
+  QElapsedTimer elapsed;
+
+  elapsed.start();
+  const PanasonicProtocolService shortConnect({150, kLong, kLong, kLong});
+  EXPECT_EQ(run(shortConnect._sendSingleCommandEx("127.0.0.40", port, kLogin, kPassword, "QID")),
+            (ExchangeResult{"Timeout", false}));
+  EXPECT_GE(elapsed.elapsed(), 150);
+  EXPECT_LT(elapsed.elapsed(), 5000);
+
+  elapsed.restart();
+  const PanasonicProtocolService shortCheck({kLong, kLong, kLong, 150});
+  EXPECT_FALSE(run(shortCheck.checkConnection("127.0.0.40", port)));
+  EXPECT_GE(elapsed.elapsed(), 150);
   EXPECT_LT(elapsed.elapsed(), 5000);
 }
 
@@ -195,6 +228,22 @@ TEST(PanasonicProtocolService, DeadOrBrokenPeersGiveTimeout) {
     ASSERT_TRUE(projector.start());
     EXPECT_EQ(exchange(projector, "QID", kShort), (ExchangeResult{"Timeout", false}));
   }
+
+  // The greeting and the reply each wait their own time: only the one that is due is short.
+  constexpr int kLong = 30000;
+  const std::pair<Fault, ProtocolTimeouts> silences[] = {
+      {Fault::silentAfterAccept, {kLong, 150, kLong, kLong}},
+      {Fault::silentAfterCommand, {kLong, kLong, 150, kLong}},
+  };
+  for (const auto& [fault, timeouts] : silences) {
+    FakeProjector projector({.fault = fault});
+    ASSERT_TRUE(projector.start());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(exchange(projector, "QID", timeouts), (ExchangeResult{"Timeout", false}));
+    EXPECT_GE(elapsed.elapsed(), 150);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+  }
 }
 
 TEST(PanasonicProtocolService, StreamWithoutCrFailsOnTheBufferBound) {
@@ -229,6 +278,22 @@ TEST(PanasonicProtocolService, AddressesMustBeLiterals) {
     EXPECT_EQ(run(service._sendSingleCommandEx(ip, 1024, kLogin, kPassword, "QID")).reply, "Timeout");
     EXPECT_FALSE(run(service.checkConnection(ip, 1024)));
   }
+  // Loose forms that a lenient parser reads as another host (127.0.0.1 or 127.0.0.8 here) reach
+  // neither listener.
+  FakeProjector one;
+  ASSERT_TRUE(one.start());
+  FakeProjector eight({.address = QHostAddress(QStringLiteral("127.0.0.8")), .port = static_cast<quint16>(one.port())});
+  ASSERT_TRUE(eight.start());
+  for (const QString& ip :
+       {QStringLiteral("127.1"), QStringLiteral("127.0.1"), QStringLiteral("2130706433"), QStringLiteral("0x7f.0.0.1"),
+        QStringLiteral("127.0.0.010"), QStringLiteral("127.0.0.08"), QStringLiteral(" 127.0.0.1"),
+        QStringLiteral("127.0.0.1 "), QStringLiteral("::ffff:127.0.0.1")}) {
+    SCOPED_TRACE(ip.toStdString());
+    EXPECT_EQ(run(service._sendSingleCommandEx(ip, one.port(), kLogin, kPassword, "QID")).reply, "Timeout");
+    EXPECT_FALSE(run(service.checkConnection(ip, one.port())));
+  }
+  EXPECT_EQ(one.connectionCount(), 0);
+  EXPECT_EQ(eight.connectionCount(), 0);
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 0)));
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", 70000)));
 }
