@@ -336,19 +336,70 @@ TEST_F(ComputerListTest, ADeletedComputerIsProbedToTheLimitWithoutEntries) {
   EXPECT_EQ(messages().mid(logged), (QStringList{"发送唤醒命令", "删除电脑：1 台"}));
 }
 
-TEST_F(ComputerListTest, ClosingEndsAFollowUpQuietly) {
-  auto& l = list();
-  l.addComputer(pc("1"));
-  settle();
-  l.selectAll();
-  prober->requests.clear();
-  prober->onProbe = [this](const auto&) {
-    clock->advanceMs(1'000);
-    if (prober->requests.size() == 2) container.setAppClosing(true);
+TEST_F(ComputerListTest, ACommandForAComputerDeletedWhileItWasSentIsStillLogged) {
+  struct Case {
+    const char* name;
+    bool wake;
+    const char* entry;
   };
-  QCoro::waitFor(l.wakeSelected());
-  EXPECT_EQ(probesOf("10.0.0.1"), 2u);
-  EXPECT_EQ(messages().back(), "发送唤醒命令");
+  const Case cases[] = {{"wake", true, "发送唤醒命令"}, {"shutdown", false, "发送关机命令"}};
+  settings.wol.repeatDelayMs = 30;  // the delete comes between the two packets
+  auto& l = list();
+  for (const auto& c : cases) {
+    l.loadFromJson(nlohmann::ordered_json::array());
+    // Shutdown acts only on a computer that is online.
+    prober->answers["10.0.0.1"] = {c.wake ? Status::offline : Status::online, 1};
+    l.addComputer(pc("1"));
+    settle();
+    l.selectAll();
+    prober->requests.clear();
+    if (c.wake)
+      QTimer::singleShot(0, &l, [&l] { l.deleteSelected(); });
+    else
+      runner->setHandler([&l](const test::ProcessCall&) {
+        l.deleteSelected();
+        return FakeProcessRunner::exited(0);
+      });
+    const auto logged = messages().size();
+    QCoro::waitFor(c.wake ? l.wakeSelected() : l.shutdownSelected());
+    EXPECT_EQ(messages().mid(logged), (QStringList{"删除电脑：1 台", c.entry})) << c.name;
+    EXPECT_EQ(lastLog().projectorIp(), "10.0.0.1") << c.name;
+    EXPECT_EQ(lastLog().projectorName(), "PC1") << c.name;
+    EXPECT_TRUE(l.state().isEmpty()) << c.name << ": not put back by the send";
+    EXPECT_EQ(probesOf("10.0.0.1"), 0u) << c.name << ": no follow-up";
+  }
+}
+
+TEST_F(ComputerListTest, ClosingEndsAFollowUpAtItsNextPassQuietly) {
+  struct Case {
+    const char* name;
+    qint64 passMs;  // clock time each probe takes
+    std::size_t closeAtProbe;
+    std::size_t probes;
+    const char* lastEntry;
+  };
+  const Case cases[] = {
+      {"the next pass finds the flag", 1'000, 2, 2, "发送唤醒命令"},
+      // No pass finds it: the limit ends the check, with its time-out entry.
+      {"the limit comes first", 121'000, 1, 1, "设备未在限时内上线：PC1"},
+  };
+  auto& l = list();
+  for (const auto& c : cases) {
+    container.setAppClosing(false);
+    l.loadFromJson(nlohmann::ordered_json::array());
+    l.addComputer(pc("1"));
+    settle();
+    l.selectAll();
+    prober->requests.clear();
+    prober->onProbe = [&](const auto&) {
+      clock->advanceMs(c.passMs);
+      if (prober->requests.size() == c.closeAtProbe) container.setAppClosing(true);
+    };
+    QCoro::waitFor(l.wakeSelected());
+    prober->onProbe = nullptr;
+    EXPECT_EQ(probesOf("10.0.0.1"), c.probes) << c.name;
+    EXPECT_EQ(messages().back(), c.lastEntry) << c.name;
+  }
 }
 
 TEST_F(ComputerListTest, AHolderReleasedMidWaitIsLeftAlone) {
