@@ -319,6 +319,43 @@ TEST_F(ComputerListTest, ShutdownRunsOnlyForOnlineComputersAndFollowsUp) {
   EXPECT_EQ(probesOf("10.0.0.4"), 0u);
 }
 
+TEST_F(ComputerListTest, FollowUpLimitsAndTimeOutEntriesNameTheCurrentRecord) {
+  struct Case {
+    const char* name;
+    bool wake;
+    qint64 passMs;  // clock time each pass takes
+    std::size_t passes;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"wake: 120 s", true, 10'000, 12, "设备未在限时内上线：Renamed"},
+      {"wake: a pass begun before the limit is finished", true, 119'999, 2, "设备未在限时内上线：Renamed"},
+      {"shutdown: 60 s", false, 5'000, 12, "设备未在限时内离线：Renamed"},
+  };
+  auto& l = list();
+  for (const auto& c : cases) {
+    l.loadFromJson(nlohmann::ordered_json::array());
+    prober->answers["10.0.0.1"] = {c.wake ? Status::offline : Status::online, 1};
+    l.addComputer(pc("1"));
+    settle();
+    l.selectAll();
+    prober->requests.clear();
+    // Never meets the predicate: stays booting.
+    prober->answers["10.0.0.1"] = {Status::booting};
+    prober->onProbe = [&](const auto&) {
+      clock->advanceMs(c.passMs);
+      if (prober->requests.size() == 1) l.updateComputer("id1", {.ipAddress = "10.0.0.1", .name = "Renamed"});
+    };
+    QCoro::waitFor(c.wake ? l.wakeSelected() : l.shutdownSelected());
+    prober->onProbe = nullptr;
+    EXPECT_EQ(probesOf("10.0.0.1"), c.passes) << c.name;
+    EXPECT_EQ(lastLog().message(), c.entry) << c.name;
+    EXPECT_EQ(lastLog().severity(), LogSeverity::warning) << c.name;
+    EXPECT_EQ(lastLog().type(), LogEventType::connectivity) << c.name;
+    EXPECT_EQ(lastLog().projectorName(), "Renamed") << c.name;
+  }
+}
+
 TEST_F(ComputerListTest, ADeletedComputerIsProbedToTheLimitWithoutEntries) {
   auto& l = list();
   l.addComputer(pc("1"));
