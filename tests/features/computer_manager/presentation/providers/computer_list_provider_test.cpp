@@ -53,6 +53,17 @@ class ComputerListTest : public ::testing::Test {
     return std::count_if(prober->requests.begin(), prober->requests.end(),
                          [&](const auto& r) { return r.ipAddress == ip; });
   }
+  // The list becomes the one selected computer PC1, probed once as `status`; the probe record
+  // starts empty.
+  void onlyOneSelected(Status status) {
+    auto& l = list();
+    l.loadFromJson(nlohmann::ordered_json::array());
+    prober->answers["10.0.0.1"] = {status, 1};
+    l.addComputer(pc("1"));
+    settle();
+    l.selectAll();
+    prober->requests.clear();
+  }
   // Let detached probes finish.
   static void settle() { QTest::qWait(5); }
 
@@ -334,12 +345,7 @@ TEST_F(ComputerListTest, FollowUpLimitsAndTimeOutEntriesNameTheCurrentRecord) {
   };
   auto& l = list();
   for (const auto& c : cases) {
-    l.loadFromJson(nlohmann::ordered_json::array());
-    prober->answers["10.0.0.1"] = {c.wake ? Status::offline : Status::online, 1};
-    l.addComputer(pc("1"));
-    settle();
-    l.selectAll();
-    prober->requests.clear();
+    onlyOneSelected(c.wake ? Status::offline : Status::online);
     // Never meets the predicate: stays booting.
     prober->answers["10.0.0.1"] = {Status::booting};
     prober->onProbe = [&](const auto&) {
@@ -383,13 +389,8 @@ TEST_F(ComputerListTest, ACommandForAComputerDeletedWhileItWasSentIsStillLogged)
   settings.wol.repeatDelayMs = 30;  // the delete comes between the two packets
   auto& l = list();
   for (const auto& c : cases) {
-    l.loadFromJson(nlohmann::ordered_json::array());
     // Shutdown acts only on a computer that is online.
-    prober->answers["10.0.0.1"] = {c.wake ? Status::offline : Status::online, 1};
-    l.addComputer(pc("1"));
-    settle();
-    l.selectAll();
-    prober->requests.clear();
+    onlyOneSelected(c.wake ? Status::offline : Status::online);
     if (c.wake)
       QTimer::singleShot(0, &l, [&l] { l.deleteSelected(); });
     else
@@ -423,11 +424,7 @@ TEST_F(ComputerListTest, ClosingEndsAFollowUpAtItsNextPassQuietly) {
   auto& l = list();
   for (const auto& c : cases) {
     container.setAppClosing(false);
-    l.loadFromJson(nlohmann::ordered_json::array());
-    l.addComputer(pc("1"));
-    settle();
-    l.selectAll();
-    prober->requests.clear();
+    onlyOneSelected(Status::offline);
     prober->onProbe = [&](const auto&) {
       clock->advanceMs(c.passMs);
       if (prober->requests.size() == c.closeAtProbe) container.setAppClosing(true);
