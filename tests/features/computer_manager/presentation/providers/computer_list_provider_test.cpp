@@ -408,18 +408,20 @@ TEST_F(ComputerListTest, ACommandForAComputerDeletedWhileItWasSentIsStillLogged)
   }
 }
 
-TEST_F(ComputerListTest, ClosingEndsAFollowUpAtItsNextPassQuietly) {
+TEST_F(ComputerListTest, AFollowUpEndsQuietlyWhenClosingOrAProbeFails) {
   struct Case {
     const char* name;
-    qint64 passMs;  // clock time each probe takes
-    std::size_t closeAtProbe;
+    qint64 passMs;             // clock time each probe takes
+    std::size_t closeAtProbe;  // 0: never
+    std::size_t failAtProbe;   // 0: never
     std::size_t probes;
     const char* lastEntry;
   };
   const Case cases[] = {
-      {"the next pass finds the flag", 1'000, 2, 2, "发送唤醒命令"},
+      {"the next pass finds the flag", 1'000, 2, 0, 2, "发送唤醒命令"},
       // No pass finds it: the limit ends the check, with its time-out entry.
-      {"the limit comes first", 121'000, 1, 1, "设备未在限时内上线：PC1"},
+      {"the limit comes first", 121'000, 1, 0, 1, "设备未在限时内上线：PC1"},
+      {"a failing probe", 1'000, 0, 2, 2, "发送唤醒命令"},
   };
   auto& l = list();
   for (const auto& c : cases) {
@@ -428,9 +430,11 @@ TEST_F(ComputerListTest, ClosingEndsAFollowUpAtItsNextPassQuietly) {
     prober->onProbe = [&](const auto&) {
       clock->advanceMs(c.passMs);
       if (prober->requests.size() == c.closeAtProbe) container.setAppClosing(true);
+      if (prober->requests.size() == c.failAtProbe) prober->failWith = "down";
     };
     QCoro::waitFor(l.wakeSelected());
     prober->onProbe = nullptr;
+    prober->failWith.clear();
     EXPECT_EQ(probesOf("10.0.0.1"), c.probes) << c.name;
     EXPECT_EQ(messages().back(), c.lastEntry) << c.name;
   }
