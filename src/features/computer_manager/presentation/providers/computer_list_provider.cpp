@@ -303,7 +303,8 @@ QCoro::Task<> ComputerListNotifier::shutdownSelected() {
 QCoro::Task<bool> ComputerListNotifier::_shutdownComputer(QString ip) {
   // Held here so the runner outlives the holder if that goes first.
   const std::shared_ptr<ProcessRunner> runner = _settings.processRunner;
-  co_return co_await shutdownRemoteComputer(*runner, std::move(ip));
+  const bool done = co_await shutdownRemoteComputer(*runner, std::move(ip));
+  co_return done;
 }
 
 QCoro::Task<> ComputerListNotifier::_delay(int ms) {
