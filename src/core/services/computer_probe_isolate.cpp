@@ -37,7 +37,8 @@ QCoro::Task<QString> ComputerProbeIsolate::start() {
   if (_workerReady) co_return QString();
   if (!_waiting->start) beginStart();
   const Completion<QString> started = *_waiting->start;
-  co_return co_await started.wait();
+  const QString error = co_await started.wait();
+  co_return error;
 }
 
 void ComputerProbeIsolate::beginStart() {
@@ -89,7 +90,8 @@ QCoro::Task<ProbeReply> ComputerProbeIsolate::probe(ProbeRequest request) {
   _waiting->pending.emplace(request.id, reply);
   Q_EMIT requestProbe(request);
   // Nothing of this object is touched after the wait: it may be gone by then.
-  co_return co_await reply.wait();
+  ProbeReply result = co_await reply.wait();
+  co_return result;
 }
 
 void ComputerProbeIsolate::_receiveResult(quint64 generation, const ProbeResult& result) {

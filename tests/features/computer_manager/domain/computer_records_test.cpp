@@ -117,6 +117,14 @@ TEST(ComputerJson, EntryRules) {
   EXPECT_FALSE(bare.value->front().groupId.has_value());
   EXPECT_EQ(computersToJson(*bare.value)[0]["notes"], "") << "a later save writes notes \"\"";
   EXPECT_TRUE(computersFromJson(ordered_json::array()).value->isEmpty());
+
+  const auto asWritten = computersFromJson(
+      ordered_json::parse(R"([{"id":" 1 ","name":" a ","ipAddress":" 10.0.0.2 ","macAddress":"00-11-22-aa-bb-cc"}])"));
+  ASSERT_TRUE(asWritten.value);
+  const auto& n = asWritten.value->front();
+  EXPECT_EQ(QStringList({n.id, n.name, n.ipAddress, n.macAddress}),
+            QStringList({" 1 ", " a ", " 10.0.0.2 ", "00-11-22-aa-bb-cc"}))
+      << "taken as they stand: no trimming, no normalising";
 }
 
 TEST(ComputerJson, GroupColourRules) {

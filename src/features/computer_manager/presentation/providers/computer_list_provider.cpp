@@ -64,6 +64,7 @@ ComputerListNotifier::ComputerListNotifier(ProviderContainer& container, Compute
   // Not awaited: the first probe waits for the start that is under way.
   _probeIsolate->start();
   _batchTimer.setInterval(_settings.batchIntervalMs);
+  _batchTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 3 s off
   connect(&_batchTimer, &QTimer::timeout, this, [this] { _scheduledBatchProbe(); });
   _batchTimer.start();
 }
@@ -258,12 +259,13 @@ QCoro::Task<> ComputerListNotifier::wakeSelected() {
     }
     const bool sent = co_await self->_wol.wakeOnLan(node.macAddress);
     if (!alive(self)) co_return;
-    const auto current = self->find(node.id);
-    if (!current) continue;  // deleted meanwhile
+    // The packet went out for the record acted on, whatever happened to the list meanwhile.
     self->_logEvent(
-        sent ? deviceEvent(QStringLiteral("发送唤醒命令"), LogSeverity::info, LogEventType::command, *current)
-             : deviceEvent(QStringLiteral("唤醒命令发送失败"), LogSeverity::error, LogEventType::command, *current));
+        sent ? deviceEvent(QStringLiteral("发送唤醒命令"), LogSeverity::info, LogEventType::command, node)
+             : deviceEvent(QStringLiteral("唤醒命令发送失败"), LogSeverity::error, LogEventType::command, node));
     if (!sent) continue;
+    const auto current = self->find(node.id);
+    if (!current) continue;  // deleted meanwhile: nothing to mark or follow up
     self->replace(current->copyWith(
         {.powerStatus = ComputerPowerStatus::unknown, .connectionStatus = ComputerConnectionStatus::booting}));
     followUp.append(node);
@@ -285,12 +287,11 @@ QCoro::Task<> ComputerListNotifier::shutdownSelected() {
     if (node.connectionStatus != ComputerConnectionStatus::online) continue;
     const bool sent = co_await self->_shutdownComputer(node.ipAddress);
     if (!alive(self)) co_return;
-    const auto current = self->find(node.id);
-    if (!current) continue;
+    // Logged with the address the command went to, even if the computer was deleted meanwhile.
     self->_logEvent(
-        sent ? deviceEvent(QStringLiteral("发送关机命令"), LogSeverity::info, LogEventType::command, *current)
-             : deviceEvent(QStringLiteral("关机命令发送失败"), LogSeverity::error, LogEventType::command, *current));
-    if (sent) followUp.append(node);
+        sent ? deviceEvent(QStringLiteral("发送关机命令"), LogSeverity::info, LogEventType::command, node)
+             : deviceEvent(QStringLiteral("关机命令发送失败"), LogSeverity::error, LogEventType::command, node));
+    if (sent && self->find(node.id)) followUp.append(node);
   }
   if (followUp.isEmpty() || !alive(self)) co_return;
   co_await self->_pollUntil(
@@ -302,7 +303,8 @@ QCoro::Task<> ComputerListNotifier::shutdownSelected() {
 QCoro::Task<bool> ComputerListNotifier::_shutdownComputer(QString ip) {
   // Held here so the runner outlives the holder if that goes first.
   const std::shared_ptr<ProcessRunner> runner = _settings.processRunner;
-  co_return co_await shutdownRemoteComputer(*runner, std::move(ip));
+  const bool done = co_await shutdownRemoteComputer(*runner, std::move(ip));
+  co_return done;
 }
 
 QCoro::Task<> ComputerListNotifier::_delay(int ms) {
@@ -346,7 +348,8 @@ QCoro::Task<> ComputerListNotifier::_pollUntil(QList<ComputerNode> records,
       if (!alive(self)) co_return;
     }
   }
-  if (!alive(self) || self->container().appClosing()) co_return;
+  // Ended by the limit: the time-out entries are due even if a close began during the last wait.
+  if (!alive(self)) co_return;
   for (const auto& r : remaining)
     if (const auto current = self->find(r.id))
       self->_logEvent(deviceEvent(timeoutText + QStringLiteral("：") + current->name, LogSeverity::warning,

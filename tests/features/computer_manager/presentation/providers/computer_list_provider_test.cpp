@@ -53,6 +53,17 @@ class ComputerListTest : public ::testing::Test {
     return std::count_if(prober->requests.begin(), prober->requests.end(),
                          [&](const auto& r) { return r.ipAddress == ip; });
   }
+  // The list becomes the one selected computer PC1, probed once as `status`; the probe record
+  // starts empty.
+  void onlyOneSelected(Status status) {
+    auto& l = list();
+    l.loadFromJson(nlohmann::ordered_json::array());
+    prober->answers["10.0.0.1"] = {status, 1};
+    l.addComputer(pc("1"));
+    settle();
+    l.selectAll();
+    prober->requests.clear();
+  }
   // Let detached probes finish.
   static void settle() { QTest::qWait(5); }
 
@@ -319,6 +330,38 @@ TEST_F(ComputerListTest, ShutdownRunsOnlyForOnlineComputersAndFollowsUp) {
   EXPECT_EQ(probesOf("10.0.0.4"), 0u);
 }
 
+TEST_F(ComputerListTest, FollowUpLimitsAndTimeOutEntriesNameTheCurrentRecord) {
+  struct Case {
+    const char* name;
+    bool wake;
+    qint64 passMs;  // clock time each pass takes
+    std::size_t passes;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"wake: 120 s", true, 10'000, 12, "设备未在限时内上线：Renamed"},
+      {"wake: a pass begun before the limit is finished", true, 119'999, 2, "设备未在限时内上线：Renamed"},
+      {"shutdown: 60 s", false, 5'000, 12, "设备未在限时内离线：Renamed"},
+  };
+  auto& l = list();
+  for (const auto& c : cases) {
+    onlyOneSelected(c.wake ? Status::offline : Status::online);
+    // Never meets the predicate: stays booting.
+    prober->answers["10.0.0.1"] = {Status::booting};
+    prober->onProbe = [&](const auto&) {
+      clock->advanceMs(c.passMs);
+      if (prober->requests.size() == 1) l.updateComputer("id1", {.ipAddress = "10.0.0.1", .name = "Renamed"});
+    };
+    QCoro::waitFor(c.wake ? l.wakeSelected() : l.shutdownSelected());
+    prober->onProbe = nullptr;
+    EXPECT_EQ(probesOf("10.0.0.1"), c.passes) << c.name;
+    EXPECT_EQ(lastLog().message(), c.entry) << c.name;
+    EXPECT_EQ(lastLog().severity(), LogSeverity::warning) << c.name;
+    EXPECT_EQ(lastLog().type(), LogEventType::connectivity) << c.name;
+    EXPECT_EQ(lastLog().projectorName(), "Renamed") << c.name;
+  }
+}
+
 TEST_F(ComputerListTest, ADeletedComputerIsProbedToTheLimitWithoutEntries) {
   auto& l = list();
   l.addComputer(pc("1"));
@@ -336,19 +379,65 @@ TEST_F(ComputerListTest, ADeletedComputerIsProbedToTheLimitWithoutEntries) {
   EXPECT_EQ(messages().mid(logged), (QStringList{"发送唤醒命令", "删除电脑：1 台"}));
 }
 
-TEST_F(ComputerListTest, ClosingEndsAFollowUpQuietly) {
-  auto& l = list();
-  l.addComputer(pc("1"));
-  settle();
-  l.selectAll();
-  prober->requests.clear();
-  prober->onProbe = [this](const auto&) {
-    clock->advanceMs(1'000);
-    if (prober->requests.size() == 2) container.setAppClosing(true);
+TEST_F(ComputerListTest, ACommandForAComputerDeletedWhileItWasSentIsStillLogged) {
+  struct Case {
+    const char* name;
+    bool wake;
+    const char* entry;
   };
-  QCoro::waitFor(l.wakeSelected());
-  EXPECT_EQ(probesOf("10.0.0.1"), 2u);
-  EXPECT_EQ(messages().back(), "发送唤醒命令");
+  const Case cases[] = {{"wake", true, "发送唤醒命令"}, {"shutdown", false, "发送关机命令"}};
+  settings.wol.repeatDelayMs = 30;  // the delete comes between the two packets
+  auto& l = list();
+  for (const auto& c : cases) {
+    // Shutdown acts only on a computer that is online.
+    onlyOneSelected(c.wake ? Status::offline : Status::online);
+    if (c.wake)
+      QTimer::singleShot(0, &l, [&l] { l.deleteSelected(); });
+    else
+      runner->setHandler([&l](const test::ProcessCall&) {
+        l.deleteSelected();
+        return FakeProcessRunner::exited(0);
+      });
+    const auto logged = messages().size();
+    QCoro::waitFor(c.wake ? l.wakeSelected() : l.shutdownSelected());
+    EXPECT_EQ(messages().mid(logged), (QStringList{"删除电脑：1 台", c.entry})) << c.name;
+    EXPECT_EQ(lastLog().projectorIp(), "10.0.0.1") << c.name;
+    EXPECT_EQ(lastLog().projectorName(), "PC1") << c.name;
+    EXPECT_TRUE(l.state().isEmpty()) << c.name << ": not put back by the send";
+    EXPECT_EQ(probesOf("10.0.0.1"), 0u) << c.name << ": no follow-up";
+  }
+}
+
+TEST_F(ComputerListTest, AFollowUpEndsQuietlyWhenClosingOrAProbeFails) {
+  struct Case {
+    const char* name;
+    qint64 passMs;             // clock time each probe takes
+    std::size_t closeAtProbe;  // 0: never
+    std::size_t failAtProbe;   // 0: never
+    std::size_t probes;
+    const char* lastEntry;
+  };
+  const Case cases[] = {
+      {"the next pass finds the flag", 1'000, 2, 0, 2, "发送唤醒命令"},
+      // No pass finds it: the limit ends the check, with its time-out entry.
+      {"the limit comes first", 121'000, 1, 0, 1, "设备未在限时内上线：PC1"},
+      {"a failing probe", 1'000, 0, 2, 2, "发送唤醒命令"},
+  };
+  auto& l = list();
+  for (const auto& c : cases) {
+    container.setAppClosing(false);
+    onlyOneSelected(Status::offline);
+    prober->onProbe = [&](const auto&) {
+      clock->advanceMs(c.passMs);
+      if (prober->requests.size() == c.closeAtProbe) container.setAppClosing(true);
+      if (prober->requests.size() == c.failAtProbe) prober->failWith = "down";
+    };
+    QCoro::waitFor(l.wakeSelected());
+    prober->onProbe = nullptr;
+    prober->failWith.clear();
+    EXPECT_EQ(probesOf("10.0.0.1"), c.probes) << c.name;
+    EXPECT_EQ(messages().back(), c.lastEntry) << c.name;
+  }
 }
 
 TEST_F(ComputerListTest, AHolderReleasedMidWaitIsLeftAlone) {
