@@ -25,6 +25,10 @@ QStringList ips(const std::vector<NetworkScanService>& hits) {
   return out;
 }
 
+// For probes that should connect: nothing waits it out on loopback, and a loaded machine can
+// stall the event loop longer than a tight time-out.
+constexpr auto kGenerous = std::chrono::milliseconds(2000);
+
 QStringList loopbackRange() { return NetworkScanner::parseRange("127.0.0.1", "127.0.0.254").addresses; }
 
 class ScriptedNeighbours : public NeighbourTable {
@@ -336,7 +340,7 @@ TEST(ScanRange, EmptyListEndsAtOnce) {
 TEST(TcpProbe, ConnectsToAListenerAndFailsOnARefusedPort) {
   test::LoopbackHosts hosts({"127.0.0.10"});
   ASSERT_TRUE(hosts.ok());
-  NetworkScanner scanner(50, 300ms, {}, {.processes = std::make_shared<FakeProcessRunner>()});
+  NetworkScanner scanner(50, kGenerous, {}, {.processes = std::make_shared<FakeProcessRunner>()});
   EXPECT_GE(QCoro::waitFor(scanner.tcpProbe("127.0.0.10", hosts.port())), 0);
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.11", hosts.port())), -1);
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.10", 0)), -1);
@@ -360,7 +364,7 @@ TEST(ProbeIp, TriesThePortsInOrderThenGivesUp) {
   ASSERT_TRUE(first.ok() && second.ok());
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
-  NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {first.port(), second.port()}});
+  NetworkScanner scanner(50, kGenerous, {}, {.processes = runner, .tcpPorts = {first.port(), second.port()}});
   const auto a = QCoro::waitFor(scanner._probeIp("127.0.0.10"));
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(a->ip, "127.0.0.10");
@@ -385,7 +389,7 @@ TEST(ScanRange, FindsExactlyTheListeningLoopbackHosts) {
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
   std::vector<std::pair<int, int>> progress;
-  NetworkScanner scanner(50, 300ms, [&](int s, int t) { progress.emplace_back(s, t); },
+  NetworkScanner scanner(50, kGenerous, [&](int s, int t) { progress.emplace_back(s, t); },
                          {.processes = runner,
                           .neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{}),
                           .tcpPorts = {hosts.port()}});
@@ -429,7 +433,7 @@ TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
   auto table = std::make_shared<ScriptedNeighbours>(
       NeighbourMap{{"127.0.0.10", "AA:BB:CC:DD:EE:01"}, {"127.0.0.99", "AA:BB:CC:DD:EE:99"}},
       [&] { progressAtRead = progress.size(); });
-  NetworkScanner scanner(50, 300ms, [&](int s, int t) { progress.emplace_back(s, t); },
+  NetworkScanner scanner(50, kGenerous, [&](int s, int t) { progress.emplace_back(s, t); },
                          {.processes = std::make_shared<FakeProcessRunner>(pingAnswering({"127.0.0.200"})),
                           .neighbours = table,
                           .tcpPorts = {hosts.port()}});
