@@ -54,6 +54,7 @@ void MyApp::applyTheme(bool animate) {
   const bool dark = _themeMode == ThemeMode::dark || (_themeMode == ThemeMode::system && systemPrefersDark());
   const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
   _brightness = theme.colorScheme.brightness;
+  AppTheme::setCurrent(theme.colorScheme);
 
   if (!_themed) {
     // Fusion draws every control from the palette, so the scheme shows as generated.

@@ -171,6 +171,30 @@ ThemeData themeFor(Brightness b) {
 }  // namespace
 
 ThemeData AppTheme::lightTheme() { return themeFor(Brightness::light); }
+
+namespace {
+ColorScheme& currentScheme() {
+  static ColorScheme scheme = ColorScheme::fromSeed(AppTheme::seedColor, Brightness::dark);
+  return scheme;
+}
+}  // namespace
+
+const ColorScheme& AppTheme::current() { return currentScheme(); }
+void AppTheme::setCurrent(const ColorScheme& scheme) { currentScheme() = scheme; }
+StatusColors AppTheme::status() { return StatusColors::forBrightness(current().brightness); }
+
+StatusColors StatusColors::forBrightness(Brightness b) {
+  const bool dark = b == Brightness::dark;
+  StatusColors s;
+  s.online = dark ? QColor(0x66, 0xBB, 0x6A) : QColor(0x2E, 0x7D, 0x32);
+  s.offline = dark ? QColor(0x9E, 0x9E, 0x9E) : QColor(0x75, 0x75, 0x75);
+  s.booting = dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
+  s.warning = dark ? QColor(0xFF, 0xA7, 0x26) : QColor(0xE6, 0x51, 0x00);
+  s.error = dark ? QColor(0xEF, 0x53, 0x50) : QColor(0xC6, 0x28, 0x28);
+  s.info = dark ? QColor(0x64, 0xB5, 0xF6) : QColor(0x15, 0x65, 0xC0);
+  s.neutral = dark ? QColor(0x90, 0xA4, 0xAE) : QColor(0x54, 0x6E, 0x7A);
+  return s;
+}
 ThemeData AppTheme::darkTheme() { return themeFor(Brightness::dark); }
 
 QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {

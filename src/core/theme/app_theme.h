@@ -43,6 +43,13 @@ struct ThemeData {
   QPalette palette() const;
 };
 
+// Colours with a meaning of their own (states of projectors and computers, log severities);
+// the same hue in both looks, lighter on dark surfaces.
+struct StatusColors {
+  QColor online, offline, booting, warning, error, info, neutral;
+  static StatusColors forBrightness(Brightness brightness);
+};
+
 class AppTheme {
  public:
   static constexpr QRgb seedColor = 0xFF1A73E8;
@@ -51,6 +58,12 @@ class AppTheme {
 
   static ThemeData lightTheme();
   static ThemeData darkTheme();
+
+  // The scheme in effect: every widget that paints by hand reads its colours here and
+  // repaints on QEvent::PaletteChange. Dark until the root element applies the saved mode.
+  static const ColorScheme& current();
+  static StatusColors status();
+  static void setCurrent(const ColorScheme& scheme);
 };
 
 // A palette part way (0..1) from one to the other, for theme transitions.
