@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QString>
-
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QTest>
+#include <QUdpSocket>
+#include <memory>
+
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "support/fake_computer_prober.h"
 #include "support/fake_process_runner.h"
 #include "support/gui_scripted_questions.h"
-
-#include <QTest>
-#include <QUdpSocket>
-
-#include <memory>
 
 namespace halvex::test {
 

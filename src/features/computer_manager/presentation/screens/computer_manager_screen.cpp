@@ -1,13 +1,13 @@
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table.h"
 #include "features/computer_manager/presentation/widgets/toolbar/computer_toolbar.h"
-
-#include <QKeyEvent>
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace halvex {
 
@@ -22,7 +22,8 @@ ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidg
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  _table = new ComputerTable(_container, [this](const ComputerNode& n) { _showEditDialog(n); }, this);
+  _table = new ComputerTable(
+      _container, [this](const ComputerNode& n) { _showEditDialog(n); }, this);
   column->addWidget(_table, 1);
   _toolbar = new ComputerToolbar(_container, this);
   column->addWidget(_toolbar);
@@ -31,12 +32,11 @@ ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidg
 void ComputerManagerScreen::_showEditDialog(const ComputerNode& record) {
   QPointer<ComputerManagerScreen> self(this);
   const QString id = record.id;
-  showEditComputerDialog(_container, this, record,
-                         [self, id](QString name, QString ip, QString mac, QString notes) {
-                           if (!self) return;
-                           self->_container.read(computerListProvider)
-                               .updateComputer(id, {.ipAddress = ip, .macAddress = mac, .name = name, .notes = notes});
-                         });
+  showEditComputerDialog(_container, this, record, [self, id](QString name, QString ip, QString mac, QString notes) {
+    if (!self) return;
+    self->_container.read(computerListProvider)
+        .updateComputer(id, {.ipAddress = ip, .macAddress = mac, .name = name, .notes = notes});
+  });
 }
 
 void ComputerManagerScreen::keyPressEvent(QKeyEvent* event) {

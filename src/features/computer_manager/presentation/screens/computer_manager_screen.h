@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "core/state/provider_container.h"
 #include "features/computer_manager/domain/computer_node.h"
-
-#include <QWidget>
 
 namespace halvex {
 

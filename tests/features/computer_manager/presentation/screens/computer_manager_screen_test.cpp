@@ -1,15 +1,15 @@
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 
-#include "features/computer_manager/presentation/computer_view_harness.h"
-#include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
-#include "features/computer_manager/presentation/widgets/table/computer_table.h"
-
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "features/computer_manager/presentation/computer_view_harness.h"
+#include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table.h"
 
 namespace halvex {
 namespace {

@@ -1,11 +1,10 @@
 #include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
 
-#include "core/theme/app_theme.h"
-
 #include <QEvent>
 #include <QPainter>
-
 #include <algorithm>
+
+#include "core/theme/app_theme.h"
 
 namespace halvex {
 

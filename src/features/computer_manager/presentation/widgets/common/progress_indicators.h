@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
 

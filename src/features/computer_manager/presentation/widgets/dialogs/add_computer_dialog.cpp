@@ -1,14 +1,15 @@
 #include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
 
-#include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/widgets/dialogs/add_computer_validation.h"
-
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/widgets/dialogs/add_computer_validation.h"
 
 namespace halvex {
 
@@ -54,25 +55,49 @@ AddComputerDialog::AddComputerDialog(QWidget* from, Options options)
   _submitButton = addButton(isEditMode() ? QStringLiteral("保存") : QStringLiteral("添加"), ButtonStyle::filled);
   _submitButton->setObjectName(QStringLiteral("submit"));
   connect(_submitButton, &QPushButton::clicked, this, &AddComputerDialog::_submit);
+  applyColors();
   _nameController->setFocus(Qt::OtherFocusReason);
+}
+
+void AddComputerDialog::applyColors() {
+  const ColorScheme& c = AppTheme::current();
+  const auto recolor = [](QWidget* w, QPalette::ColorRole role, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(role, color);
+    w->setPalette(pal);
+  };
+  for (auto* l : findChildren<QLabel*>(QStringLiteral("caption"))) recolor(l, QPalette::WindowText, c.onSurfaceVariant);
+  for (auto* l : findChildren<QLabel*>(QStringLiteral("message")))
+    recolor(l, QPalette::WindowText, AppTheme::status().error);
+  // Hints fainter than typed text, so an example is not taken for a value.
+  QColor hint = c.onSurfaceVariant;
+  hint.setAlphaF(0.55f);
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{_nameController, _ipController, _macController, _notesController})
+    recolor(field, QPalette::PlaceholderText, hint);
+}
+
+void AddComputerDialog::changeEvent(QEvent* event) {
+  DialogFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !_recoloring) {
+    _recoloring = true;
+    applyColors();
+    _recoloring = false;
+  }
 }
 
 QLabel* AddComputerDialog::addField(const QString& label, QWidget* field) {
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   auto* caption = new QLabel(label, this);
+  caption->setObjectName(QStringLiteral("caption"));
   caption->setTextFormat(Qt::PlainText);
-  QPalette muted = caption->palette();
-  muted.setColor(QPalette::WindowText, AppTheme::current().onSurfaceVariant);
-  caption->setPalette(muted);
   column->addWidget(caption);
   field->setFixedWidth(kFormWidth);
   column->addWidget(field);
   auto* error = new QLabel(this);
+  error->setObjectName(QStringLiteral("message"));
   error->setTextFormat(Qt::PlainText);
-  QPalette red = error->palette();
-  red.setColor(QPalette::WindowText, AppTheme::status().error);
-  error->setPalette(red);
   QFont f = error->font();
   f.setPixelSize(12);
   error->setFont(f);

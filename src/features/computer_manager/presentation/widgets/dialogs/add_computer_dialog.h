@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
+
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,8 +47,12 @@ class AddComputerDialog : public DialogFrame {
   // Checks every field; on success hands the values on and closes.
   void _submit();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   QLabel* addField(const QString& label, QWidget* field);
+  void applyColors();
 
   Options _options;
   QLineEdit* _nameController;
@@ -61,6 +64,7 @@ class AddComputerDialog : public DialogFrame {
   QLabel* _macError = nullptr;
   QPushButton* _submitButton;
   QPushButton* _cancelButton;
+  bool _recoloring = false;
 };
 
 }  // namespace halvex

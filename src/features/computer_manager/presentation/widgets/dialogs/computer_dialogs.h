@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/computer_manager/domain/computer_node.h"
-#include "features/computer_manager/presentation/widgets/dialogs/scan_dialog.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
+
+#include "core/state/provider_container.h"
+#include "features/computer_manager/domain/computer_node.h"
+#include "features/computer_manager/presentation/widgets/dialogs/scan_dialog.h"
 
 class QWidget;
 

@@ -1,11 +1,5 @@
 #include "features/computer_manager/presentation/widgets/dialogs/scan_dialog.h"
 
-#include "core/services/droppable_listener.h"
-#include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
-
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QEvent>
@@ -21,6 +15,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "core/services/droppable_listener.h"
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/notices.h"
+
 namespace halvex {
 
 namespace {
@@ -30,7 +31,9 @@ constexpr int kContentHeight = 520;
 constexpr int kCardHeight = 56;
 constexpr int kCardGap = 6;
 
-QColor accentFor(int tab) { return tab == ScanDialog::autoTab ? AppTheme::status().online : AppTheme::current().primary; }
+QColor accentFor(int tab) {
+  return tab == ScanDialog::autoTab ? AppTheme::status().online : AppTheme::current().primary;
+}
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
@@ -59,22 +62,14 @@ class ScanResultDelegate : public QStyledItemDelegate {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     QColor fill = ticked ? c.secondaryContainer : c.surfaceContainer;
-    if (option.state.testFlag(QStyle::State_MouseOver)) fill = fill.lighter(c.brightness == Brightness::dark ? 115 : 97);
+    if (option.state.testFlag(QStyle::State_MouseOver))
+      fill = fill.lighter(c.brightness == Brightness::dark ? 115 : 97);
     p->setPen(Qt::NoPen);
     p->setBrush(fill);
     p->drawRoundedRect(QRectF(card), 8, 8);
 
     const QRectF box(card.left() + 14, card.center().y() - 9, 18, 18);
-    if (ticked) {
-      p->setBrush(c.primary);
-      p->drawRoundedRect(box, 3, 3);
-      p->drawPixmap(box.adjusted(1, 1, -1, -1).toRect(),
-                    tintedPixmap(QStringLiteral("check"), c.onPrimary, 16, p->device()->devicePixelRatioF()));
-    } else {
-      p->setPen(QPen(c.onSurfaceVariant, 2));
-      p->setBrush(Qt::NoBrush);
-      p->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-    }
+    paintCheckBox(p, box.topLeft(), ticked);
 
     const QString ip = index.data(Qt::DisplayRole).toString();
     const QString latency = index.data(Qt::UserRole + 1).toString();
@@ -92,7 +87,8 @@ class ScanResultDelegate : public QStyledItemDelegate {
     p->setPen(c.onSurfaceVariant);
     const QString subtitle = index.data(Qt::UserRole + 2).toString();
     p->drawText(QRect(text.left(), text.top() + text.height() / 2, text.width(), text.height() / 2),
-                Qt::AlignLeft | Qt::AlignVCenter, option.fontMetrics.elidedText(subtitle, Qt::ElideRight, text.width()));
+                Qt::AlignLeft | Qt::AlignVCenter,
+                option.fontMetrics.elidedText(subtitle, Qt::ElideRight, text.width()));
     p->setFont(bold);
     p->setPen(AppTheme::status().online);
     p->drawText(QRect(card.right() - 16 - latencyWidth, card.top(), latencyWidth + 2, card.height()),
@@ -180,7 +176,6 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
   setObjectName(QStringLiteral("ScanDialog"));
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("titleIcon"));
-  icon->setPixmap(tintedPixmap(QStringLiteral("lan"), AppTheme::current().primary, 22, devicePixelRatioF()));
   headerLayout()->insertWidget(0, icon);
 
   auto* content = new QWidget(this);
@@ -193,7 +188,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
   _tabController->addTab(QStringLiteral("范围扫描"));
   _tabController->addTab(QStringLiteral("自动扫描"));
   _tabController->setExpanding(true);
-  _tabController->setDrawBase(true);
+  _tabController->setDrawBase(false);
   _tabController->setFocusPolicy(Qt::NoFocus);
   column->addWidget(_tabController);
   _pages = new QStackedWidget(content);
@@ -374,6 +369,15 @@ void ScanDialog::applyAccent() {
   setTextColor(_progressText, c.onSurfaceVariant);
   setTextColor(_emptyText, c.onSurfaceVariant);
   _emptyIcon->setPixmap(tintedPixmap(QStringLiteral("search"), c.outline, 56, devicePixelRatioF()));
+  if (auto* title = findChild<QLabel*>(QStringLiteral("titleIcon")))
+    title->setPixmap(tintedPixmap(QStringLiteral("lan"), c.primary, 22, devicePixelRatioF()));
+  // The chosen tab in the accent colour with a line under it.
+  _tabController->setStyleSheet(
+      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:1px solid %2;"
+                     "padding:8px 16px;}"
+                     "QTabBar::tab:selected{color:%3;border-bottom:3px solid %3;font-weight:600;}"
+                     "QTabBar::tab:hover:!selected{color:%4;}")
+          .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), accent.name(), c.onSurface.name()));
   if (auto* arrow = findChild<QLabel*>(QStringLiteral("arrow")))
     arrow->setPixmap(tintedPixmap(QStringLiteral("chevron_right"), c.onSurfaceVariant, 20, devicePixelRatioF()));
 }
@@ -384,7 +388,8 @@ void ScanDialog::_loadInterfaces() {
     if (_closed) return;
     _interfaces = std::move(list);
     _loadingInterfaces = false;
-    const auto wired = std::find_if(_interfaces.begin(), _interfaces.end(), [](const auto& i) { return !i.isWireless; });
+    const auto wired =
+        std::find_if(_interfaces.begin(), _interfaces.end(), [](const auto& i) { return !i.isWireless; });
     if (wired != _interfaces.end())
       _selectedInterface = *wired;
     else if (!_interfaces.empty())
@@ -392,8 +397,8 @@ void ScanDialog::_loadInterfaces() {
     _interfaceBox->clear();
     for (const auto& i : _interfaces) _interfaceBox->addItem(_interfaceLabel(i));
     if (_selectedInterface)
-      _interfaceBox->setCurrentIndex(static_cast<int>(std::distance(
-          _interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
+      _interfaceBox->setCurrentIndex(static_cast<int>(
+          std::distance(_interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
     redraw();
   });
 }
@@ -487,13 +492,14 @@ void ScanDialog::_startScan() {
 
 void ScanDialog::runScan(quint64 run, QStringList addresses) {
   QPointer<ScanDialog> self(this);
-  NetworkScanner scanner(_settings.concurrency, _settings.timeout,
-                         [self, run](int scanned, int) {
-                           if (!self || self->_closed || self->_scanRun != run) return;
-                           self->_progress = scanned;
-                           self->redraw();
-                         },
-                         _settings.platform);
+  NetworkScanner scanner(
+      _settings.concurrency, _settings.timeout,
+      [self, run](int scanned, int) {
+        if (!self || self->_closed || self->_scanRun != run) return;
+        self->_progress = scanned;
+        self->redraw();
+      },
+      _settings.platform);
   // The listener lives in this dialog: closing the dialog destroys it and so the stream.
   _listener = std::make_unique<DroppableListener<NetworkScanService>>(
       scanner.scanRange(std::move(addresses)),
@@ -527,10 +533,11 @@ void ScanDialog::showNoDevices() {
   auto* icon = new QLabel(dialog);
   icon->setPixmap(tintedPixmap(QStringLiteral("search"), AppTheme::status().warning, 22, dialog->devicePixelRatioF()));
   dialog->headerLayout()->insertWidget(0, icon);
-  auto* text = plainLabel(QStringLiteral("在当前") + _scanLabel +
-                              QStringLiteral("范围内未发现任何设备。\n请检查：\n• 网络连接是否正常\n• 目标设备是否开机\n"
-                                             "• IP 范围设置是否正确"),
-                          dialog);
+  auto* text =
+      plainLabel(QStringLiteral("在当前") + _scanLabel +
+                     QStringLiteral("范围内未发现任何设备。\n请检查：\n• 网络连接是否正常\n• 目标设备是否开机\n"
+                                    "• IP 范围设置是否正确"),
+                 dialog);
   text->setObjectName(QStringLiteral("NoDevicesText"));
   text->setWordWrap(true);
   dialog->bodyLayout()->addWidget(text);
@@ -542,10 +549,21 @@ void ScanDialog::showNoDevices() {
 void ScanDialog::_addToComputers() {
   QList<ComputerNode> nodes;
   for (const auto& hit : _results)
-    if (_selectedIps.contains(hit.ip)) nodes.append(computerFromScanHit(hit, _settings.clock->currentMicrosSinceEpoch()));
+    if (_selectedIps.contains(hit.ip))
+      nodes.append(computerFromScanHit(hit, _settings.clock->currentMicrosSinceEpoch()));
   QPointer<ScanDialog> self(this);
   if (_onAdd) _onAdd(nodes);
   if (self) self->accept();
+}
+
+void ScanDialog::changeEvent(QEvent* event) {
+  DialogFrame::changeEvent(event);
+  // Restyling sends palette changes of its own; one pass per theme change is enough.
+  if (event->type() == QEvent::PaletteChange && !_restyling) {
+    _restyling = true;
+    applyAccent();
+    _restyling = false;
+  }
 }
 
 void ScanDialog::done(int result) {

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "core/platform/clock.h"
-#include "core/services/network_scan_service.h"
-#include "features/computer_manager/domain/computer_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-
 #include <QList>
 #include <QSet>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "core/platform/clock.h"
+#include "core/services/network_scan_service.h"
+#include "features/computer_manager/domain/computer_node.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
 
 class QComboBox;
 class QLabel;
@@ -95,6 +94,9 @@ class ScanDialog : public DialogFrame {
 
   void done(int result) override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void _loadInterfaces();
   void runScan(quint64 run, QStringList addresses);
@@ -112,6 +114,7 @@ class ScanDialog : public DialogFrame {
   std::unique_ptr<DroppableListener<NetworkScanService>> _listener;
   quint64 _scanRun = 0;  // retires the callbacks of a scan once the dialog closed or a new one began
   bool _closed = false;
+  bool _restyling = false;
 
   std::vector<NetworkInterfaceInfo> _interfaces;
   std::optional<NetworkInterfaceInfo> _selectedInterface;

@@ -1,15 +1,16 @@
 #include "features/computer_manager/presentation/widgets/table/computer_table.h"
 
-#include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/providers/computer_list_provider.h"
-#include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
 
 namespace halvex {
 
@@ -58,7 +59,7 @@ class ComputerRowDelegate : public QStyledItemDelegate {
 
     switch (index.column()) {
       case 0:
-        paintCheckBox(p, r, node.isSelected);
+        paintCheckBox(p, QPointF(r.left() + (r.width() - 18) / 2.0, r.center().y() - 8.5), node.isSelected);
         break;
       case 1: {
         p->setPen(Qt::NoPen);
@@ -84,22 +85,6 @@ class ComputerRowDelegate : public QStyledItemDelegate {
   }
 
  private:
-  static void paintCheckBox(QPainter* p, const QRect& cell, bool checked) {
-    const ColorScheme& c = AppTheme::current();
-    const QRectF box(cell.left() + (cell.width() - 18) / 2.0, cell.center().y() - 8.5, 18, 18);
-    if (checked) {
-      p->setPen(Qt::NoPen);
-      p->setBrush(c.primary);
-      p->drawRoundedRect(box, 3, 3);
-      p->drawPixmap(box.adjusted(1, 1, -1, -1).toRect(),
-                    tintedPixmap(QStringLiteral("check"), c.onPrimary, 16, p->device()->devicePixelRatioF()));
-    } else {
-      p->setPen(QPen(c.onSurfaceVariant, 2));
-      p->setBrush(Qt::NoBrush);
-      p->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-    }
-  }
-
   ComputerTable* _table;
 };
 

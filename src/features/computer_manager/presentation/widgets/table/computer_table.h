@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/computer_manager/domain/computer_node.h"
-
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QList>
 #include <QTableView>
-
 #include <functional>
 #include <optional>
+
+#include "core/state/provider_container.h"
+#include "features/computer_manager/domain/computer_node.h"
 
 namespace halvex {
 

@@ -21,8 +21,13 @@ qint64 ipPart(const QStringList& parts, int i) {
 }  // namespace
 
 QStringList columnTitles() {
-  return {QString(), QStringLiteral("状态"), QStringLiteral("名称"), QStringLiteral("IP地址"),
-          QStringLiteral("MAC地址"), QStringLiteral("备注"), QStringLiteral("延迟")};
+  return {QString(),
+          QStringLiteral("状态"),
+          QStringLiteral("名称"),
+          QStringLiteral("IP地址"),
+          QStringLiteral("MAC地址"),
+          QStringLiteral("备注"),
+          QStringLiteral("延迟")};
 }
 
 int _compareIp(const QString& a, const QString& b) {
@@ -35,7 +40,9 @@ int _compareIp(const QString& a, const QString& b) {
 
 int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b) {
   // Text order is by UTF-16 code unit, case-sensitive, without locale rules.
-  const auto text = [](const QString& x, const QString& y) { return threeWay(QString::compare(x, y, Qt::CaseSensitive), 0); };
+  const auto text = [](const QString& x, const QString& y) {
+    return threeWay(QString::compare(x, y, Qt::CaseSensitive), 0);
+  };
   switch (column) {
     case 0:
       return threeWay(a.isSelected ? 0 : 1, b.isSelected ? 0 : 1);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/computer_manager/domain/computer_node.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <array>
+
+#include "features/computer_manager/domain/computer_node.h"
 
 namespace halvex::computer_table {
 

@@ -1,11 +1,5 @@
 #include "features/computer_manager/presentation/widgets/toolbar/computer_toolbar.h"
 
-#include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/providers/computer_list_provider.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
-
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,8 +7,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-
 #include <functional>
+
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/question_service.h"
 
 namespace halvex {
 
@@ -92,9 +92,7 @@ class ActionButton : public QPushButton {
     setFont(f);
   }
 
-  QSize sizeHint() const override {
-    return {16 + 16 + 6 + fontMetrics().horizontalAdvance(text()) + 18, 32};
-  }
+  QSize sizeHint() const override { return {14 + 16 + 6 + fontMetrics().horizontalAdvance(text()) + 14, 32}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -139,6 +137,9 @@ class ActionButton : public QPushButton {
   std::function<QColor()> _text;
 };
 
+// Between the groups of the bar; small enough that everything fits the narrowest window.
+constexpr int kGap = 12;
+
 QColor paleGreen() {
   QColor c = AppTheme::status().online;
   c.setAlphaF(0.22f);
@@ -155,39 +156,39 @@ ComputerToolbar::ComputerToolbar(ProviderContainer& container, QWidget* parent)
   row->setContentsMargins(16, 0, 16, 0);
   row->setSpacing(0);
 
-  _selectAll = new QCheckBox(QStringLiteral("全选"), this);
+  _selectAll = new ThemedCheckBox(QStringLiteral("全选"), this);
   _selectAll->setObjectName(QStringLiteral("selectAll"));
   _selectAll->setFocusPolicy(Qt::NoFocus);
   _selectAll->setTristate(false);
   connect(_selectAll, &QCheckBox::clicked, this, &ComputerToolbar::toggleAll);
   row->addWidget(_selectAll);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
 
   auto* separator = new QWidget(this);
   separator->setObjectName(QStringLiteral("separator"));
   separator->setFixedSize(1, 20);
   separator->setAutoFillBackground(true);
   row->addWidget(separator);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
 
-  _total = new StatItem(QStringLiteral("computer"), [] { return AppTheme::current().primary; },
-                        QStringLiteral("电脑"), 16, this);
-  _online = new StatItem(QStringLiteral("dot"), [] { return AppTheme::status().online; }, QStringLiteral("在线"),
-                         10, this);
-  _offline = new StatItem(QStringLiteral("dot"), [] { return AppTheme::status().error; }, QStringLiteral("离线"),
-                          10, this);
+  _total = new StatItem(
+      QStringLiteral("computer"), [] { return AppTheme::current().primary; }, QStringLiteral("电脑"), 16, this);
+  _online = new StatItem(
+      QStringLiteral("dot"), [] { return AppTheme::status().online; }, QStringLiteral("在线"), 10, this);
+  _offline = new StatItem(
+      QStringLiteral("dot"), [] { return AppTheme::status().error; }, QStringLiteral("离线"), 10, this);
   row->addWidget(_total);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
   row->addWidget(_online);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
   row->addWidget(_offline);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
 
   _progress = new LinearProgress([] { return AppTheme::status().online; }, paleGreen, this);
   _progress->setObjectName(QStringLiteral("refreshProgress"));
   _progress->setFixedSize(140, 6);
   row->addWidget(_progress);
-  row->addSpacing(16);
+  row->addSpacing(kGap);
 
   _selectedLabel = new QLabel(this);
   _selectedLabel->setObjectName(QStringLiteral("selectedCount"));
@@ -195,12 +196,15 @@ ComputerToolbar::ComputerToolbar(ProviderContainer& container, QWidget* parent)
   row->addWidget(_selectedLabel);
   row->addStretch(1);
 
-  _wake = new ActionButton(QStringLiteral("开机"), QStringLiteral("power"), [] { return AppTheme::status().online; },
-                           [] { return QColor(Qt::white); }, this);
-  _shutdown = new ActionButton(QStringLiteral("关机"), QStringLiteral("power_off"),
-                               [] { return AppTheme::status().error; }, [] { return QColor(Qt::white); }, this);
-  _delete = new ActionButton(QStringLiteral("删除"), QStringLiteral("delete"),
-                             [] { return AppTheme::status().warning; }, [] { return QColor(Qt::black); }, this);
+  _wake = new ActionButton(
+      QStringLiteral("开机"), QStringLiteral("power"), [] { return AppTheme::status().online; },
+      [] { return QColor(Qt::white); }, this);
+  _shutdown = new ActionButton(
+      QStringLiteral("关机"), QStringLiteral("power_off"), [] { return AppTheme::status().error; },
+      [] { return QColor(Qt::white); }, this);
+  _delete = new ActionButton(
+      QStringLiteral("删除"), QStringLiteral("delete"), [] { return AppTheme::status().warning; },
+      [] { return QColor(Qt::black); }, this);
   _wake->setObjectName(QStringLiteral("wake"));
   _shutdown->setObjectName(QStringLiteral("shutdown"));
   _delete->setObjectName(QStringLiteral("delete"));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/computer_manager/domain/computer_node.h"
-
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QWidget>
+
+#include "core/state/provider_container.h"
+#include "features/computer_manager/domain/computer_node.h"
 
 class QCheckBox;
 class QLabel;

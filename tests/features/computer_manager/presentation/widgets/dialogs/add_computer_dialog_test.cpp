@@ -1,14 +1,14 @@
 #include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
 
-#include "features/computer_manager/presentation/widgets/dialogs/add_computer_validation.h"
-#include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "features/computer_manager/presentation/widgets/dialogs/add_computer_validation.h"
+#include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
 
 namespace halvex {
 namespace {
@@ -146,8 +146,8 @@ TEST_F(AddComputerDialogTest, ValidAddSubmitsNormalisedValuesAndCloses) {
 }
 
 TEST_F(AddComputerDialogTest, EditModeShowsTheRecordAndAcceptsItsAddress) {
-  const ComputerNode record{.id = "7", .name = "Render", .ipAddress = "10.0.0.5", .macAddress = "00:11:22:33:44:55",
-                            .notes = "left rack"};
+  const ComputerNode record{
+      .id = "7", .name = "Render", .ipAddress = "10.0.0.5", .macAddress = "00:11:22:33:44:55", .notes = "left rack"};
   AddComputerDialog* d = showEditComputerDialog(container, &window, record, recorder());
   ASSERT_TRUE(d);
   EXPECT_TRUE(d->isEditMode());

@@ -1,14 +1,5 @@
 #include "features/computer_manager/presentation/widgets/dialogs/scan_dialog.h"
 
-#include "core/platform/arp_cache.h"
-#include "core/services/completion.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
-#include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
-#include "support/fake_clock.h"
-#include "support/fake_process_runner.h"
-#include "support/loopback_hosts.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +12,15 @@
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
+
+#include "core/platform/arp_cache.h"
+#include "core/services/completion.h"
+#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
+#include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
+#include "features/workspace/presentation/widgets/common/notices.h"
+#include "support/fake_clock.h"
+#include "support/fake_process_runner.h"
+#include "support/loopback_hosts.h"
 
 using namespace std::chrono_literals;
 
@@ -135,11 +135,13 @@ class ScanDialogTest : public ::testing::Test {
     return s;
   }
   ScanDialog* open(ScanDialogSettings s) {
-    dialog = showScanDialog(container, &window, [this](QList<ComputerNode> nodes) { added.append(nodes); },
-                            std::move(s));
+    dialog = showScanDialog(
+        container, &window, [this](QList<ComputerNode> nodes) { added.append(nodes); }, std::move(s));
     return dialog;
   }
-  bool waitForEnd(int ms = 10000) { return QTest::qWaitFor([this] { return dialog && !dialog->scanning(); }, ms); }
+  bool waitForEnd(int ms = 10000) {
+    return QTest::qWaitFor([this] { return dialog && !dialog->scanning(); }, ms);
+  }
   QStringList notices() { return NoticeHost::of(&window)->texts(); }
   QStringList resultIps() const {
     QStringList out;
@@ -283,7 +285,8 @@ TEST_F(ScanDialogTest, RangeScanOfLoopbackFindsTheListeners) {
 }
 
 TEST_F(ScanDialogTest, TickingSelectingAllAndAdding) {
-  const auto hosts = hostsAlone({"127.0.0.2", "127.0.0.5"}, NetworkScanner::parseRange("127.0.0.1", "127.0.0.8").addresses);
+  const auto hosts =
+      hostsAlone({"127.0.0.2", "127.0.0.5"}, NetworkScanner::parseRange("127.0.0.1", "127.0.0.8").addresses);
   ASSERT_TRUE(hosts);
   clock->setMicroExtra(321);
   open(settings({hosts->port()}));
@@ -361,8 +364,9 @@ TEST_F(ScanDialogTest, NothingFoundOpensTheNoDevicesDialog) {
   EXPECT_EQ(none->titleText(), "未发现设备");
   auto* text = none->findChild<QLabel*>("NoDevicesText");
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->text(),
-            "在当前范围扫描范围内未发现任何设备。\n请检查：\n• 网络连接是否正常\n• 目标设备是否开机\n• IP 范围设置是否正确");
+  EXPECT_EQ(
+      text->text(),
+      "在当前范围扫描范围内未发现任何设备。\n请检查：\n• 网络连接是否正常\n• 目标设备是否开机\n• IP 范围设置是否正确");
   EXPECT_EQ(text->textFormat(), Qt::PlainText);
   auto* ok = none->findChild<QPushButton*>();
   ASSERT_TRUE(ok);

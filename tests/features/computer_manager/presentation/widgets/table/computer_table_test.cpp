@@ -1,14 +1,14 @@
 #include "features/computer_manager/presentation/widgets/table/computer_table.h"
 
-#include "features/computer_manager/presentation/computer_view_harness.h"
-#include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "features/computer_manager/presentation/computer_view_harness.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 
 namespace halvex {
 namespace {
@@ -103,9 +103,7 @@ class ComputerTableTest : public ::testing::Test {
     h.addComputers(nodes);
   }
 
-  QPoint cell(int row, int column = 2) const {
-    return table->visualRect(table->model()->index(row, column)).center();
-  }
+  QPoint cell(int row, int column = 2) const { return table->visualRect(table->model()->index(row, column)).center(); }
   void tap(int row, Qt::KeyboardModifiers mods = {}, int column = 2) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, mods, cell(row, column));
   }
@@ -169,7 +167,7 @@ TEST_F(ComputerTableTest, TapsCtrlTapsAndShiftRangesSelectRows) {
       {5, Qt::ShiftModifier, {0, 2, 3, 4, 5}, 5},  // from the anchor; other rows keep their state
       {3, Qt::ShiftModifier, {0, 2, 3, 4, 5}, 3},  // a range never deselects
       {1, Qt::ShiftModifier | Qt::ControlModifier, {0, 1, 2, 3, 4, 5}, 1},  // Ctrl is ignored with Shift
-      {4, Qt::KeypadModifier, {4}, 4},  // the keypad flag is no modifier
+      {4, Qt::KeypadModifier, {4}, 4},                                      // the keypad flag is no modifier
   };
   for (const auto& s : steps) {
     tap(s.row, s.mods);

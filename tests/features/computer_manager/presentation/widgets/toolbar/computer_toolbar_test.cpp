@@ -1,15 +1,15 @@
 #include "features/computer_manager/presentation/widgets/toolbar/computer_toolbar.h"
 
-#include "core/platform/remote_shutdown.h"
-#include "features/computer_manager/presentation/computer_view_harness.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include "core/platform/remote_shutdown.h"
+#include "features/computer_manager/presentation/computer_view_harness.h"
+#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
 
 namespace halvex {
 namespace {
