@@ -459,6 +459,7 @@ TEST_F(ProjectStateTest, RecentFileIsReadAtCreation) {
       {"a number among the paths", "[\"" + kept1.toUtf8() + "\",5]", {}},
       {"not JSON", "[\"", {}},
       {"not an array", "{}", {}},
+      {"nested too deeply", "[\"" + kept1.toUtf8() + "\"," + QByteArray(130000, '[') + QByteArray(130000, ']') + "]", {}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(writeFileAtomically(userFolder.file(QStringLiteral("recent.json")), c.content));
@@ -490,6 +491,25 @@ TEST_F(ProjectStateTest, PasswordsAreNeverInTheClearOnDisk) {
   QCoro::waitFor(p.openProject(path(QStringLiteral("real.tovan"))));
   ASSERT_EQ(workspace->nodes().size(), 2);
   EXPECT_EQ(workspace->nodes()[0].password, QStringLiteral("hunter2-a"));
+}
+
+TEST_F(ProjectStateTest, DamagedKeyFileFailsTheSaveWithTheReason) {
+  container.overrideWith(projectStateProvider, [this](ProviderContainer& c) {
+    return new ProjectStateNotifier(c, {.dialogs = dialogs, .workspace = workspace, .computers = computers});
+  });
+  const QString keyFile = userFolder.file(QStringLiteral("password_key.bin"));
+  ASSERT_TRUE(writeFileAtomically(keyFile, "not a key"));
+  auto& p = project();
+  workspace->setNodes({node("a")});
+  dialogs->saveAnswers = {path(QStringLiteral("show.tovan"))};
+  EXPECT_FALSE(QCoro::waitFor(p.saveProjectAs()));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("show.tovan"))));
+  EXPECT_EQ(readWholeFile(keyFile), QByteArray("not a key"));
+  ASSERT_EQ(log().size(), 1);
+  const QString entry = log().first();
+  EXPECT_TRUE(entry.startsWith(QStringLiteral("Failed to save project: "))) << entry.toStdString();
+  EXPECT_TRUE(entry.contains(keyFile) && entry.contains(QStringLiteral("damaged"))) << entry.toStdString();
+  EXPECT_TRUE(p.state().isDirty);
 }
 
 TEST_F(ProjectStateTest, ComputerListIsSavedAndReplacedOnlyWhenTheFileHoldsIt) {
