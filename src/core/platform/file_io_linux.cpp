@@ -1,16 +1,16 @@
-#include "core/platform/file_io.h"
-#include "core/platform/file_io_calls_linux.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/platform/file_io.h"
+#include "core/platform/file_io_calls_linux.h"
 
 namespace halvex {
 
@@ -52,7 +52,8 @@ std::optional<QByteArray> writeTemporary(const QByteArray& target, const QByteAr
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    failWith(error, QStringLiteral("Cannot create a file beside %1: %2").arg(QFile::decodeName(target), systemError(errno)));
+    failWith(error,
+             QStringLiteral("Cannot create a file beside %1: %2").arg(QFile::decodeName(target), systemError(errno)));
     return std::nullopt;
   }
   int err = 0;

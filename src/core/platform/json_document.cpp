@@ -1,8 +1,8 @@
 #include "core/platform/json_document.h"
 
-#include "core/platform/file_io.h"
-
 #include <algorithm>
+
+#include "core/platform/file_io.h"
 
 namespace halvex {
 

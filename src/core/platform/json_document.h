@@ -2,11 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace halvex {

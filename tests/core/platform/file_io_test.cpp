@@ -1,18 +1,18 @@
 #include "core/platform/file_io.h"
-#include "core/platform/file_io_calls_linux.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "core/platform/file_io_calls_linux.h"
 
 namespace halvex {
 namespace {
@@ -71,8 +71,8 @@ class FileIoTest : public ::testing::Test {
   FileIoTest() {
     Recorder::log.clear();
     Recorder::failing.clear();
-    file_io_calls::current() = {Recorder::open,   Recorder::write,  Recorder::fsync, Recorder::close,
-                                Recorder::rename, Recorder::link, Recorder::unlink};
+    file_io_calls::current() = {Recorder::open,   Recorder::write, Recorder::fsync, Recorder::close,
+                                Recorder::rename, Recorder::link,  Recorder::unlink};
   }
   ~FileIoTest() override { file_io_calls::current() = file_io_calls::systemCalls(); }
 

@@ -1,13 +1,12 @@
 #include "core/platform/json_document.h"
 
-#include "core/platform/file_io.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "core/platform/file_io.h"
 
 namespace halvex {
 namespace {

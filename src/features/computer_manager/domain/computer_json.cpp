@@ -79,27 +79,26 @@ ordered_json computersToJson(const QList<ComputerNode>& computers) {
 
 template <class Json>
 JsonListRead<ComputerNode> computersFromJson(const Json& array) {
-  return readArray<ComputerNode>(array, "computers",
-                                 [](const Json& e, QString& error) -> std::optional<ComputerNode> {
-                                   ComputerNode n;
-                                   const auto id = requiredString(e, "id", error);
-                                   if (!id) return std::nullopt;
-                                   const auto name = requiredString(e, "name", error);
-                                   if (!name) return std::nullopt;
-                                   const auto ip = requiredString(e, "ipAddress", error);
-                                   if (!ip) return std::nullopt;
-                                   const auto mac = requiredString(e, "macAddress", error);
-                                   if (!mac) return std::nullopt;
-                                   std::optional<QString> notes;
-                                   if (!optionalString(e, "notes", notes, error)) return std::nullopt;
-                                   if (!optionalString(e, "groupId", n.groupId, error)) return std::nullopt;
-                                   n.id = *id;
-                                   n.name = *name;
-                                   n.ipAddress = *ip;
-                                   n.macAddress = *mac;
-                                   n.notes = notes.value_or(QString());
-                                   return n;
-                                 });
+  return readArray<ComputerNode>(array, "computers", [](const Json& e, QString& error) -> std::optional<ComputerNode> {
+    ComputerNode n;
+    const auto id = requiredString(e, "id", error);
+    if (!id) return std::nullopt;
+    const auto name = requiredString(e, "name", error);
+    if (!name) return std::nullopt;
+    const auto ip = requiredString(e, "ipAddress", error);
+    if (!ip) return std::nullopt;
+    const auto mac = requiredString(e, "macAddress", error);
+    if (!mac) return std::nullopt;
+    std::optional<QString> notes;
+    if (!optionalString(e, "notes", notes, error)) return std::nullopt;
+    if (!optionalString(e, "groupId", n.groupId, error)) return std::nullopt;
+    n.id = *id;
+    n.name = *name;
+    n.ipAddress = *ip;
+    n.macAddress = *mac;
+    n.notes = notes.value_or(QString());
+    return n;
+  });
 }
 
 ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups) {
@@ -116,31 +115,32 @@ ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups) {
 
 template <class Json>
 JsonListRead<ComputerGroup> computerGroupsFromJson(const Json& array) {
-  return readArray<ComputerGroup>(
-      array, "computerGroups", [](const Json& e, QString& error) -> std::optional<ComputerGroup> {
-        ComputerGroup g;
-        const auto id = requiredString(e, "id", error);
-        if (!id) return std::nullopt;
-        const auto name = requiredString(e, "name", error);
-        if (!name) return std::nullopt;
-        g.id = *id;
-        g.name = *name;
-        const auto it = e.find("color");
-        if (it != e.end() && !it->is_null()) {
-          if (!it->is_number_integer()) {
-            error = QStringLiteral("\"color\" is not an integer");
-            return std::nullopt;
-          }
-          // An ARGB value is 32 bits; anything else would be silently cut to another colour.
-          const auto color = jsonUnsigned32(*it);
-          if (!color) {
-            error = QStringLiteral("\"color\" is not a 32-bit ARGB value");
-            return std::nullopt;
-          }
-          g.color = *color;
-        }
-        return g;
-      });
+  return readArray<ComputerGroup>(array, "computerGroups",
+                                  [](const Json& e, QString& error) -> std::optional<ComputerGroup> {
+                                    ComputerGroup g;
+                                    const auto id = requiredString(e, "id", error);
+                                    if (!id) return std::nullopt;
+                                    const auto name = requiredString(e, "name", error);
+                                    if (!name) return std::nullopt;
+                                    g.id = *id;
+                                    g.name = *name;
+                                    const auto it = e.find("color");
+                                    if (it != e.end() && !it->is_null()) {
+                                      if (!it->is_number_integer()) {
+                                        error = QStringLiteral("\"color\" is not an integer");
+                                        return std::nullopt;
+                                      }
+                                      // An ARGB value is 32 bits; anything else would be silently cut to another
+                                      // colour.
+                                      const auto color = jsonUnsigned32(*it);
+                                      if (!color) {
+                                        error = QStringLiteral("\"color\" is not a 32-bit ARGB value");
+                                        return std::nullopt;
+                                      }
+                                      g.color = *color;
+                                    }
+                                    return g;
+                                  });
 }
 
 template JsonListRead<ComputerNode> computersFromJson(const nlohmann::json&);

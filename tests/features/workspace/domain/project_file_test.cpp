@@ -84,7 +84,8 @@ TEST_F(ProjectFileTest, ReadFailures) {
     const char* message;  // the error contains it
   } cases[] = {
       {"not JSON", "{\"nodes\":[", "The project file is not valid JSON (line 1, column 11)"},
-      {"cut off inside a password", R"({"nodes":[{"id":"n","password":"pw-secret)", "is not valid JSON (line 1, column"},
+      {"cut off inside a password", R"({"nodes":[{"id":"n","password":"pw-secret)",
+       "is not valid JSON (line 1, column"},
       {"bad literal after a password", "{\"nodes\":[{\"password\":\"pw-secret\",\n x",
        "is not valid JSON (line 2, column 2)"},
       {"root not an object", "[]", "The project file is not a JSON object"},
@@ -239,8 +240,8 @@ TEST_F(ProjectFileTest, LenientReads) {
     ASSERT_EQ(c.nodes.size(), 1);
     EXPECT_EQ(c.nodes[0].port, p.port) << p.value;
   }
-  const auto colours =
-      decodeOk(withNode(plainNode, R"(,"groups":[{"id":"a","name":"A","color":0},{"id":"b","name":"B","color":4294967295}])"));
+  const auto colours = decodeOk(
+      withNode(plainNode, R"(,"groups":[{"id":"a","name":"A","color":0},{"id":"b","name":"B","color":4294967295}])"));
   ASSERT_EQ(colours.groups.size(), 2);
   EXPECT_EQ(colours.groups[0].color, 0u);
   EXPECT_EQ(colours.groups[1].color, 0xFFFFFFFFu);

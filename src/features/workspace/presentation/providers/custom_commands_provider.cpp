@@ -114,8 +114,8 @@ QList<CustomCommand> CustomCommandsNotifier::_load() const {
 void CustomCommandsNotifier::_save(const QList<CustomCommand>& list) const {
   OrderedJson root = OrderedJson::array();
   for (const auto& c : list)
-    root.push_back(OrderedJson{
-        {"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
+    root.push_back(
+        OrderedJson{{"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
   const std::string text = root.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
   writeFileAtomically(_filePath(), QByteArray::fromStdString(text));
 }

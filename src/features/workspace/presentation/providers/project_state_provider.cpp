@@ -61,8 +61,8 @@ bool ProjectStateNotifier::configurableStateChanged(const QList<ProjectorNode>& 
   return changedById(previous, next, [](const ProjectorNode& a, const ProjectorNode& b) {
     // Exact numbers; NaN never equals itself, so it counts as a change.
     return a.name == b.name && a.ipAddress == b.ipAddress && a.port == b.port && a.login == b.login &&
-           a.password == b.password && a.keptProtectedPassword == b.keptProtectedPassword && a.x == b.x &&
-           a.y == b.y && a.groupId == b.groupId;
+           a.password == b.password && a.keptProtectedPassword == b.keptProtectedPassword && a.x == b.x && a.y == b.y &&
+           a.groupId == b.groupId;
   });
 }
 
@@ -70,8 +70,8 @@ bool ProjectStateNotifier::taskConfigChanged(const QList<ScheduledTask>& previou
   return changedById(previous, next, [](const ScheduledTask& a, const ScheduledTask& b) {
     return a.name == b.name && a.command == b.command && a.commandLabel == b.commandLabel && a.target == b.target &&
            a.targetGroupId == b.targetGroupId && a.scheduleType == b.scheduleType && a.oneTimeAt == b.oneTimeAt &&
-           a.oneTimeAtMicroseconds == b.oneTimeAtMicroseconds &&
-           a.timeOfDay == b.timeOfDay && a.weekdays == b.weekdays && a.enabled == b.enabled;
+           a.oneTimeAtMicroseconds == b.oneTimeAtMicroseconds && a.timeOfDay == b.timeOfDay &&
+           a.weekdays == b.weekdays && a.enabled == b.enabled;
   });
 }
 
