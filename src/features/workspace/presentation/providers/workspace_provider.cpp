@@ -248,7 +248,8 @@ QList<ProjectorNode> WorkspaceNotifier::_mergeWithTelemetry(const QList<Projecto
                                .x = s.x,
                                .y = s.y,
                                .isSelected = false,
-                               .groupId = s.groupId}));
+                               .groupId = s.groupId,
+                               .keptProtectedPassword = s.keptProtectedPassword}));
   }
   return out;
 }
