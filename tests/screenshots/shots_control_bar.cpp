@@ -53,11 +53,17 @@ void addDemoCommands(ShotEnv& env) {
   store.add(QStringLiteral("全部静音 Audio Mute With A Rather Long Name"), QStringLiteral("AMT:1"));
 }
 
-Shot barShot(const char* name, int order, std::function<void(ShotEnv&, ControlBar*)> arrange) {
+// `scroll`: where the general or system column stands once laid out (0 top, 1 bottom).
+Shot barShot(const char* name, int order, std::function<void(ShotEnv&, ControlBar*)> arrange, double scroll = 0,
+             std::function<void(ControlBar*)> afterLayout = {}) {
   return Shot{QString::fromLatin1(name),
-              [arrange](ShotEnv& env) -> QCoro::Task<> {
-                if (ControlBar* b = bar(env)) arrange(env, b);
-                co_return;
+              [arrange, scroll, afterLayout](ShotEnv& env) -> QCoro::Task<> {
+                ControlBar* b = bar(env);
+                if (!b) co_return;
+                arrange(env, b);
+                co_await waitMs(100);
+                scrollTo(b, b->tabStrip()->currentIndex(), scroll);
+                if (afterLayout) afterLayout(b);
               },
               reset, order};
 }
@@ -71,19 +77,17 @@ const AddShot generalBottom{barShot("control-general-lower", 111, [](ShotEnv& en
   selectSome(env);
   expandAll(b, true);
   b->_addFavorite(0);
-  scrollTo(b, 0, 1.0);
-})};
+}, 1.0)};
 
 const AddShot generalNoSelection{barShot("control-general-disabled", 112, [](ShotEnv& env, ControlBar* b) {
   env.container->read(workspaceProvider).deselectAll();
   expandAll(b, true);
-  scrollTo(b, 0, 1.0);
-})};
+}, 1.0)};
 
 const AddShot patternList{barShot("control-general-patterns-open", 113, [](ShotEnv& env, ControlBar* b) {
   selectSome(env);
   expandAll(b, true);
-  scrollTo(b, 0, 1.0);
+}, 1.0, [](ControlBar* b) {
   const auto combos = b->tabPage(0)->findChildren<DropdownCombo*>();
   if (!combos.isEmpty()) combos.last()->showPopup();
 })};
@@ -96,11 +100,14 @@ const AddShot system{barShot("control-system", 120, [](ShotEnv& env, ControlBar*
 const AddShot systemList{barShot("control-system-list-open", 121, [](ShotEnv& env, ControlBar* b) {
   selectSome(env);
   b->tabStrip()->setCurrentIndex(1);
+}, 0, [](ControlBar* b) {
   const auto combos = b->tabPage(1)->findChildren<DropdownCombo*>();
   if (combos.size() > 3) combos[3]->showPopup();
 })};
 
 const AddShot customEmpty{barShot("control-custom-empty", 130, [](ShotEnv& env, ControlBar* b) {
+  auto& store = env.container->read(customCommandsProvider);
+  while (!store.state().isEmpty()) store.remove(store.state().first().id);
   selectSome(env);
   b->tabStrip()->setCurrentIndex(2);
 })};

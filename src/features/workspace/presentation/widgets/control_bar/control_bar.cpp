@@ -119,13 +119,7 @@ void ControlBar::paintEvent(QPaintEvent*) {
 // --- building -------------------------------------------------------------------------
 
 QWidget* ControlBar::_scrollingColumn(QWidget* content) {
-  auto* scroll = new QScrollArea(_pages);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
+  auto* scroll = new BarScrollArea(_pages);
   scroll->setWidget(content);
   return scroll;
 }

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +34,46 @@ QFont pixelFont(const QFont& base, int px, QFont::Weight weight = QFont::Normal)
 
 constexpr int buttonRadius = 8;
 constexpr int dropdownHeight = 36;
+constexpr int listRowHeight = 30;
+
+// The rows of an open drop-down: taller than the style's, in the theme's colours.
+class DropdownItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width() + 16, listRowHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const ColorScheme& c = AppTheme::current();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const QRect r = option.rect;
+    p->fillRect(r, c.surfaceContainerHigh);
+    if (selected || hovered) {
+      p->setPen(Qt::NoPen);
+      p->setBrush(selected ? c.primaryContainer : withAlpha(c.onSurface, 0.08));
+      p->drawRoundedRect(QRectF(r).adjusted(3, 1, -3, -1), 6, 6);
+    }
+    int x = r.x() + 12;
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+      p->drawPixmap(QPoint(x, r.y() + (r.height() - 18) / 2), icon.pixmap(QSize(18, 18), option.widget ? option.widget->devicePixelRatioF() : 1.0));
+      x += 18 + 8;
+    }
+    QFont f = option.font;
+    f.setPixelSize(13);
+    p->setFont(f);
+    p->setPen(selected ? c.onPrimaryContainer : c.onSurface);
+    const QRect text(x, r.y(), r.right() - x - 8, r.height());
+    p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(f).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+    p->restore();
+  }
+};
 
 }  // namespace
 
@@ -245,7 +287,8 @@ DropdownCombo::DropdownCombo(int menuHeight, QWidget* parent) : QComboBox(parent
   // A plain list below the box (not a menu over it), so the visible-item limit holds.
   setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setMaxVisibleItems(std::max(1, menuHeight / 28));
+  setItemDelegate(new DropdownItemDelegate(this));
+  setMaxVisibleItems(std::max(1, menuHeight / listRowHeight));
 }
 
 QSize DropdownCombo::sizeHint() const { return {160, dropdownHeight}; }
@@ -423,6 +466,44 @@ void BarTabStrip::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   for (int i = 0; i < _tabs.size(); ++i)
     if (tabRect(i).contains(event->position().toPoint())) setCurrentIndex(i);
+}
+
+// --- BarScrollArea --------------------------------------------------------------------
+
+BarScrollArea::BarScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false);
+  verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  styleScrollBar();
+}
+
+void BarScrollArea::setWidget(QWidget* widget) {
+  QScrollArea::setWidget(widget);
+  // QScrollArea fills the widget with the window colour; the bar paints its own.
+  widget->setAutoFillBackground(false);
+}
+
+void BarScrollArea::styleScrollBar() {
+  const ColorScheme& c = AppTheme::current();
+  const QString handle = withAlpha(c.onSurfaceVariant, 0.45).name(QColor::HexArgb);
+  const QString hover = withAlpha(c.onSurfaceVariant, 0.7).name(QColor::HexArgb);
+  if (_styledFor == handle) return;
+  _styledFor = handle;
+  verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:2px 2px 2px 0;}"
+                     "QScrollBar::handle:vertical{background:%1;border-radius:3px;min-height:32px;}"
+                     "QScrollBar::handle:vertical:hover{background:%2;}"
+                     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+                     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+          .arg(handle, hover));
+}
+
+void BarScrollArea::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) styleScrollBar();
+  QScrollArea::changeEvent(event);
 }
 
 // --- ElidedLabel ----------------------------------------------------------------------

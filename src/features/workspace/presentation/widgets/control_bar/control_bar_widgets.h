@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -180,6 +181,22 @@ class BarTabStrip : public QWidget {
  private:
   QStringList _tabs;
   int _current = 0;
+};
+
+// The scrolling column of a tab: no frame, no keyboard focus, a thin scroll bar in the
+// theme's colours.
+class BarScrollArea : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit BarScrollArea(QWidget* parent = nullptr);
+  void setWidget(QWidget* widget);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void styleScrollBar();
+  QString _styledFor;
 };
 
 // One line of plain text cut with an ellipsis when too long.

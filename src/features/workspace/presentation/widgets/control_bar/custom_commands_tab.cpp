@@ -50,7 +50,7 @@ class CustomRowsHost : public QWidget {
 
 DragHandle::DragHandle(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("dragHandle"));
-  setFixedSize(24, 40);
+  setFixedSize(22, 40);
   setCursor(Qt::OpenHandCursor);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -101,8 +101,8 @@ _CustomCommandTile::_CustomCommandTile(int index, CustomCommand customCommand, b
   setObjectName(QStringLiteral("customCommand:") + _customCommand.id);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 6, 6, 6);
-  row->setSpacing(4);
+  row->setContentsMargins(2, 6, 4, 6);
+  row->setSpacing(2);
   _handle = new DragHandle(this);
   row->addWidget(_handle);
 
@@ -127,21 +127,22 @@ _CustomCommandTile::_CustomCommandTile(int index, CustomCommand customCommand, b
 
   _run = new BarButton(QStringLiteral("运行"), this);
   _run->setObjectName(QStringLiteral("run"));
-  _run->setSymbol(QStringLiteral("play"), 14);
   _run->setAccent(true);
-  _run->setFixedHeight(32);
+  _run->setFixedSize(52, 32);
   _run->setEnabled(enabled);
   connect(_run, &QAbstractButton::clicked, this, [onRun = std::move(onRun)] { onRun(); });
   row->addWidget(_run);
   _edit = new BarButton(BarButton::Kind::flat, this);
   _edit->setObjectName(QStringLiteral("edit"));
   _edit->setSymbol(QStringLiteral("edit"), 18);
+  _edit->setFixedSize(30, 30);
   _edit->setToolTip(QStringLiteral("编辑"));
   connect(_edit, &QAbstractButton::clicked, this, [onEdit = std::move(onEdit)] { onEdit(); });
   row->addWidget(_edit);
   _delete = new BarButton(BarButton::Kind::flat, this);
   _delete->setObjectName(QStringLiteral("delete"));
   _delete->setSymbol(QStringLiteral("delete"), 18);
+  _delete->setFixedSize(30, 30);
   _delete->setToolTip(QStringLiteral("删除"));
   connect(_delete, &QAbstractButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
   row->addWidget(_delete);
@@ -174,14 +175,8 @@ _CustomCommandsTab::_CustomCommandsTab(ProviderContainer& container, std::functi
   outer->setContentsMargins(16, 12, 16, 16);
   outer->setSpacing(10);
 
-  _scroll = new QScrollArea(this);
-  _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setFocusPolicy(Qt::NoFocus);
-  _scroll->setWidgetResizable(true);
-  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->viewport()->setAutoFillBackground(false);
+  _scroll = new BarScrollArea(this);
   _rows = new CustomRowsHost(this);
-  _rows->setAutoFillBackground(false);
   auto* rowsLayout = new QVBoxLayout(_rows);
   rowsLayout->setContentsMargins(0, 0, 0, 0);
   rowsLayout->setSpacing(rowSpacing);

@@ -11,11 +11,12 @@
 #include <functional>
 
 class QLabel;
-class QScrollArea;
+
 
 namespace halvex {
 
 class BarButton;
+class BarScrollArea;
 class CustomCommandsNotifier;
 class ElidedLabel;
 
@@ -110,7 +111,7 @@ class _CustomCommandsTab : public QWidget {
   QPointer<CustomCommandsNotifier> _commands;
   std::function<void(const QString&)> _send;
   bool _enabled = false;
-  QScrollArea* _scroll;
+  BarScrollArea* _scroll;
   QWidget* _rows;
   QLabel* _empty;
   BarButton* _add;
