@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/common/custom_tooltip.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
@@ -116,6 +117,14 @@ void ControlBar::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(0, 0, 1, height()), c.outlineVariant);
 }
 
+std::optional<QIcon> ControlBar::_testPatternIconBuilder(const QString& code) {
+  const std::optional<QString> picture = testPatternPicture(code);
+  if (!picture) return std::nullopt;
+  QIcon icon;
+  for (qreal dpr : {1.0, 2.0}) icon.addPixmap(svgPicture(*picture, QSize(18, 18), dpr));
+  return icon;
+}
+
 // --- building -------------------------------------------------------------------------
 
 QWidget* ControlBar::_scrollingColumn(QWidget* content) {
@@ -215,7 +224,7 @@ _DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const Q
                                     QString _ControlBarState::*field, int menuHeight, QWidget* parent,
                                     bool withIcons) {
   _DropdownRow::IconBuilder icons;
-  if (withIcons) icons = [](const QString& code) { return testPatternPicture(code); };
+  if (withIcons) icons = &ControlBar::_testPatternIconBuilder;
   auto* row = new _DropdownRow(
       label, items, _state.*field,
       [this, field](QString command) {

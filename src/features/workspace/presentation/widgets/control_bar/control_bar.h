@@ -5,6 +5,7 @@
 #include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
 #include <QCoro/QCoroTask>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -66,6 +67,9 @@ class ControlBar : public QWidget {
   // The lens, focus and zoom buttons send through here: one send in flight at a time, a
   // press meanwhile is dropped.
   QCoro::Task<> _throttledSend(QString command);
+
+  // The 18 x 18 picture of a test-pattern code, or none for a code the table lacks.
+  static std::optional<QIcon> _testPatternIconBuilder(const QString& code);
 
   void _addFavorite(int index);
   void _clearFavorite(int index);

@@ -375,11 +375,9 @@ _DropdownRow::_DropdownRow(const std::optional<QString>& label, const QList<Comm
   _combo = new DropdownCombo(menuHeight, this);
   if (iconBuilder) _combo->setIconSize(QSize(18, 18));
   for (const CommandChoice& item : _items) {
-    std::optional<QString> picture = iconBuilder ? iconBuilder(item.command) : std::nullopt;
-    if (picture) {
-      QIcon icon;
-      for (qreal dpr : {1.0, 2.0}) icon.addPixmap(svgPicture(*picture, QSize(18, 18), dpr));
-      _combo->addItem(icon, item.caption, item.command);
+    const std::optional<QIcon> icon = iconBuilder ? iconBuilder(item.command) : std::nullopt;
+    if (icon) {
+      _combo->addItem(*icon, item.caption, item.command);
     } else {
       _combo->addItem(item.caption, item.command);
     }

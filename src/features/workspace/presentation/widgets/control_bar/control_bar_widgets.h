@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QWidget>
@@ -133,7 +134,7 @@ class DropdownCombo : public QComboBox {
 class _DropdownRow : public QWidget {
   Q_OBJECT
  public:
-  using IconBuilder = std::function<std::optional<QString>(const QString& command)>;
+  using IconBuilder = std::function<std::optional<QIcon>(const QString& command)>;
 
   _DropdownRow(const std::optional<QString>& label, const QList<CommandChoice>& items, const QString& value,
                std::function<void(QString)> onChanged, int menuHeight = 250, IconBuilder iconBuilder = {},
