@@ -133,11 +133,20 @@ QWidget* ControlBar::_scrollingColumn(QWidget* content) {
   return scroll;
 }
 
+void ControlBar::_sendOnClick(QAbstractButton* b, const QString& command, bool throttled) {
+  b->setProperty("command", command);
+  connect(b, &QAbstractButton::clicked, this, [this, command, throttled] {
+    if (throttled)
+      _throttledSend(command);
+    else
+      _send(command);
+  });
+  _sendingButtons.append(b);
+}
+
 BarButton* ControlBar::_directButton(const QString& caption, const QString& command, QWidget* parent) {
   auto* b = new BarButton(caption, parent);
-  b->setProperty("command", command);
-  connect(b, &QAbstractButton::clicked, this, [this, command] { _send(command); });
-  _sendingButtons.append(b);
+  _sendOnClick(b, command, false);
   return b;
 }
 
@@ -170,9 +179,7 @@ QWidget* ControlBar::_collapsible(BarSection section, const QString& title, QWid
 
 QWidget* ControlBar::_throttledButton(const QString& asset, const QString& command, QWidget* parent) {
   auto* b = new _SvgBtn(asset, parent);
-  b->setProperty("command", command);
-  connect(b, &QAbstractButton::clicked, this, [this, command] { _throttledSend(command); });
-  _sendingButtons.append(b);
+  _sendOnClick(b, command, true);
   return b;
 }
 

@@ -91,6 +91,7 @@ class ControlBar : public QWidget {
   QWidget* _collapsible(BarSection section, const QString& title, QWidget* body, QWidget* parent);
   QWidget* _commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
                         const QString& rightCommand, QWidget* parent);
+  void _sendOnClick(QAbstractButton* button, const QString& command, bool throttled);
   BarButton* _directButton(const QString& caption, const QString& command, QWidget* parent);
   QWidget* _lensPad(QWidget* parent);
   QWidget* _buildLinearControl(const QString& title, const QString& prefix, QWidget* parent);

@@ -132,20 +132,18 @@ _CustomCommandTile::_CustomCommandTile(int index, CustomCommand customCommand, b
   _run->setEnabled(enabled);
   connect(_run, &QAbstractButton::clicked, this, [onRun = std::move(onRun)] { onRun(); });
   row->addWidget(_run);
-  _edit = new BarButton(BarButton::Kind::flat, this);
-  _edit->setObjectName(QStringLiteral("edit"));
-  _edit->setSymbol(QStringLiteral("edit"), 18);
-  _edit->setFixedSize(30, 30);
-  _edit->setToolTip(QStringLiteral("编辑"));
-  connect(_edit, &QAbstractButton::clicked, this, [onEdit = std::move(onEdit)] { onEdit(); });
-  row->addWidget(_edit);
-  _delete = new BarButton(BarButton::Kind::flat, this);
-  _delete->setObjectName(QStringLiteral("delete"));
-  _delete->setSymbol(QStringLiteral("delete"), 18);
-  _delete->setFixedSize(30, 30);
-  _delete->setToolTip(QStringLiteral("删除"));
-  connect(_delete, &QAbstractButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
-  row->addWidget(_delete);
+  auto symbolButton = [this, row](const QString& name, const QString& hint, std::function<void()> action) {
+    auto* b = new BarButton(BarButton::Kind::flat, this);
+    b->setObjectName(name);
+    b->setSymbol(name, 18);
+    b->setFixedSize(30, 30);
+    b->setToolTip(hint);
+    connect(b, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    row->addWidget(b);
+    return b;
+  };
+  _edit = symbolButton(QStringLiteral("edit"), QStringLiteral("编辑"), std::move(onEdit));
+  _delete = symbolButton(QStringLiteral("delete"), QStringLiteral("删除"), std::move(onDelete));
 }
 
 void _CustomCommandTile::setEnabledRule(bool enabled) { _run->setEnabled(enabled); }

@@ -85,6 +85,13 @@ struct BarHarness {
   ControlBar* bar = nullptr;
 };
 
+// A projector without login, so the bytes it receives are "00" + command + CR.
+inline std::unique_ptr<FakeProjector> unprotectedFake(int host) {
+  FakeProjector::Options o;
+  o.protectedMode = false;
+  return startedFake(host, o);
+}
+
 // Opens the list and clicks the entry, as the operator does.
 inline bool choose(DropdownCombo* combo, const QString& caption) {
   const int row = combo->findText(caption);

@@ -12,15 +12,9 @@ using test::choose;
 using test::FakeProjector;
 using test::nodeFor;
 using test::spinUntil;
-using test::startedFake;
+using test::unprotectedFake;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-std::unique_ptr<FakeProjector> unprotectedFake(int host) {
-  FakeProjector::Options o;
-  o.protectedMode = false;
-  return startedFake(host, o);
-}
 
 // The commands a fake received, in order, without the shutter re-reads of power commands.
 QStringList commandsOf(const FakeProjector& fake) {
@@ -223,6 +217,12 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
     _DropdownRow* row = h.dropdown(u(list.name));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->combo()->menuHeight(), list.menuHeight);
+    row->combo()->showPopup();
+    ASSERT_TRUE(spinUntil([&] { return row->combo()->view()->isVisible(); }));
+    const int opened = row->combo()->view()->window()->height();
+    EXPECT_LE(opened, list.menuHeight);
+    EXPECT_GE(opened, std::min<int>(static_cast<int>(list.entries.size()) * 30, list.menuHeight - 30));
+    row->combo()->hidePopup();
     EXPECT_EQ(row->combo()->focusPolicy(), Qt::NoFocus);
     QStringList captions, expected;
     for (int i = 0; i < row->combo()->count(); ++i) captions << row->combo()->itemText(i);

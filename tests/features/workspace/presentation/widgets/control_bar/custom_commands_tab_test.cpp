@@ -13,10 +13,8 @@ namespace halvex {
 namespace {
 
 using test::BarHarness;
-using test::FakeProjector;
 using test::nodeFor;
 using test::spinUntil;
-using test::startedFake;
 
 std::function<void(BarHarness&)> withCommands(QByteArray json) {
   return [json](BarHarness& h) {
@@ -135,9 +133,7 @@ TEST(CustomCommandsTabTest, DeleteAsksFirstAndRemovesExactlyThatCommand) {
 }
 
 TEST(CustomCommandsTabTest, RunSendsToTheSelectionUnthrottledAndOnlyWhileEnabled) {
-  FakeProjector::Options o;
-  o.protectedMode = false;
-  auto fake = startedFake(53, o);
+  auto fake = test::unprotectedFake(53);
   BarHarness h(withCommands(threeCommands));
   h.setNodes({nodeFor(*fake, "p")});
   _CustomCommandsTab* tab = tabOf(h);

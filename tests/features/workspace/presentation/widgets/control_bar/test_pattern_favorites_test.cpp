@@ -14,7 +14,7 @@ using test::choose;
 using test::FakeProjector;
 using test::nodeFor;
 using test::spinUntil;
-using test::startedFake;
+using test::unprotectedFake;
 
 const QString fileName = QStringLiteral("test_pattern_favorites.json");
 
@@ -39,12 +39,6 @@ std::vector<std::optional<QString>> slotsOf(const BarHarness& h) {
 
 void click(BarHarness& h, int index, Qt::KeyboardModifiers mods = {}) {
   QTest::mouseClick(h.slot(index), Qt::LeftButton, mods, h.slot(index)->rect().center());
-}
-
-std::unique_ptr<FakeProjector> unprotectedFake(int host) {
-  FakeProjector::Options o;
-  o.protectedMode = false;
-  return startedFake(host, o);
 }
 
 TEST(TestPatternFavoritesTest, TheFileHoldsExactlyTheSlotsAfterEveryChange) {

@@ -49,24 +49,21 @@ CustomCommandDialog::CustomCommandDialog(ProviderContainer& container, QWidget* 
 
   QVBoxLayout* body = bodyLayout();
   body->setSpacing(4);
-  body->addWidget(fieldLabel(QStringLiteral("名称"), this));
-  _nameCtrl = new QLineEdit(this);
-  _nameCtrl->setObjectName(QStringLiteral("name"));
-  _nameCtrl->setMinimumHeight(34);
-  body->addWidget(_nameCtrl);
-  _nameError = errorLabel(this);
-  _nameError->setObjectName(QStringLiteral("nameError"));
-  body->addWidget(_nameError);
-  body->addSpacing(6);
-  body->addWidget(fieldLabel(QStringLiteral("命令"), this));
-  _cmdCtrl = new QLineEdit(this);
-  _cmdCtrl->setObjectName(QStringLiteral("command"));
-  _cmdCtrl->setMinimumHeight(34);
-  body->addWidget(_cmdCtrl);
-  _cmdError = errorLabel(this);
-  _cmdError->setObjectName(QStringLiteral("commandError"));
-  body->addWidget(_cmdError);
-  body->addSpacing(6);
+  // A label, the field and its message line.
+  auto field = [this, body](const QString& label, const QString& name, QLabel*& error) {
+    body->addWidget(fieldLabel(label, this));
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setMinimumHeight(34);
+    body->addWidget(edit);
+    error = errorLabel(this);
+    error->setObjectName(name + QStringLiteral("Error"));
+    body->addWidget(error);
+    body->addSpacing(6);
+    return edit;
+  };
+  _nameCtrl = field(QStringLiteral("名称"), QStringLiteral("name"), _nameError);
+  _cmdCtrl = field(QStringLiteral("命令"), QStringLiteral("command"), _cmdError);
   _address = new ElidedLabel(QString(), this);
   _address->setObjectName(QStringLiteral("address"));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
