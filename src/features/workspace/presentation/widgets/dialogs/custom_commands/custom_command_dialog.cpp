@@ -55,6 +55,7 @@ CustomCommandDialog::CustomCommandDialog(ProviderContainer& container, QWidget* 
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setMinimumHeight(34);
+    edit->setTextMargins(6, 0, 6, 0);
     body->addWidget(edit);
     error = errorLabel(this);
     error->setObjectName(name + QStringLiteral("Error"));
