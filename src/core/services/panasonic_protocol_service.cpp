@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <coroutine>
+#include <optional>
+#include <stop_token>
 #include <utility>
 
 #include "core/platform/ipv4_address.h"
@@ -48,7 +50,7 @@ bool isValidPort(int port) { return port > 0 && port <= 65535; }
 // the connection as soon as it has its answer.
 class Connection : public QObject {
  public:
-  Connection() {
+  explicit Connection(std::stop_token stop = {}) {
     _socket.setReadBufferSize(kMaxBufferedBytes);
     _deadline.setSingleShot(true);
     _deadline.setTimerType(Qt::PreciseTimer);
@@ -69,9 +71,13 @@ class Connection : public QObject {
       }
       wake();
     });
+    // A stop only marks the exchange failed; the waiting coroutine sees it through the event
+    // loop, never inside the code that asked for the stop.
+    _onStop.emplace(std::move(stop), StopHandler{this});
   }
 
   ~Connection() override {
+    _onStop.reset();
     // Cut the handlers first: aborting emits signals into a half-destroyed object otherwise.
     QObject::disconnect(&_socket, nullptr, this, nullptr);
     _socket.abort();
@@ -83,6 +89,7 @@ class Connection : public QObject {
   // Connects within timeoutMs. Awaits the socket's state rather than QCoro's waitForConnected,
   // which sits out its whole time-out on a refused port.
   QCoro::Task<bool> open(const QHostAddress& address, quint16 port, int timeoutMs) {
+    if (_failed) co_return false;
     arm(timeoutMs);
     _socket.connectToHost(address, port);
     for (;;) {
@@ -133,6 +140,14 @@ class Connection : public QObject {
     void await_resume() const noexcept {}
   };
 
+  struct StopHandler {
+    Connection* connection;
+    void operator()() const {
+      connection->_failed = true;
+      connection->wake();
+    }
+  };
+
   void arm(int timeoutMs) {
     _expired = false;
     _deadline.start(std::max(0, timeoutMs));
@@ -179,6 +194,7 @@ class Connection : public QObject {
   bool _failed = false;
   bool _peerClosed = false;
   bool _overflow = false;
+  std::optional<std::stop_callback<StopHandler>> _onStop;
 };
 
 QByteArray authenticationPrefix(bool protectedMode, const QString& greeting, const QString& login,
@@ -260,7 +276,8 @@ QString errorsText(const QString& reply) {
 }  // namespace
 
 QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString ip, int port, QString login,
-                                                                           QString password, QString command) const {
+                                                                           QString password, QString command,
+                                                                           std::stop_token stop) const {
   // Copied before the first suspension: the service may be gone before the exchange ends
   // (a dialog closing while its set commands are still on their way).
   const ProtocolTimeouts timeouts = _timeouts;
@@ -268,7 +285,7 @@ QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QStri
   const auto address = parseAddress(ip);
   if (!address || !isValidPort(port) || !isPrintableAscii(command)) co_return failed;
 
-  Connection connection;
+  Connection connection(std::move(stop));
   if (!co_await connection.open(*address, static_cast<quint16>(port), timeouts.connectMs)) co_return failed;
 
   const auto greeting = co_await connection.nextLine(timeouts.greetingMs);

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <stop_token>
 
 namespace halvex {
 
@@ -43,8 +44,9 @@ class PanasonicProtocolService {
  public:
   explicit PanasonicProtocolService(ProtocolTimeouts timeouts = {}) : _timeouts(timeouts) {}
 
+  // A stop request ends the exchange at once with "Timeout".
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
-                                                   QString command) const;
+                                                   QString command, std::stop_token stop = {}) const;
   QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
                                           QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
@@ -61,11 +63,12 @@ class PanasonicProtocolService {
 
   // Discovery (panasonic_discovery.cpp): a "QID" exchange with prefix.1 to prefix.254, 50 at a
   // time; each batch's finds are emitted in address order once the batch has finished.
-  // Destroying the generator cancels the scan at its next emission.
+  // Destroying the generator at any moment ends the scan: exchanges in flight are aborted and
+  // nothing is emitted afterwards.
   QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login,
                                                     QString password) const;
-  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login,
-                                                            QString password) const;
+  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login, QString password,
+                                                            std::stop_token stop = {}) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
