@@ -57,7 +57,8 @@ class PanasonicProtocolService {
   QCoro::Task<bool> checkConnection(QString ip, int port) const;
 
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
-  // The 11 monitoring replies, or none when the first query ("QID") failed.
+  // The 11 monitoring replies, or none when the first query ("QID") failed or none of the
+  // ten after it gave a value.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
                                                                          QString password) const;
 
@@ -82,9 +83,14 @@ ProbeResult classifyProbe(const ExchangeResult& result);
 // The discovery entry for one exchange result, or none when it is not a projector's answer.
 std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result);
 
+// The state a "QPW" / "QSH" reply reports; none when the query failed ("Timeout", "ER...",
+// "Error: ...", an empty reply), which says nothing about the state.
+std::optional<PowerStatus> powerFromReply(const QString& reply);
+std::optional<ShutterStatus> shutterFromReply(const QString& reply);
+
 // The fields a successful poll writes into the projector's record; fields left unset keep
 // their current value (a failed query never turns a known power or shutter state into a
-// definite wrong one).
+// definite wrong one). A display field whose query failed shows "-".
 ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry);
 
 }  // namespace halvex

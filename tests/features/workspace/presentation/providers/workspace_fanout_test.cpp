@@ -126,6 +126,19 @@ TEST(FanOutTest, RereadAfterStandbyReadsClosedAndTimeoutKeepsTheState) {
   EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
 }
 
+TEST(FanOutTest, AnEmptyRereadReplyKeepsTheShutterAsItWas) {
+  auto fake = startedFake(38);
+  fake->setRawReply("QSH", "\r");
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true, .shutterStatus = ShutterStatus::closed})});
+  send(h, "PON");
+  ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return fake->openConnections() == 0; }));
+  spinUntil([] { return false; }, 20);
+  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+}
+
 TEST(FanOutTest, RereadUsesTheCurrentRecordAndWritesOnlyTheShutter) {
   auto first = startedFake(34);
   auto moved = startedFake(35);

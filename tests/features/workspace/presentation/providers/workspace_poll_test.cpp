@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include "core/services/osc_service.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 
 using namespace std::chrono_literals;
@@ -167,6 +168,89 @@ TEST(PollTest, HardwareErrorLoggedWhenItChanges) {
   EXPECT_EQ(e.type(), LogEventType::hardware);
   EXPECT_EQ(e.severity(), LogSeverity::error);
   EXPECT_EQ(e.projectorName(), QStringLiteral("PT-RZ120"));
+}
+
+// A failed or unsupported error query is no error report: "-" is shown, nothing is logged and
+// nothing counts as a warning; the next real report is logged as a change from "-".
+TEST(PollTest, FailedErrorQueryShowsADashAndRaisesNoAlarm) {
+  auto fake = startedFake(9);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p")});
+  struct Step {
+    const char* name;
+    QByteArray raw;  // the bytes the projector sends for "QVX:ERRS2"
+    const char* shown;
+    QStringList logged;
+  } steps[] = {
+      {"time-out", "00ERRS2=U22", "-", {}},  // no CR: the reply wait expires
+      {"unsupported", "00ER401\r", "-", {}},
+      {"refused", "00ERRA\r", "-", {}},
+      {"empty", "\r", "-", {}},
+      {"real report", "00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"time-out again", "00ERRS2=U22", "-", {}},
+      {"nothing wrong", "00ERRS2=\r", "NO ERRORS", {}},
+  };
+  qsizetype before = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    fake->setRawReply(QStringLiteral("QVX:ERRS2"), s.raw);
+    pass(h);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+    EXPECT_EQ(h.byId("p")->errors, QString::fromLatin1(s.shown));
+    EXPECT_EQ(h.messages().mid(before), s.logged);
+    EXPECT_EQ(countOscStatus(h.ws->state()).warning, QString(s.shown) == "U22 LAMP" ? 1 : 0);
+    before = h.messages().size();
+  }
+}
+
+// The probe is answered and then every monitoring query after the model fails, each in one of
+// the ways there are: offline for the pass, logged once, nothing merged.
+TEST(PollTest, ProbeAnsweredButEveryQueryFailedIsOfflineForThePass) {
+  auto fake = startedFake(23);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p").copyWith({.powerStatus = PowerStatus::on})});
+  pass(h);
+  const ProjectorNode good = *h.byId("p");
+  ASSERT_EQ(good.serialNumber, QStringLiteral("SH1234567"));
+  const std::pair<const char*, QByteArray> failing[] = {
+      {"QSN", "00ER401\r"},       {"QPW", "\r"},              {"QSH", "00ER402\r"}, {"QIN", "00HD1"},  // no CR
+      {"QVX:NSGS1", "00ER401\r"}, {"QVX:RTMS1", "00ERRA\r"},  {"QTM:0", "\r"},      {"QTM:1", "00ER401\r"},
+      {"QVX:VMOI2", "00Error\r"}, {"QVX:ERRS2", "00ER401\r"},
+  };
+  for (const auto& [command, raw] : failing) fake->setRawReply(QString::fromLatin1(command), raw);
+  for (int i = 0; i < 2; ++i) {
+    pass(h);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::offline);
+  }
+  EXPECT_EQ(h.messages(), QStringList{"Went offline"});
+  EXPECT_EQ(*h.byId("p"), good.copyWith({.connectionStatus = ConnectionStatus::offline}));
+
+  // One real value is enough to count as connected; the failed ones show "-".
+  fake->setReply(QStringLiteral("QPW"), QStringLiteral("000"));
+  pass(h);
+  const ProjectorNode back = *h.byId("p");
+  EXPECT_EQ(back.connectionStatus, ConnectionStatus::connected);
+  EXPECT_EQ(back.powerStatus, PowerStatus::standby);
+  EXPECT_EQ(back.serialNumber, QStringLiteral("-"));
+  EXPECT_EQ(back.errors, QStringLiteral("-"));
+  EXPECT_EQ(h.messages(), (QStringList{"Went offline", "Came online"}));
+}
+
+// An empty power or shutter reply says nothing: on and closed stay on and closed.
+TEST(PollTest, EmptyPowerAndShutterRepliesKeepTheState) {
+  auto fake = startedFake(24);
+  fake->setReply(QStringLiteral("QSH"), QStringLiteral("1"));
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p")});
+  pass(h);
+  ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+  ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+  fake->setRawReply(QStringLiteral("QPW"), "\r");
+  fake->setRawReply(QStringLiteral("QSH"), "\r");
+  pass(h);
+  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
 }
 
 TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
