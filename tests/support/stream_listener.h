@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <QCoro/QCoroAsyncGenerator>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <exception>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 namespace halvex::test {
 

@@ -26,8 +26,7 @@ class ProcessRunner {
   // on `stop` kills the program (the run ends as not exited normally); one made before the
   // start runs nothing.
   virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
-                                         std::map<QString, QString> environment = {},
-                                         std::stop_token stop = {}) = 0;
+                                         std::map<QString, QString> environment = {}, std::stop_token stop = {}) = 0;
   // Kills the programs this runner started from the calling thread that are still running;
   // their runs end as not exited normally. A worker calls it before its event loop stops.
   virtual void killRunningOnThisThread() {}

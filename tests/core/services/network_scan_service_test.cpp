@@ -6,14 +6,13 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "support/async_generator_collect.h"
 #include "support/fake_process_runner.h"
 #include "support/loopback_hosts.h"
+#include "support/spin.h"
 #include "support/stream_listener.h"
 
 using namespace std::chrono_literals;
@@ -468,21 +467,6 @@ TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
 // ---------------------------------------------------------------------------------------
 // Dropping the stream while probes are under way
 
-// Runs the event loop for `ms` (or until `done`), turning it every millisecond.
-bool spinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() >= ms) loop.quit();
-  });
-  tick.start(1);
-  if (!done()) loop.exec();
-  return done();
-}
-
 // A program named "ping" first on PATH for the life of the object, so the real process runner
 // starts (and must end) children without any network traffic. `script` is the body of a
 // /bin/sh script; "$last" holds the address.
@@ -533,13 +517,13 @@ TEST(ScanRangeDrop, DuringTheTcpWaitEndsTheProbeAndStartsNoPing) {
     NetworkScanner scanner(50, 300ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
                            {.processes = runner, .neighbours = rig.neighbours, .tcpPorts = {silent.port()}});
     test::StreamListener<NetworkScanService> listener(scanner.scanRange({"127.0.0.40", "127.0.0.41"}));
-    spinFor(50);  // .41 is refused and pinged; .40 sits in its connection wait
+    test::spinFor(50);  // .41 is refused and pinged; .40 sits in its connection wait
     ASSERT_FALSE(rig.workEnded());
     listener.drop();
   }
-  EXPECT_TRUE(spinFor(200, [&] { return rig.workEnded(); })) << "the probe waits out its time-out";
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 200)) << "the probe waits out its time-out";
   // Past the time-out of .40's connection wait: a probe left running would ping it now.
-  spinFor(500);
+  test::spinFor(500);
   ASSERT_EQ(runner->calls().size(), 1u);
   EXPECT_EQ(runner->calls()[0].arguments.back(), "127.0.0.41");
   EXPECT_TRUE(rig.progress.empty());
@@ -551,15 +535,16 @@ TEST(ScanRangeDrop, DuringPingKillsEveryChild) {
   ASSERT_TRUE(ping.ok());
   DropRig rig;
   {
-    NetworkScanner scanner(50, std::chrono::milliseconds(10'000), [&](int s, int t) { rig.progress.emplace_back(s, t); },
+    NetworkScanner scanner(50, std::chrono::milliseconds(10'000),
+                           [&](int s, int t) { rig.progress.emplace_back(s, t); },
                            {.neighbours = rig.neighbours, .tcpPorts = {refusedPort()}});
     test::StreamListener<NetworkScanService> listener(
         scanner.scanRange({"127.0.0.50", "127.0.0.51", "127.0.0.52", "127.0.0.53"}));
-    ASSERT_TRUE(spinFor(5000, [] { return test::childProcesses().size() == 4; }));
+    ASSERT_TRUE(test::spinUntil([] { return test::childProcesses().size() == 4; }, 5000));
     listener.drop();
   }
-  EXPECT_TRUE(spinFor(2000, [] { return test::childProcesses().empty(); })) << test::childProcesses().size();
-  EXPECT_TRUE(spinFor(1000, [&] { return rig.workEnded(); }));
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000)) << test::childProcesses().size();
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
   EXPECT_TRUE(rig.progress.empty());
 }
 
@@ -574,11 +559,11 @@ TEST(ScanRangeDrop, InALaterBatchEndsItAndReportsNothingMore) {
       NetworkScanner(2, std::chrono::milliseconds(10'000), [&](int s, int t) { rig.progress.emplace_back(s, t); },
                      {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
           .scanRange({"127.0.0.10", "127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14"}));
-  ASSERT_TRUE(spinFor(5000, [&] { return rig.progress.size() == 1 && test::childProcesses().size() == 2; }));
+  ASSERT_TRUE(test::spinUntil([&] { return rig.progress.size() == 1 && test::childProcesses().size() == 2; }, 5000));
   listener.drop();
-  EXPECT_TRUE(spinFor(2000, [] { return test::childProcesses().empty(); }));
-  EXPECT_TRUE(spinFor(1000, [&] { return rig.workEnded(); }));
-  spinFor(20);
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+  test::spinFor(20);
   EXPECT_THAT(rig.progress, ElementsAre(std::pair{2, 5}));
   EXPECT_TRUE(listener.items().empty());  // hits come only at the end
   EXPECT_EQ(rig.neighbours->reads, 0);
@@ -609,7 +594,7 @@ esac)");
         NetworkScanner(2, 60ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
                        {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
             .scanRange(addresses));
-    spinFor(dropAfterMs, [&] { return listener.finished(); });
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
     const auto progressAtDrop = rig.progress;
     const auto itemsAtDrop = listener.items().size();
     if (listener.finished()) {
@@ -618,8 +603,8 @@ esac)");
       EXPECT_EQ(listener.items()[0].mac, "AA:BB:CC:DD:EE:20");
     }
     listener.drop();
-    EXPECT_TRUE(spinFor(2000, [] { return test::childProcesses().empty(); }));
-    EXPECT_TRUE(spinFor(1000, [&] { return rig.workEnded(); }));
+    EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
     EXPECT_EQ(rig.progress, progressAtDrop);
     EXPECT_EQ(listener.items().size(), itemsAtDrop);
   }

@@ -1,16 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 #include "core/services/panasonic_protocol_service.h"
 #include "support/async_generator_collect.h"
 #include "support/fake_projector.h"
+#include "support/spin.h"
 #include "support/stream_listener.h"
 
 using ::testing::ElementsAre;
@@ -188,21 +186,6 @@ TEST(ScanNetwork, AMalformedPrefixOrPortReachesNoHost) {
 // ---------------------------------------------------------------------------------------
 // Dropping the stream while exchanges are under way
 
-// Runs the event loop for `ms` (or until `done`), turning it every millisecond.
-bool spinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() >= ms) loop.quit();
-  });
-  tick.start(1);
-  if (!done()) loop.exec();
-  return done();
-}
-
 FakeProjector::Options withFault(FakeProjector::Fault fault) {
   FakeProjector::Options o;
   o.fault = fault;
@@ -221,11 +204,11 @@ TEST(ScanNetworkDrop, DuringTheGreetingWaitClosesEveryConnection) {
   {
     const PanasonicProtocolService service(kLongWaits);
     test::StreamListener<FoundProjector> listener(service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
-    ASSERT_TRUE(spinFor(2000, [&] { return net.openConnections() == 3; }));
+    ASSERT_TRUE(test::spinUntil([&] { return net.openConnections() == 3; }, 2000));
     listener.drop();
   }
-  EXPECT_TRUE(spinFor(500, [&] { return net.openConnections() == 0; }));
-  spinFor(50);
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
   EXPECT_EQ(net.connectionCount(), 3) << "no later batch started";
 }
 
@@ -238,10 +221,10 @@ TEST(ScanNetworkDrop, InALaterBatchEndsItAndEmitsNothingMore) {
   // The service goes at once; the stream runs on.
   test::StreamListener<FoundProjector> listener(
       PanasonicProtocolService(kLongWaits).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
-  ASSERT_TRUE(spinFor(2000, [&] { return listener.items().size() == 1 && net.openConnections() == 1; }));
+  ASSERT_TRUE(test::spinUntil([&] { return listener.items().size() == 1 && net.openConnections() == 1; }, 2000));
   listener.drop();
-  EXPECT_TRUE(spinFor(500, [&] { return net.openConnections() == 0; }));
-  spinFor(50);
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
   EXPECT_THAT(foundIps(listener.items()), ElementsAre("127.0.0.10"));
   EXPECT_EQ(net.contacted(), (QStringList{"127.0.0.10", "127.0.0.60"}));
 }
@@ -265,15 +248,15 @@ TEST(ScanNetworkDrop, AtRandomMomentsIsSafe) {
     SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
     test::StreamListener<FoundProjector> listener(
         PanasonicProtocolService(quick).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
-    spinFor(dropAfterMs, [&] { return listener.finished(); });
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
     if (listener.finished()) {
       EXPECT_THAT(foundIps(listener.items()), ElementsAre("127.0.0.3", "127.0.0.55", "127.0.0.120"));
     }
     const auto itemsAtDrop = listener.items().size();
     listener.drop();
     const int contactedAtDrop = net.connectionCount();
-    EXPECT_TRUE(spinFor(500, [&] { return net.openConnections() == 0; }));
-    spinFor(10);
+    EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+    test::spinFor(10);
     EXPECT_EQ(net.connectionCount(), contactedAtDrop);
     EXPECT_EQ(listener.items().size(), itemsAtDrop);
   }

@@ -56,7 +56,7 @@ TEST(TelemetryDisplayRules, TextFields) {
       {"runtime", "RTMS1=ER401", runtime, "-"},
       {"intakeTemp", "+025.0/077.0", intake, "25.0°C"},
       {"exhaustTemp", "+035.5/095.9", exhaust, "35.5°C"},
-      {"intakeTemp", "25", intake, "25"},     // a reply without "/" is shown as received
+      {"intakeTemp", "25", intake, "25"},       // a reply without "/" is shown as received
       {"intakeTemp", "+0/077.0", intake, "-"},  // no reading left once sign and zero are dropped
       {"intakeTemp", "/077.0", intake, "-"},
       {"acVoltage", "VMOI2=+00230", voltage, "230V"},
@@ -80,10 +80,14 @@ TEST(TelemetryDisplayRules, TextFields) {
 // The one exception: "ER401" for the signal is how a projector without a signal answers.
 TEST(TelemetryDisplayRules, FailedQueriesShowADash) {
   const std::pair<const char*, Field> fields[] = {
-      {"serialNumber", &ProjectorNode::serialNumber}, {"input", &ProjectorNode::input},
-      {"signal", &ProjectorNode::signal},             {"runtime", &ProjectorNode::runtime},
-      {"intakeTemp", &ProjectorNode::intakeTemp},     {"exhaustTemp", &ProjectorNode::exhaustTemp},
-      {"acVoltage", &ProjectorNode::acVoltage},       {"errors", &ProjectorNode::errors},
+      {"serialNumber", &ProjectorNode::serialNumber},
+      {"input", &ProjectorNode::input},
+      {"signal", &ProjectorNode::signal},
+      {"runtime", &ProjectorNode::runtime},
+      {"intakeTemp", &ProjectorNode::intakeTemp},
+      {"exhaustTemp", &ProjectorNode::exhaustTemp},
+      {"acVoltage", &ProjectorNode::acVoltage},
+      {"errors", &ProjectorNode::errors},
   };
   const QString failures[] = {"Timeout", "Error: Invalid Handshake", "ER401", "ER402", "ERRA", "", "Some Error"};
   for (const auto& [key, field] : fields) {

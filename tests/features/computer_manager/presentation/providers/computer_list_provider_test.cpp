@@ -340,7 +340,7 @@ TEST_F(ComputerListTest, ShutdownCredentialsComeFromASafeAuthFileOnly) {
   struct Case {
     const char* name;
     std::optional<QFileDevice::Permissions> file;  // none: no file
-    std::optional<QStringList> arguments;           // none: nothing run
+    std::optional<QStringList> arguments;          // none: nothing run
     QStringList logged;
   };
   const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

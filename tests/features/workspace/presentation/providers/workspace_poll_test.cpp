@@ -213,9 +213,16 @@ TEST(PollTest, ProbeAnsweredButEveryQueryFailedIsOfflineForThePass) {
   const ProjectorNode good = *h.byId("p");
   ASSERT_EQ(good.serialNumber, QStringLiteral("SH1234567"));
   const std::pair<const char*, QByteArray> failing[] = {
-      {"QSN", "00ER401\r"},       {"QPW", "\r"},              {"QSH", "00ER402\r"}, {"QIN", "00HD1"},  // no CR
-      {"QVX:NSGS1", "00ER401\r"}, {"QVX:RTMS1", "00ERRA\r"},  {"QTM:0", "\r"},      {"QTM:1", "00ER401\r"},
-      {"QVX:VMOI2", "00Error\r"}, {"QVX:ERRS2", "00ER401\r"},
+      {"QSN", "00ER401\r"},
+      {"QPW", "\r"},
+      {"QSH", "00ER402\r"},
+      {"QIN", "00HD1"},  // no CR
+      {"QVX:NSGS1", "00ER401\r"},
+      {"QVX:RTMS1", "00ERRA\r"},
+      {"QTM:0", "\r"},
+      {"QTM:1", "00ER401\r"},
+      {"QVX:VMOI2", "00Error\r"},
+      {"QVX:ERRS2", "00ER401\r"},
   };
   for (const auto& [command, raw] : failing) fake->setRawReply(QString::fromLatin1(command), raw);
   for (int i = 0; i < 2; ++i) {
@@ -236,23 +243,7 @@ TEST(PollTest, ProbeAnsweredButEveryQueryFailedIsOfflineForThePass) {
   EXPECT_EQ(h.messages(), (QStringList{"Went offline", "Came online"}));
 }
 
-// An empty power or shutter reply says nothing: on and closed stay on and closed.
-TEST(PollTest, EmptyPowerAndShutterRepliesKeepTheState) {
-  auto fake = startedFake(24);
-  fake->setReply(QStringLiteral("QSH"), QStringLiteral("1"));
-  WorkspaceHarness h;
-  h.ws->setNodes({nodeFor(*fake, "p")});
-  pass(h);
-  ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
-  ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  fake->setRawReply(QStringLiteral("QPW"), "\r");
-  fake->setRawReply(QStringLiteral("QSH"), "\r");
-  pass(h);
-  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
-  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
-}
-
+// A failed power or shutter query, an empty reply included, says nothing: on and closed stay.
 TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
   auto fake = startedFake(7);
   fake->setReply(QStringLiteral("QSH"), QStringLiteral("1"));
@@ -261,12 +252,15 @@ TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
   pass(h);
   ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
   ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  fake->setReply(QStringLiteral("QPW"), QStringLiteral("ER401"));
-  fake->setReply(QStringLiteral("QSH"), QStringLiteral("ER401"));
-  pass(h);
-  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
-  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+  for (const QByteArray raw : {"00ER401\r", "\r", "00ERRA\r", "001"}) {  // the last without CR: a time-out
+    SCOPED_TRACE(raw.toStdString());
+    fake->setRawReply(QStringLiteral("QPW"), raw);
+    fake->setRawReply(QStringLiteral("QSH"), raw);
+    pass(h);
+    EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+    EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+  }
 }
 
 TEST(PollTest, UnprotectedProjectorStaysUnprotected) {
