@@ -139,68 +139,46 @@ TEST(PollTest, ForeignGreetingFlipsToConnectedAndBackSilently) {
   EXPECT_TRUE(h.messages().isEmpty());
 }
 
-TEST(PollTest, HardwareErrorLoggedWhenItChanges) {
+// A real error report is logged when it changes. A failed or unsupported error query is no
+// report: "-" is shown, nothing is logged and nothing counts as a warning (status bar, card,
+// OSC), and the next real report is logged as a change from "-".
+TEST(PollTest, HardwareErrorLoggedOnlyForARealReportThatChanges) {
   auto fake = startedFake(6);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*fake, "p")});
   struct Step {
-    const char* reply;
+    QByteArray raw;  // the bytes the projector sends for "QVX:ERRS2"
     const char* shown;
     QStringList logged;
   } steps[] = {
-      {"ERRS2=", "NO ERRORS", {}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {}},
-      {"ERRS2=", "NO ERRORS", {}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
-      {"ERRS2=F01", "F01", {"Hardware error: F01"}},
+      {"00ERRS2=\r", "NO ERRORS", {}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {}},
+      {"00ERRS2=\r", "NO ERRORS", {}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"00ERRS2=F01\r", "F01", {"Hardware error: F01"}},
+      {"00ERRS2=F01", "-", {}},  // no CR: the reply wait expires ("Timeout")
+      {"00ER401\r", "-", {}},    // not supported
+      {"00ERRA\r", "-", {}},
+      {"\r", "-", {}},
+      {"00ERRS2=F01\r", "F01", {"Hardware error: F01"}},
   };
   qsizetype before = 0;
   for (const auto& s : steps) {
-    SCOPED_TRACE(s.reply);
-    fake->setReply(QStringLiteral("QVX:ERRS2"), QString::fromLatin1(s.reply));
+    SCOPED_TRACE(s.raw.toStdString());
+    fake->setRawReply(QStringLiteral("QVX:ERRS2"), s.raw);
     pass(h);
-    EXPECT_EQ(h.byId("p")->errors, QString::fromLatin1(s.shown));
+    const QString shown = QString::fromLatin1(s.shown);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+    EXPECT_EQ(h.byId("p")->errors, shown);
     EXPECT_EQ(h.messages().mid(before), s.logged);
+    EXPECT_EQ(countOscStatus(h.ws->state()).warning, shown == "-" || shown == "NO ERRORS" ? 0 : 1);
     before = h.messages().size();
   }
   const LogEvent& e = h.log().state().first();
   EXPECT_EQ(e.type(), LogEventType::hardware);
   EXPECT_EQ(e.severity(), LogSeverity::error);
   EXPECT_EQ(e.projectorName(), QStringLiteral("PT-RZ120"));
-}
-
-// A failed or unsupported error query is no error report: "-" is shown, nothing is logged and
-// nothing counts as a warning; the next real report is logged as a change from "-".
-TEST(PollTest, FailedErrorQueryShowsADashAndRaisesNoAlarm) {
-  auto fake = startedFake(9);
-  WorkspaceHarness h;
-  h.ws->setNodes({nodeFor(*fake, "p")});
-  struct Step {
-    const char* name;
-    QByteArray raw;  // the bytes the projector sends for "QVX:ERRS2"
-    const char* shown;
-    QStringList logged;
-  } steps[] = {
-      {"time-out", "00ERRS2=U22", "-", {}},  // no CR: the reply wait expires
-      {"unsupported", "00ER401\r", "-", {}},
-      {"refused", "00ERRA\r", "-", {}},
-      {"empty", "\r", "-", {}},
-      {"real report", "00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
-      {"time-out again", "00ERRS2=U22", "-", {}},
-      {"nothing wrong", "00ERRS2=\r", "NO ERRORS", {}},
-  };
-  qsizetype before = 0;
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.name);
-    fake->setRawReply(QStringLiteral("QVX:ERRS2"), s.raw);
-    pass(h);
-    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
-    EXPECT_EQ(h.byId("p")->errors, QString::fromLatin1(s.shown));
-    EXPECT_EQ(h.messages().mid(before), s.logged);
-    EXPECT_EQ(countOscStatus(h.ws->state()).warning, QString(s.shown) == "U22 LAMP" ? 1 : 0);
-    before = h.messages().size();
-  }
 }
 
 // The probe is answered and then every monitoring query after the model fails, each in one of
