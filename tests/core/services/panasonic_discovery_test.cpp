@@ -78,6 +78,14 @@ class FakeNetwork {
     for (const auto& p : _projectors) open += p->openConnections();
     return open;
   }
+  // The addresses among `found` that are this network's: the test processes of the machine
+  // share 127.0.0.0/8, and another one may listen on the same port at some other address.
+  QStringList ours(const std::vector<FoundProjector>& found) const {
+    QStringList out;
+    for (const auto& f : found)
+      if (_byIp.contains(f.value("ip"))) out << f.value("ip");
+    return out;
+  }
   int connectionCount() const {
     int count = 0;
     for (const auto& p : _projectors) count += p->connectionCount();
@@ -221,11 +229,12 @@ TEST(ScanNetworkDrop, InALaterBatchEndsItAndEmitsNothingMore) {
   // The service goes at once; the stream runs on.
   test::StreamListener<FoundProjector> listener(
       PanasonicProtocolService(kLongWaits).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
-  ASSERT_TRUE(test::spinUntil([&] { return listener.items().size() == 1 && net.openConnections() == 1; }, 2000));
+  ASSERT_TRUE(
+      test::spinUntil([&] { return !net.ours(listener.items()).isEmpty() && net.openConnections() == 1; }, 2000));
   listener.drop();
   EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
   test::spinFor(50);
-  EXPECT_THAT(foundIps(listener.items()), ElementsAre("127.0.0.10"));
+  EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.0.0.10"));
   EXPECT_EQ(net.contacted(), (QStringList{"127.0.0.10", "127.0.0.60"}));
 }
 
@@ -250,7 +259,7 @@ TEST(ScanNetworkDrop, AtRandomMomentsIsSafe) {
         PanasonicProtocolService(quick).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
     test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
     if (listener.finished()) {
-      EXPECT_THAT(foundIps(listener.items()), ElementsAre("127.0.0.3", "127.0.0.55", "127.0.0.120"));
+      EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.0.0.3", "127.0.0.55", "127.0.0.120"));
     }
     const auto itemsAtDrop = listener.items().size();
     listener.drop();
