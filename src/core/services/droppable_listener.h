@@ -14,14 +14,14 @@ namespace halvex {
 // stream in it could only be dropped between items. Here the listening frame belongs to this
 // object, and destroying the object destroys the frame and the stream wherever they stand.
 //
-// The callbacks run inside the frame: they must not destroy the listener. `onEnd` gets ""
-// when the stream ended, else the message of what it raised; it is not called when the
-// listener is destroyed first.
+// The callbacks run inside the frame: they must not destroy the listener. `onEnd` gets what
+// the stream raised (none when it simply ended); it is not called when the listener is
+// destroyed first.
 template <class T>
 class DroppableListener {
  public:
   using OnItem = std::function<void(const T&)>;
-  using OnEnd = std::function<void(const QString& error)>;
+  using OnEnd = std::function<void(std::exception_ptr error)>;
 
   DroppableListener(QCoro::AsyncGenerator<T> stream, OnItem onItem, OnEnd onEnd)
       : _stream(std::move(stream)), _onItem(std::move(onItem)), _onEnd(std::move(onEnd)) {}
@@ -33,7 +33,7 @@ class DroppableListener {
 
   // Starts listening; items and the end may arrive before this returns.
   void start() {
-    if (_frame || _started) return;
+    if (_started) return;
     _started = true;
     _frame = listen(std::move(_stream), _onItem, _onEnd, &_finished).handle;
   }
@@ -55,18 +55,15 @@ class DroppableListener {
 
   // `finished` points into the listener, which outlives the frame.
   static Frame listen(QCoro::AsyncGenerator<T> stream, OnItem onItem, OnEnd onEnd, bool* finished) {
-    QString error;
+    std::exception_ptr error;
     try {
       auto it = co_await stream.begin();
       while (it != stream.end()) {
         if (onItem) onItem(*it);
         co_await ++it;
       }
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-      if (error.isEmpty()) error = QStringLiteral("unknown error");
     } catch (...) {
-      error = QStringLiteral("unknown error");
+      error = std::current_exception();
     }
     *finished = true;
     if (onEnd) onEnd(error);
@@ -79,5 +76,18 @@ class DroppableListener {
   bool _started = false;
   bool _finished = false;
 };
+
+// The message of what a stream raised, for the operator ("" for none).
+inline QString streamErrorMessage(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+  } catch (...) {
+  }
+  return QStringLiteral("unknown error");
+}
 
 }  // namespace halvex

@@ -4,6 +4,7 @@
 #include <QUdpSocket>
 #include <memory>
 
+#include "features/computer_manager/presentation/computer_list_fakes.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "support/fake_computer_prober.h"
@@ -18,18 +19,9 @@ class ComputerViewHarness {
  public:
   ComputerViewHarness() {
     wolReceiver.bind(QHostAddress::LocalHost, 0);
-    settings.wol = {.destination = QHostAddress::LocalHost, .port = wolReceiver.localPort(), .repeatDelayMs = 1};
-    settings.clock = clock;
-    settings.processRunner = runner;
-    settings.wakePollIntervalMs = 1;
+    useComputerListFakes(settings, wolReceiver.localPort(), clock, runner, &prober);
     settings.wakePollLimitMs = 20;
-    settings.shutdownPollIntervalMs = 1;
     settings.shutdownPollLimitMs = 20;
-    settings.makeProber = [this] {
-      auto p = std::make_unique<FakeComputerProber>();
-      prober = p.get();
-      return p;
-    };
     container.overrideWith(computerListProvider,
                            [this](ProviderContainer& c) { return new ComputerListNotifier(c, settings); });
     questions = ScriptedQuestions::install(container);

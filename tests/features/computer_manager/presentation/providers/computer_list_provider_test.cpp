@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "features/computer_manager/presentation/computer_list_fakes.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_computer_prober.h"
@@ -29,16 +30,7 @@ class ComputerListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(wolReceiver.bind(QHostAddress::LocalHost, 0));
-    settings.wol = {.destination = QHostAddress::LocalHost, .port = wolReceiver.localPort(), .repeatDelayMs = 1};
-    settings.clock = clock;
-    settings.processRunner = runner;
-    settings.wakePollIntervalMs = 1;
-    settings.shutdownPollIntervalMs = 1;
-    settings.makeProber = [this] {
-      auto p = std::make_unique<FakeComputerProber>();
-      prober = p.get();
-      return p;
-    };
+    test::useComputerListFakes(settings, wolReceiver.localPort(), clock, runner, &prober);
     container.overrideWith(computerListProvider,
                            [this](ProviderContainer& c) { return new ComputerListNotifier(c, settings); });
   }

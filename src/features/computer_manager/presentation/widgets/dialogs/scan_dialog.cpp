@@ -507,7 +507,7 @@ void ScanDialog::runScan(quint64 run, QStringList addresses) {
         _results.append(hit);
         redraw();
       },
-      [this](const QString& error) { finishScan(error); });
+      [this](std::exception_ptr error) { finishScan(streamErrorMessage(error)); });
   _listener->start();
 }
 

@@ -420,13 +420,11 @@ TEST_F(ScanDialogTest, ASecondPressWhileScanningDoesNothing) {
 }
 
 TEST_F(ScanDialogTest, ClosingMidScanEndsTheScan) {
-  GTEST_SKIP() << "needs the scanner whose stream can be dropped in the middle of a batch: until then a probe "
-                  "that ends after the close resumes the destroyed scan";
   // A host that never answers keeps the batch in flight for the whole time-out.
   test::SilentLoopbackHosts silent("127.0.0.2");
   ASSERT_TRUE(silent.ok());
   auto s = settings({silent.port()}, "127.0.0.1", "127.0.0.3");
-  s.timeout = 1500ms;
+  s.timeout = 400ms;
   open(std::move(s));
   dialog->_startScan();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->calls().empty(); }, 2000));
@@ -437,7 +435,7 @@ TEST_F(ScanDialogTest, ClosingMidScanEndsTheScan) {
   QTest::qWait(1);
   EXPECT_TRUE(dialog.isNull());
   // Long enough for the probe that was cut short to have timed out and pinged.
-  QTest::qWait(2000);
+  QTest::qWait(700);
   EXPECT_TRUE(added.isEmpty());
   EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
   EXPECT_EQ(pings(), pingsBefore) << "no probe outlives the dialog";
