@@ -13,16 +13,40 @@ constexpr int kFrameMs = 30;
 constexpr int kCycle = 100;  // frames of one sweep of the indeterminate segment
 }  // namespace
 
-LinearProgress::LinearProgress(ColorRole bar, ColorRole track, QWidget* parent)
-    : QWidget(parent), _bar(std::move(bar)), _track(std::move(track)) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFixedHeight(6);
+AnimatedIndicator::AnimatedIndicator(QWidget* parent) : QWidget(parent) {
   _timer.setInterval(kFrameMs);
   connect(&_timer, &QTimer::timeout, this, [this] {
-    _phase = (_phase + 1) % kCycle;
+    advance();
     update();
   });
+}
+
+void AnimatedIndicator::updateTimer() {
+  if (isVisible() && animating())
+    _timer.start();
+  else
+    _timer.stop();
+}
+
+void AnimatedIndicator::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  updateTimer();
+}
+
+void AnimatedIndicator::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  updateTimer();
+}
+
+void AnimatedIndicator::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
+LinearProgress::LinearProgress(ColorRole bar, ColorRole track, QWidget* parent)
+    : AnimatedIndicator(parent), _bar(std::move(bar)), _track(std::move(track)) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(6);
 }
 
 void LinearProgress::setValue(std::optional<double> fraction) {
@@ -38,28 +62,7 @@ void LinearProgress::setColors(ColorRole bar, ColorRole track) {
   update();
 }
 
-void LinearProgress::updateTimer() {
-  // The animation runs only while it can be seen.
-  if (isVisible() && !_value)
-    _timer.start();
-  else
-    _timer.stop();
-}
-
-void LinearProgress::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  updateTimer();
-}
-
-void LinearProgress::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  updateTimer();
-}
-
-void LinearProgress::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) update();
-  QWidget::changeEvent(event);
-}
+void LinearProgress::advance() { _phase = (_phase + 1) % kCycle; }
 
 void LinearProgress::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -81,29 +84,11 @@ void LinearProgress::paintEvent(QPaintEvent*) {
   if (!piece.isEmpty()) p.drawRoundedRect(piece, radius, radius);
 }
 
-SmallSpinner::SmallSpinner(int size, QWidget* parent) : QWidget(parent), _size(size) {
+SmallSpinner::SmallSpinner(int size, QWidget* parent) : AnimatedIndicator(parent), _size(size) {
   setFixedSize(size, size);
-  _timer.setInterval(kFrameMs);
-  connect(&_timer, &QTimer::timeout, this, [this] {
-    _angle = (_angle + 12) % 360;
-    update();
-  });
 }
 
-void SmallSpinner::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  _timer.start();
-}
-
-void SmallSpinner::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  _timer.stop();
-}
-
-void SmallSpinner::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) update();
-  QWidget::changeEvent(event);
-}
+void SmallSpinner::advance() { _angle = (_angle + 12) % 360; }
 
 void SmallSpinner::paintEvent(QPaintEvent*) {
   QPainter p(this);

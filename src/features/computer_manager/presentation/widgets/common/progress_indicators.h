@@ -8,9 +8,28 @@
 
 namespace halvex {
 
+// A widget that moves while it is shown: the frame timer runs only while it can be seen and
+// `animating()` says so; colours are read when painting.
+class AnimatedIndicator : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AnimatedIndicator(QWidget* parent = nullptr);
+
+ protected:
+  virtual bool animating() const { return true; }
+  virtual void advance() = 0;
+  void updateTimer();
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QTimer _timer;
+};
+
 // A thin bar: the fraction done, or a moving segment while there is no value yet. Colours
 // are read when painting, so they follow the theme.
-class LinearProgress : public QWidget {
+class LinearProgress : public AnimatedIndicator {
   Q_OBJECT
  public:
   using ColorRole = std::function<QColor()>;
@@ -27,22 +46,18 @@ class LinearProgress : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  bool animating() const override { return !_value; }
+  void advance() override;
 
  private:
-  void updateTimer();
-
   ColorRole _bar;
   ColorRole _track;
   std::optional<double> _value;
-  QTimer _timer;
   int _phase = 0;
 };
 
 // A small turning arc in the primary colour.
-class SmallSpinner : public QWidget {
+class SmallSpinner : public AnimatedIndicator {
   Q_OBJECT
  public:
   explicit SmallSpinner(int size = 16, QWidget* parent = nullptr);
@@ -50,13 +65,10 @@ class SmallSpinner : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void advance() override;
 
  private:
   int _size;
-  QTimer _timer;
   int _angle = 0;
 };
 

@@ -47,6 +47,18 @@ void setTextColor(QWidget* w, const QColor& color) {
   w->setPalette(pal);
 }
 
+// A tab's page: its information line, then what the tab adds.
+std::pair<QWidget*, QVBoxLayout*> tabPage(QWidget* parent, const QString& info) {
+  auto* page = new QWidget(parent);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  auto* line = plainLabel(info, page);
+  line->setObjectName(QStringLiteral("info"));
+  column->addWidget(line);
+  return {page, column};
+}
+
 QString macText(const NetworkScanService& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
 
 // The tiles of the results list: check box, address in bold, "address | MAC: ..." under it
@@ -228,13 +240,7 @@ ScanDialog::~ScanDialog() {
 }
 
 QWidget* ScanDialog::buildRangeTab() {
-  auto* page = new QWidget(this);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  auto* info = plainLabel(QStringLiteral("按指定 IP 范围精确扫描"), page);
-  info->setObjectName(QStringLiteral("info"));
-  column->addWidget(info);
+  auto [page, column] = tabPage(this, QStringLiteral("按指定 IP 范围精确扫描"));
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   const auto field = [page](const QString& caption, const QString& text, const char* name) {
@@ -266,13 +272,7 @@ QWidget* ScanDialog::buildRangeTab() {
 }
 
 QWidget* ScanDialog::buildAutoTab() {
-  auto* page = new QWidget(this);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  auto* info = plainLabel(QStringLiteral("自动扫描所选网卡下的全部可用 IP"), page);
-  info->setObjectName(QStringLiteral("info"));
-  column->addWidget(info);
+  auto [page, column] = tabPage(this, QStringLiteral("自动扫描所选网卡下的全部可用 IP"));
   auto* status = new QHBoxLayout;
   status->setSpacing(8);
   _interfaceSpinner = new SmallSpinner(16, page);
