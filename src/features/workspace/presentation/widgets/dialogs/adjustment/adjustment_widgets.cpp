@@ -42,9 +42,13 @@ double AdjustmentSlider::valueAt(int position) const {
 
 double AdjustmentSlider::currentValue() const { return valueAt(value()); }
 
-void AdjustmentSlider::showValue(double v) {
+int AdjustmentSlider::positionFor(double v) const {
   const double clamped = std::clamp(std::isfinite(v) ? v : _min, _min, _max);
-  const int position = static_cast<int>(roundHalfAwayFromZero((clamped - _min) / (_max - _min) * _divisions));
+  return static_cast<int>(roundHalfAwayFromZero((clamped - _min) / (_max - _min) * _divisions));
+}
+
+void AdjustmentSlider::showValue(double v) {
+  const int position = positionFor(v);
   if (position == value()) return;
   _syncing = true;
   setValue(position);

@@ -31,6 +31,8 @@ class AdjustmentSlider : public QSlider {
   void showValue(double value);
   double currentValue() const;
   double valueAt(int position) const;
+  // The handle position that shows `value` (clamped into the range).
+  int positionFor(double value) const;
   void setTint(const QColor& color);
 
   std::function<void(double)> onChanged;
