@@ -92,9 +92,13 @@ void CornerCorrectionCanvas::changed() {
   if (auto call = onChanged) call();
 }
 
-void CornerCorrectionCanvas::commitSelected() {
+void CornerCorrectionCanvas::commitSelected(const std::vector<Corner>& alsoMoved) {
   CommandPairs pairs;
-  for (Corner c : _selected) {
+  std::vector<Corner> corners = _selected;
+  for (Corner c : alsoMoved) {
+    if (std::find(corners.begin(), corners.end(), c) == corners.end()) corners.push_back(c);
+  }
+  for (Corner c : corners) {
     for (auto& pair : _commandsFor(*_state, c)) pairs.push_back(std::move(pair));
   }
   if (pairs.empty()) return;
@@ -250,7 +254,10 @@ void CornerCorrectionCanvas::_startKeyMovement(int key) {
 
 void CornerCorrectionCanvas::_applyStep(QPointF delta) {
   if (!isVisible() || _selected.empty()) return;
-  for (Corner c : _selected) _applyCornerPosition(*_state, c, _positionOf(*_state, c) + delta);
+  for (Corner c : _selected) {
+    _applyCornerPosition(*_state, c, _positionOf(*_state, c) + delta);
+    if (_activeKey && std::find(_keyMoved.begin(), _keyMoved.end(), c) == _keyMoved.end()) _keyMoved.push_back(c);
+  }
   changed();
 }
 
@@ -258,7 +265,8 @@ void CornerCorrectionCanvas::_stopKeyMovement(bool commit) {
   if (_keyDelayTimer) _keyDelayTimer->stop();
   if (_keyRepeatTimer) _keyRepeatTimer->stop();
   _activeKey.reset();
-  if (commit) commitSelected();
+  const std::vector<Corner> moved = std::exchange(_keyMoved, {});
+  if (commit) commitSelected(moved);
 }
 
 void CornerCorrectionCanvas::focusOutEvent(QFocusEvent* event) {

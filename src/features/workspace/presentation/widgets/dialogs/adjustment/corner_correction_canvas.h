@@ -62,7 +62,7 @@ class CornerCorrectionCanvas : public QWidget {
   bool isSelected(Corner corner) const;
   void select(Corner corner, bool multi);
   void changed();
-  void commitSelected();
+  void commitSelected(const std::vector<Corner>& alsoMoved = {});
   void _onHandleTap(Corner corner, bool multi);
   void _onHandleDoubleTap(Corner corner);
   void _onHandlePanStart(Corner corner, bool multi);
@@ -81,6 +81,9 @@ class CornerCorrectionCanvas : public QWidget {
   std::optional<Corner> _lastTapCorner;
   std::optional<qint64> _lastTapTime;  // monotonic, µs
   std::optional<int> _activeKey;
+  // Corners the held key has moved, so that its release sends them even when they have left
+  // the selection meanwhile.
+  std::vector<Corner> _keyMoved;
   // The press under way: on a handle or not, and whether it has become a drag.
   bool _pressing = false;
   std::optional<Corner> _pressCorner;

@@ -21,6 +21,9 @@
 #include <functional>
 #include <memory>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace halvex::test {
 
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
