@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/workspace/presentation/widgets/common/control_timer.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "features/workspace/presentation/widgets/common/control_timer.h"
 
 namespace halvex::test {
 

@@ -1,8 +1,5 @@
 #include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
@@ -12,9 +9,11 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/workspace/presentation/widgets/common/control_timer.h"
-
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
+
+#include "features/workspace/presentation/widgets/common/control_timer.h"
 
 class QLineEdit;
 

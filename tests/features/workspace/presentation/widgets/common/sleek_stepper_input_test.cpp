@@ -1,3 +1,5 @@
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +8,6 @@
 #include <QTest>
 
 #include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
 #include "support/gui_fake_control_timers.h"
 
 namespace halvex {
@@ -18,8 +19,8 @@ using test::FakeControlTimers;
 struct Field {
   Field(const char* value, double min, double max, double step) {
     window.resize(300, 100);
-    stepper = new SleekStepperInput(QString::fromUtf8(value), min, max, step,
-                                    [this](QString t) { reports.append(t); }, &window);
+    stepper = new SleekStepperInput(
+        QString::fromUtf8(value), min, max, step, [this](QString t) { reports.append(t); }, &window);
     stepper->setTimerFactory(timers.factory());
     other = new QLineEdit(&window);
     other->move(100, 0);
@@ -58,9 +59,9 @@ TEST(NumberTextTest, ReadsOnlyFiniteDecimalNumbers) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"12", 12},  {" +5000 ", 5000}, {"-0.2", -0.2}, {"+-3", -3}, {"1e4", 10000}, {".5", 0.5},
-      {"", {}},    {"   ", {}},      {"+", {}},      {"abc", {}}, {"1,5", {}},   {"0x10", {}},
-      {"inf", {}}, {"-inf", {}},     {"nan", {}},    {"1e400", {}},
+      {"12", 12},  {" +5000 ", 5000}, {"-0.2", -0.2}, {"+-3", -3},   {"1e4", 10000}, {".5", 0.5},
+      {"", {}},    {"   ", {}},       {"+", {}},      {"abc", {}},   {"1,5", {}},    {"0x10", {}},
+      {"inf", {}}, {"-inf", {}},      {"nan", {}},    {"1e400", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
@@ -70,7 +71,7 @@ TEST(NumberTextTest, FormatsWholeNumbersBareAndOthersWithOneDecimal) {
     double value;
     const char* text;
   } cases[] = {
-      {3200, "3200"}, {-12, "-12"}, {1.5, "1.5"}, {-0.2, "-0.2"}, {2.0, "2"},     {2.04, "2"},
+      {3200, "3200"}, {-12, "-12"}, {1.5, "1.5"},    {-0.2, "-0.2"},    {2.0, "2"},    {2.04, "2"},
       {-0.04, "0"},   {0, "0"},     {12.25, "12.3"}, {-12.25, "-12.3"}, {0.15, "0.1"}, {16.5, "16.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), QString::fromUtf8(c.text)) << c.value;
@@ -78,30 +79,26 @@ TEST(NumberTextTest, FormatsWholeNumbersBareAndOthersWithOneDecimal) {
 
 TEST(StepperFieldTest, CommitSnapsClampsOrRestoresTheOwnersValue) {
   const struct {
+    const char* shown;
+    double min, max, step;
     const char* typed;
     const char* reported;
-  } kelvin[] = {
-      {"3250", "3300"}, {"+5000", "5000"}, {"99999", "13000"}, {"3149", "3200"}, {"-5", "3200"},
-      {"abc", "6500"},  {"", "6500"},      {"inf", "6500"},    {"nan", "6500"},  {"1e4", "10000"},
+  } cases[] = {
+      {"6500", 3200, 13000, 100, "3250", "3300"},   {"6500", 3200, 13000, 100, "+5000", "5000"},
+      {"6500", 3200, 13000, 100, "99999", "13000"}, {"6500", 3200, 13000, 100, "3149", "3200"},
+      {"6500", 3200, 13000, 100, "-5", "3200"},     {"6500", 3200, 13000, 100, "abc", "6500"},
+      {"6500", 3200, 13000, 100, "", "6500"},       {"6500", 3200, 13000, 100, "inf", "6500"},
+      {"6500", 3200, 13000, 100, "nan", "6500"},    {"6500", 3200, 13000, 100, "1e4", "10000"},
+      {"1.5", 0.7, 16.5, 0.1, "1.55", "1.6"},       {"1.5", 0.7, 16.5, 0.1, "2.0", "2"},
+      {"1.5", 0.7, 16.5, 0.1, "0.04", "0.7"},       {"1.5", 0.7, 16.5, 0.1, "16.56", "16.5"},
   };
-  for (const auto& c : kelvin) {
-    Field f("6500", 3200, 13000, 100);
+  for (const auto& c : cases) {
+    Field f(c.shown, c.min, c.max, c.step);
     ASSERT_TRUE(f.active);
     f.type(QString::fromUtf8(c.typed));
     f.enter();
     EXPECT_EQ(f.reports, QStringList{QString::fromUtf8(c.reported)}) << c.typed;
     EXPECT_EQ(f.stepper->text(), QString::fromUtf8(c.reported)) << c.typed;
-  }
-  const struct {
-    const char* typed;
-    const char* reported;
-  } ratio[] = {{"1.55", "1.6"}, {"2.0", "2"}, {"0.04", "0.7"}, {"16.56", "16.5"}};
-  for (const auto& c : ratio) {
-    Field f("1.5", 0.7, 16.5, 0.1);
-    ASSERT_TRUE(f.active);
-    f.type(QString::fromUtf8(c.typed));
-    f.enter();
-    EXPECT_EQ(f.reports, QStringList{QString::fromUtf8(c.reported)}) << c.typed;
   }
 }
 
@@ -125,7 +122,7 @@ TEST(StepperFieldTest, ButtonsStepUnsnappedAndClamp) {
     int direction;
     const char* reported;
   } cases[] = {
-      {"1.5", +1, "1.6"}, {"16.5", +1, "16.5"}, {"1.9", +1, "2"}, {"1.54", +1, "1.6"},
+      {"1.5", +1, "1.6"}, {"16.5", +1, "16.5"}, {"1.9", +1, "2"},   {"1.54", +1, "1.6"},
       {"", -1, "0.7"},    {"abc", -1, "0.7"},   {"0.8", -1, "0.7"}, {"0.7", -1, "0.7"},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/services/panasonic_protocol_service.h"
-#include "features/workspace/domain/projector_node.h"
-
 #include <QCoro/QCoroTask>
 #include <QStringList>
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "core/platform/clock.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "features/workspace/presentation/widgets/common/control_timer.h"
-
-#include <memory>
 
 namespace halvex {
 

@@ -1,23 +1,25 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
-
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
 
 namespace halvex {
 
@@ -31,6 +33,7 @@ AdjustmentSlider::AdjustmentSlider(double min, double max, int divisions, QWidge
   setTickPosition(QSlider::NoTicks);
   setTracking(true);
   setMinimumWidth(120);
+  setMinimumHeight(22);
   connect(this, &QSlider::valueChanged, this, &AdjustmentSlider::moved);
   connect(this, &QSlider::sliderReleased, this, [this] { report(onChangeEnd, currentValue()); });
 }
@@ -56,9 +59,47 @@ void AdjustmentSlider::showValue(double v) {
 }
 
 void AdjustmentSlider::setTint(const QColor& color) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Highlight, color);
-  setPalette(pal);
+  _tint = color;
+  update();
+}
+
+void AdjustmentSlider::paintEvent(QPaintEvent*) {
+  // Drawn over the style's own handle box, so the pointer takes the handle where it is seen.
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  const ColorScheme& c = AppTheme::current();
+  QColor active = _tint.isValid() ? _tint : c.primary;
+  QColor rest = c.outlineVariant;
+  if (!isEnabled()) {
+    active = c.onSurface;
+    active.setAlphaF(0.38f);
+    rest.setAlphaF(0.5f);
+  }
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double half = handle.width() / 2.0;
+  const double cy = height() / 2.0;
+  const double x = handle.center().x() + 0.5;
+  p.setPen(Qt::NoPen);
+  p.setBrush(rest);
+  p.drawRoundedRect(QRectF(half, cy - 2, width() - 2 * half, 4), 2, 2);
+  p.setBrush(active);
+  p.drawRoundedRect(QRectF(half, cy - 2, std::max(0.0, x - half), 4), 2, 2);
+  if (hasFocus() && isEnabled()) {
+    QColor ring = active;
+    ring.setAlphaF(0.25f);
+    p.setBrush(ring);
+    p.drawEllipse(QPointF(x, cy), 11, 11);
+  }
+  p.setPen(QPen(c.surfaceContainerHigh, 2));
+  p.setBrush(active);
+  p.drawEllipse(QPointF(x, cy), isSliderDown() ? 8 : 7, isSliderDown() ? 8 : 7);
+}
+
+void AdjustmentSlider::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) update();
+  QSlider::changeEvent(event);
 }
 
 void AdjustmentSlider::report(const std::function<void(double)>& callback, double v) {
@@ -95,12 +136,15 @@ SliderStepperRow::SliderStepperRow(const QString& caption, Caption placement, do
                                    int divisions, QWidget* parent)
     : QWidget(parent) {
   _slider = new AdjustmentSlider(min, max, divisions, this);
-  _stepper = new SleekStepperInput(formatNumber(min), min, max, step, [this](QString text) {
-    const auto v = readNumber(text);
-    if (!v) return;
-    if (auto changed = onChanged) changed(*v);
-    if (auto ended = onChangeEnd) ended(*v);
-  }, this);
+  _stepper = new SleekStepperInput(
+      formatNumber(min), min, max, step,
+      [this](QString text) {
+        const auto v = readNumber(text);
+        if (!v) return;
+        if (auto changed = onChanged) changed(*v);
+        if (auto ended = onChangeEnd) ended(*v);
+      },
+      this);
   _slider->onChanged = [this](double v) {
     if (auto changed = onChanged) changed(v);
   };
@@ -271,25 +315,46 @@ void BusyIndicator::paintEvent(QPaintEvent*) {
 
 // ---- helpers
 
+QToolButton* iconButton(const QString& icon, const QColor& color, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setIcon(tintedIcon(icon, color, 20));
+  button->setIconSize(QSize(20, 20));
+  button->setFixedSize(32, 32);
+  return button;
+}
+
 QAbstractButton* addHeaderCloseButton(DialogFrame* dialog) {
-  auto* close = new QToolButton(dialog);
+  auto* close = iconButton(QStringLiteral("close"), AppTheme::current().onSurfaceVariant, dialog);
   close->setObjectName(QStringLiteral("DialogClose"));
-  close->setAutoRaise(true);
-  close->setCursor(Qt::PointingHandCursor);
-  close->setFocusPolicy(Qt::NoFocus);
-  close->setIcon(tintedIcon(QStringLiteral("close"), AppTheme::current().onSurfaceVariant, 20));
-  close->setIconSize(QSize(20, 20));
-  close->setFixedSize(32, 32);
   close->setToolTip(QStringLiteral("关闭"));
   QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
   dialog->headerLayout()->addWidget(close, 0, Qt::AlignTop);
   return close;
 }
 
+void styleTabs(QTabWidget* tabs) {
+  const ColorScheme& c = AppTheme::current();
+  tabs->setDocumentMode(true);
+  // On the bar alone: a style sheet on the tab widget would reach every control of the pages.
+  tabs->tabBar()->setDrawBase(false);
+  tabs->tabBar()->setStyleSheet(
+      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %2;"
+                     "padding:8px 20px;font-size:14px;}"
+                     "QTabBar::tab:hover{color:%3;}"
+                     "QTabBar::tab:selected{color:%4;border-bottom:2px solid %4;}")
+          .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), c.onSurface.name(), c.primary.name()));
+}
+
 QLabel* dimmedNotice(const QString& text, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
+  QFont f = label->font();
+  f.setPixelSize(14);
+  label->setFont(f);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   QPalette pal = label->palette();

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "features/workspace/presentation/widgets/common/control_timer.h"
-
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
 #include <QSlider>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
 
+#include "features/workspace/presentation/widgets/common/control_timer.h"
+
 class QButtonGroup;
+class QTabWidget;
+class QToolButton;
 class QTimer;
 
 namespace halvex {
@@ -40,6 +41,8 @@ class AdjustmentSlider : public QSlider {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void moved(int position);
@@ -47,6 +50,7 @@ class AdjustmentSlider : public QSlider {
 
   double _min, _max;
   int _divisions;
+  QColor _tint;
   bool _syncing = false;
   bool _inPress = false;
   bool _changedInPress = false;
@@ -136,12 +140,17 @@ class BusyIndicator : public QWidget {
   int _angle = 0;
 };
 
+// A small flat button showing one of our icons; it takes no focus.
+QToolButton* iconButton(const QString& icon, const QColor& color, QWidget* parent);
 // The close button at the right of a dialog's title; it closes the dialog as cancel does.
 QAbstractButton* addHeaderCloseButton(DialogFrame* dialog);
 // Centred, dimmed plain text (a disabled mode's notice).
 QLabel* dimmedNotice(const QString& text, QWidget* parent);
 // A caption in plain text; bold for headings.
 QLabel* captionLabel(const QString& text, bool bold, QWidget* parent);
+// Tabs as text with the chosen one underlined in the primary colour (again after a theme
+// change).
+void styleTabs(QTabWidget* tabs);
 // A busy indicator centred in a page of its own.
 QWidget* busyPage(QWidget* parent);
 

@@ -1,11 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_dialog.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +12,13 @@
 #include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 
 namespace halvex {
 
@@ -68,8 +67,8 @@ class KelvinSlider : public AdjustmentSlider {
     const QRectF bar(half, cy - 5, width() - 2 * half, 10);
     QLinearGradient g(bar.topLeft(), bar.topRight());
     static const std::pair<double, QRgb> stops[] = {{0.0, 0xFFFF9329},   {0.133, 0xFFFFBE70}, {0.235, 0xFFFFE4B4},
-                                                     {0.337, 0xFFFFFEFA}, {0.49, 0xFFCADBFF},  {0.694, 0xFFBECFFF},
-                                                     {1.0, 0xFFB6C8FF}};
+                                                    {0.337, 0xFFFFFEFA}, {0.49, 0xFFCADBFF},  {0.694, 0xFFBECFFF},
+                                                    {1.0, 0xFFB6C8FF}};
     for (const auto& [at, rgb] : stops) g.setColorAt(at, QColor::fromRgba(rgb));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
@@ -185,37 +184,24 @@ class ColorTile : public QWidget {
 };
 
 ColorCorrectionDialog::ColorCorrectionDialog(QWidget* from, ProjectorNode node, AdjustmentDialogSettings settings)
-    : DialogFrame(from, QStringLiteral("色彩校正 - ") + node.ipAddress, QSize(520, 660)),
-      _link(node, settings.timeouts),
-      _settings(std::move(settings)) {
+    : AdjustmentDialog(from, QStringLiteral("色彩校正 - ") + node.ipAddress, QSize(520, 660), node,
+                       std::move(settings)) {
   setObjectName(QStringLiteral("ColorCorrectionDialog"));
-  setFixedSize(520, 660);
-  setFocusPolicy(Qt::ClickFocus);
-  addHeaderCloseButton(this);
   _tabs = new QTabWidget(this);
-  _tabs->setDocumentMode(true);
+  styleTabs(_tabs);
   _tabs->addTab(_buildMatchTab(), QStringLiteral("色彩匹配"));
   _tabs->addTab(_buildTempTab(), QStringLiteral("色温"));
   bodyLayout()->addWidget(_tabs, 1);
-  if (_settings.timers) {
-    for (auto* stepper : findChildren<SleekStepperInput*>()) stepper->setTimerFactory(_settings.timers);
-  }
+  useSettingsTimers();
   _render();
   _loadValues();
 }
 
 ColorCorrectionDialog::~ColorCorrectionDialog() = default;
 
-void ColorCorrectionDialog::showEvent(QShowEvent* event) {
-  DialogFrame::showEvent(event);
-  // Not the first field: a focused field would not show the values the load brings.
-  setFocus(Qt::OtherFocusReason);
-}
-
-void ColorCorrectionDialog::done(int result) {
-  _closing = true;
-  DialogFrame::done(result);
-  deleteLater();
+void ColorCorrectionDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) styleTabs(_tabs);
+  DialogFrame::changeEvent(event);
 }
 
 QWidget* ColorCorrectionDialog::_buildMatchTab() {
@@ -225,8 +211,8 @@ QWidget* ColorCorrectionDialog::_buildMatchTab() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 12, 0, 0);
   column->setSpacing(12);
-  _methodSelector = new SegmentedSelector({QStringLiteral("关闭"), QStringLiteral("3色"), QStringLiteral("7色")}, false,
-                                          page);
+  _methodSelector =
+      new SegmentedSelector({QStringLiteral("关闭"), QStringLiteral("3色"), QStringLiteral("7色")}, false, page);
   _methodSelector->onChosen = [this](int i) { _setMethod(i); };
   column->addWidget(_methodSelector);
   _matchPages = new QStackedWidget(page);
@@ -282,11 +268,12 @@ QWidget* ColorCorrectionDialog::_buildTempTab() {
   auto* kelvinRow = new QHBoxLayout;
   kelvinRow->addWidget(captionLabel(QStringLiteral("色温"), true, _customBox));
   kelvinRow->addStretch(1);
-  _kelvinField = new SleekStepperInput(QString::number(_values.kelvin), kKelvinMin, kKelvinMax, 100,
-                                       [this](QString text) {
-                                         if (const auto v = readNumber(text)) _setKelvin(*v, true);
-                                       },
-                                       _customBox);
+  _kelvinField = new SleekStepperInput(
+      QString::number(_values.kelvin), kKelvinMin, kKelvinMax, 100,
+      [this](QString text) {
+        if (const auto v = readNumber(text)) _setKelvin(*v, true);
+      },
+      _customBox);
   kelvinRow->addWidget(_kelvinField);
   kelvinRow->addWidget(captionLabel(QStringLiteral("K"), false, _customBox));
   custom->addLayout(kelvinRow);
@@ -357,11 +344,6 @@ QCoro::Task<> ColorCorrectionDialog::_loadValues() {
   _values = _applyColorReplies(_values, replies);
   _loading = false;
   _render();
-}
-
-void ColorCorrectionDialog::_send(const QString& command) {
-  if (_closing) return;
-  _link.send(command);
 }
 
 void ColorCorrectionDialog::_render() {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_exchange.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_rules.h"
-
 #include <QList>
+
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_rules.h"
 
 class QComboBox;
 class QStackedWidget;
@@ -23,7 +21,7 @@ class SliderStepperRow;
 // Colour matching (off, three or seven colours) and colour temperature with the white
 // balance of the user presets, for one projector. Reads every value once when it opens,
 // sends each change when the operator finishes it, and forgets everything when it closes.
-class ColorCorrectionDialog : public DialogFrame {
+class ColorCorrectionDialog : public AdjustmentDialog {
   Q_OBJECT
  public:
   ColorCorrectionDialog(QWidget* from, ProjectorNode node, AdjustmentDialogSettings settings = {});
@@ -45,15 +43,12 @@ class ColorCorrectionDialog : public DialogFrame {
   QWidget* customControls() const { return _customBox; }
   QWidget* balanceControls() const { return _balanceBox; }
 
-  void done(int result) override;
-
  protected:
-  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QCoro::Task<> _loadValues();
   void _render();
-  void _send(const QString& command);
   void _setMethod(int n);
   void _colorDragged(bool sevenColors, const QString& name, int channel, double v);
   void _colorReleased(bool sevenColors, const QString& name);
@@ -62,11 +57,8 @@ class ColorCorrectionDialog : public DialogFrame {
   QWidget* _buildMatchTab();
   QWidget* _buildTempTab();
 
-  AdjustmentLink _link;
-  AdjustmentDialogSettings _settings;
   ColorValues _values;
   bool _loading = true;
-  bool _closing = false;
 
   QTabWidget* _tabs;
   QList<QStackedWidget*> _loadingStacks;

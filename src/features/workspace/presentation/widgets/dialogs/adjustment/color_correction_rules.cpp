@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_rules.h"
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 
@@ -46,8 +46,8 @@ QString tempModeCaption(TempMode mode) {
 }
 
 const QStringList& colorNames() {
-  static const QStringList names = {QStringLiteral("Red"),     QStringLiteral("Green"),  QStringLiteral("Blue"),
-                                    QStringLiteral("Cyan"),    QStringLiteral("Magenta"), QStringLiteral("Yellow"),
+  static const QStringList names = {QStringLiteral("Red"),  QStringLiteral("Green"),   QStringLiteral("Blue"),
+                                    QStringLiteral("Cyan"), QStringLiteral("Magenta"), QStringLiteral("Yellow"),
                                     QStringLiteral("White")};
   return names;
 }
@@ -64,11 +64,12 @@ QColor _swatchFor(const QString& name) {
 
 const QStringList& colorQueries() {
   static const QStringList queries = {
-      QStringLiteral("QVX:CMAI0"), QStringLiteral("QMR"),       QStringLiteral("QMG"),       QStringLiteral("QMB"),
-      QStringLiteral("QVX:C7CS0"), QStringLiteral("QVX:C7CS1"), QStringLiteral("QVX:C7CS2"), QStringLiteral("QVX:C7CS3"),
-      QStringLiteral("QVX:C7CS4"), QStringLiteral("QVX:C7CS5"), QStringLiteral("QVX:C7CS6"), QStringLiteral("QTE"),
-      QStringLiteral("QHR"),       QStringLiteral("QHG"),       QStringLiteral("QHB"),       QStringLiteral("QOR"),
-      QStringLiteral("QOG"),       QStringLiteral("QOB")};
+      QStringLiteral("QVX:CMAI0"), QStringLiteral("QMR"),       QStringLiteral("QMG"),
+      QStringLiteral("QMB"),       QStringLiteral("QVX:C7CS0"), QStringLiteral("QVX:C7CS1"),
+      QStringLiteral("QVX:C7CS2"), QStringLiteral("QVX:C7CS3"), QStringLiteral("QVX:C7CS4"),
+      QStringLiteral("QVX:C7CS5"), QStringLiteral("QVX:C7CS6"), QStringLiteral("QTE"),
+      QStringLiteral("QHR"),       QStringLiteral("QHG"),       QStringLiteral("QHB"),
+      QStringLiteral("QOR"),       QStringLiteral("QOG"),       QStringLiteral("QOB")};
   return queries;
 }
 
@@ -166,7 +167,8 @@ QString _whLowCommand(int channel, int v) {
 int _whLowDragValue(double v) {
   const qint64 rounded = roundHalfAwayFromZero(v);
   if (v >= -3 && v <= 3) return 0;
-  return static_cast<int>(std::clamp<qint64>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<qint64>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace halvex

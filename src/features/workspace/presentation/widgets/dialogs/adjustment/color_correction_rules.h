@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <map>
 #include <optional>
@@ -27,8 +26,9 @@ QColor _swatchFor(const QString& name);
 
 struct ColorValues {
   int method = 0;  // 0 off, 1 three colours, 2 seven colours
-  std::map<QString, Rgb> colors3 = {
-      {QStringLiteral("Red"), {2048, 0, 0}}, {QStringLiteral("Green"), {0, 2048, 0}}, {QStringLiteral("Blue"), {0, 0, 2048}}};
+  std::map<QString, Rgb> colors3 = {{QStringLiteral("Red"), {2048, 0, 0}},
+                                    {QStringLiteral("Green"), {0, 2048, 0}},
+                                    {QStringLiteral("Blue"), {0, 0, 2048}}};
   std::map<QString, Rgb> colors7 = {
       {QStringLiteral("Red"), {2048, 0, 0}},        {QStringLiteral("Green"), {0, 2048, 0}},
       {QStringLiteral("Blue"), {0, 0, 2048}},       {QStringLiteral("Cyan"), {0, 2048, 2048}},

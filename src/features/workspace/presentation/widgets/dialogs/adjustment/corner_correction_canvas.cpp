@@ -1,14 +1,13 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
 
-#include "core/theme/app_theme.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
+
+#include "core/theme/app_theme.h"
 
 namespace halvex {
 
@@ -42,7 +41,9 @@ void CornerCorrectionCanvas::setTimerFactory(ControlTimerFactory factory) {
   _timers = factory ? std::move(factory) : preciseControlTimers();
 }
 
-void CornerCorrectionCanvas::setClock(std::shared_ptr<Clock> clock) { _clock = clock ? std::move(clock) : systemClock(); }
+void CornerCorrectionCanvas::setClock(std::shared_ptr<Clock> clock) {
+  _clock = clock ? std::move(clock) : systemClock();
+}
 
 // ---- geometry
 

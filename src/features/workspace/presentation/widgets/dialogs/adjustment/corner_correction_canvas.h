@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/platform/clock.h"
-#include "features/workspace/presentation/widgets/common/control_timer.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
-
 #include <QWidget>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "core/platform/clock.h"
+#include "features/workspace/presentation/widgets/common/control_timer.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
 
 namespace halvex {
 

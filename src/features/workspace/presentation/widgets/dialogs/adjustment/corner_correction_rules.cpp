@@ -1,12 +1,11 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
 
-#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-
 #include <Qt>
-
 #include <algorithm>
 #include <cmath>
+
+#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
 
 namespace halvex {
 
@@ -35,10 +34,10 @@ struct CodeField {
 };
 
 const CodeField kCodes[] = {
-    {"GMFI1", &CornerState::ulY},        {"GMFI2", &CornerState::urY},       {"GMFI3", &CornerState::llY},
-    {"GMFI4", &CornerState::lrY},        {"GMFI6", &CornerState::ulX},       {"GMFI7", &CornerState::urX},
-    {"GMFI8", &CornerState::llX},        {"GMFI9", &CornerState::lrX},       {"GMFI5", &CornerState::linearityV},
-    {"GMFIA", &CornerState::linearityH}, {"GMFIB", &CornerState::pinTop},    {"GMFIC", &CornerState::pinBottom},
+    {"GMFI1", &CornerState::ulY},        {"GMFI2", &CornerState::urY},      {"GMFI3", &CornerState::llY},
+    {"GMFI4", &CornerState::lrY},        {"GMFI6", &CornerState::ulX},      {"GMFI7", &CornerState::urX},
+    {"GMFI8", &CornerState::llX},        {"GMFI9", &CornerState::lrX},      {"GMFI5", &CornerState::linearityV},
+    {"GMFIA", &CornerState::linearityH}, {"GMFIB", &CornerState::pinTop},   {"GMFIC", &CornerState::pinBottom},
     {"GMFID", &CornerState::pinLeft},    {"GMFIE", &CornerState::pinRight}, {"GMFIF", &CornerState::linearityMode},
 };
 
@@ -52,8 +51,8 @@ const CornerSpec& cornerSpec(Corner corner) {
                "GMFI2"),
       makeSpec({80, 250}, QRectF(QPointF(16, 200), QPointF(160, 290)), &CornerState::llX, &CornerState::llY, "GMFI8",
                "GMFI3"),
-      makeSpec({400, 250}, QRectF(QPointF(320, 200), QPointF(464, 290)), &CornerState::lrX, &CornerState::lrY,
-               "GMFI9", "GMFI4"),
+      makeSpec({400, 250}, QRectF(QPointF(320, 200), QPointF(464, 290)), &CornerState::lrX, &CornerState::lrY, "GMFI9",
+               "GMFI4"),
   };
   return specs[static_cast<int>(corner)];
 }

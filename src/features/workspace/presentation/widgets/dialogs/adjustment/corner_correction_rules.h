@@ -5,7 +5,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,12 +15,12 @@ namespace halvex {
 // without any widget. Corner values are offsets in protocol steps; six steps make a unit.
 
 struct CornerState {
-  int ulY = 0, urY = 0, llY = 0, lrY = 0;  // GMFI1..GMFI4
-  int ulX = 0, urX = 0, llX = 0, lrX = 0;  // GMFI6..GMFI9
-  int linearityV = 0;                      // GMFI5
-  int linearityH = 0;                      // GMFIA
+  int ulY = 0, urY = 0, llY = 0, lrY = 0;                    // GMFI1..GMFI4
+  int ulX = 0, urX = 0, llX = 0, lrX = 0;                    // GMFI6..GMFI9
+  int linearityV = 0;                                        // GMFI5
+  int linearityH = 0;                                        // GMFIA
   int pinTop = 0, pinBottom = 0, pinLeft = 0, pinRight = 0;  // GMFIB..GMFIE
-  int linearityMode = 0;                   // GMFIF: 0 automatic, 1 manual
+  int linearityMode = 0;                                     // GMFIF: 0 automatic, 1 manual
   bool operator==(const CornerState&) const = default;
 };
 

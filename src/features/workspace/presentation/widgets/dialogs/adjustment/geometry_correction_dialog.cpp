@@ -1,13 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_dialog.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,8 +10,15 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
 
 namespace halvex {
 
@@ -68,7 +67,7 @@ QString throwText(double v) { return QString::number(roundToOneDecimal(v), 'f', 
 // One slider row of a mode: its caption, code, range, step and how it reads and writes its
 // field of the state. `oneDecimal` rows store and send one decimal (degrees), the others
 // integers.
-struct GeometryCorrectionDialog::ValueRow {
+struct GeometryValueRow {
   QString caption;
   QString code;
   double min, max, step;
@@ -77,14 +76,30 @@ struct GeometryCorrectionDialog::ValueRow {
   std::function<void(double)> set;
 };
 
+namespace {
+
+// The keystone and balance rows that keystone and curved mode share, each on its own codes.
+template <class State>
+std::vector<GeometryValueRow> keystoneRows(State& s, const char* vKeystone, const char* hKeystone, const char* vBalance,
+                                           const char* hBalance) {
+  return {
+      {QStringLiteral("垂直梯形"), QString::fromLatin1(vKeystone), -40, 40, 0.2, true, [&s] { return s.vKeystone; },
+       [&s](double v) { s.vKeystone = v; }},
+      {QStringLiteral("水平梯形"), QString::fromLatin1(hKeystone), -15, 15, 0.2, true, [&s] { return s.hKeystone; },
+       [&s](double v) { s.hKeystone = v; }},
+      {QStringLiteral("垂直平衡"), QString::fromLatin1(vBalance), -60, 60, 1, false,
+       [&s] { return double(s.vBalance); }, [&s](double v) { s.vBalance = static_cast<int>(v); }},
+      {QStringLiteral("水平平衡"), QString::fromLatin1(hBalance), -30, 30, 1, false,
+       [&s] { return double(s.hBalance); }, [&s](double v) { s.hBalance = static_cast<int>(v); }},
+  };
+}
+
+}  // namespace
+
 GeometryCorrectionDialog::GeometryCorrectionDialog(QWidget* from, ProjectorNode node, AdjustmentDialogSettings settings)
-    : DialogFrame(from, QStringLiteral("几何校正 - ") + node.ipAddress, dialogSize(from)),
-      _link(node, settings.timeouts),
-      _settings(std::move(settings)) {
+    : AdjustmentDialog(from, QStringLiteral("几何校正 - ") + node.ipAddress, dialogSize(from), node,
+                       std::move(settings)) {
   setObjectName(QStringLiteral("GeometryCorrectionDialog"));
-  setFixedSize(dialogSize(from));
-  setFocusPolicy(Qt::ClickFocus);
-  addHeaderCloseButton(this);
 
   _outer = new QStackedWidget(this);
   _outer->addWidget(busyPage(_outer));
@@ -118,10 +133,8 @@ GeometryCorrectionDialog::GeometryCorrectionDialog(QWidget* from, ProjectorNode 
   _outer->addWidget(main);
   bodyLayout()->addWidget(_outer, 1);
 
-  if (_settings.timers) {
-    for (auto* stepper : findChildren<SleekStepperInput*>()) stepper->setTimerFactory(_settings.timers);
-    _canvas->setTimerFactory(_settings.timers);
-  }
+  useSettingsTimers();
+  if (_settings.timers) _canvas->setTimerFactory(_settings.timers);
   if (_settings.clock) _canvas->setClock(_settings.clock);
   _render();
   _loadInitial();
@@ -129,23 +142,13 @@ GeometryCorrectionDialog::GeometryCorrectionDialog(QWidget* from, ProjectorNode 
 
 GeometryCorrectionDialog::~GeometryCorrectionDialog() = default;
 
-void GeometryCorrectionDialog::showEvent(QShowEvent* event) {
-  DialogFrame::showEvent(event);
-  // Not the first field: a focused field would not show the values the load brings.
-  setFocus(Qt::OtherFocusReason);
-}
-
-void GeometryCorrectionDialog::done(int result) {
-  _closing = true;
-  DialogFrame::done(result);
-  deleteLater();
-}
-
 SleekStepperInput* GeometryCorrectionDialog::throwField(GeometryMode mode) const {
   return mode == GeometryMode::curved ? _curvedThrow : mode == GeometryMode::keystone ? _keystoneThrow : nullptr;
 }
 
-QWidget* GeometryCorrectionDialog::currentBody() const { return _outer->currentIndex() == 0 ? nullptr : _body->currentWidget(); }
+QWidget* GeometryCorrectionDialog::currentBody() const {
+  return _outer->currentIndex() == 0 ? nullptr : _body->currentWidget();
+}
 
 // ---- loading
 
@@ -202,11 +205,6 @@ void GeometryCorrectionDialog::_chooseMode(int index) {
   _ensureModeLoaded(chosen);
 }
 
-void GeometryCorrectionDialog::_send(const QString& command) {
-  if (_closing) return;
-  _link.send(command);
-}
-
 // ---- drawing
 
 void GeometryCorrectionDialog::_render() {
@@ -227,7 +225,8 @@ void GeometryCorrectionDialog::_render() {
   _keystoneThrow->setValue(throwText(_keystone.throwRatio));
   _curvedThrow->setValue(throwText(_curved.throwRatio));
   _aspectSwitch->showChecked(_curved.maintainAspect);
-  _linearitySelector->setSelected(_corner.linearityMode == 0 || _corner.linearityMode == 1 ? _corner.linearityMode : -1);
+  _linearitySelector->setSelected(_corner.linearityMode == 0 || _corner.linearityMode == 1 ? _corner.linearityMode
+                                                                                           : -1);
   for (const auto& row : cornerSliders()) _rows.value(row.code)->setEnabled(_corner.linearityMode == 1);
   _canvas->update();
 }
@@ -255,8 +254,8 @@ QWidget* GeometryCorrectionDialog::_buildPreviewUnavailable() {
   auto* column = new QVBoxLayout(panel);
   column->addStretch(1);
   auto* icon = new QLabel(panel);
-  icon->setPixmap(tintedPixmap(QStringLiteral("eye_off"), AppTheme::current().onSurfaceVariant, 48,
-                               devicePixelRatioF()));
+  icon->setPixmap(
+      tintedPixmap(QStringLiteral("eye_off"), AppTheme::current().onSurfaceVariant, 48, devicePixelRatioF()));
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon);
   column->addWidget(dimmedNotice(QStringLiteral("Preview not available"), panel));
@@ -264,12 +263,12 @@ QWidget* GeometryCorrectionDialog::_buildPreviewUnavailable() {
   return panel;
 }
 
-QWidget* GeometryCorrectionDialog::_valueColumn(const std::vector<ValueRow>& rows, QWidget* extra) {
+QWidget* GeometryCorrectionDialog::_valueColumn(const std::vector<GeometryValueRow>& rows, QWidget* extra) {
   auto* panel = new QWidget;
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 8, 0);
   column->setSpacing(12);
-  for (const ValueRow& spec : rows) {
+  for (const GeometryValueRow& spec : rows) {
     const int divisions = static_cast<int>(roundHalfAwayFromZero((spec.max - spec.min) / spec.step));
     auto* row = new SliderStepperRow(spec.caption, SliderStepperRow::Caption::above, spec.min, spec.max, spec.step,
                                      divisions, panel);
@@ -298,15 +297,16 @@ SleekStepperInput* GeometryCorrectionDialog::_throwRatioField(QWidget* parent, Q
   auto* row = new QHBoxLayout;
   row->addWidget(captionLabel(QStringLiteral("Lens Throw Ratio"), false, parent));
   row->addStretch(1);
-  auto* field = new SleekStepperInput(throwText(get()), kThrowMin, kThrowMax, 0.1,
-                                      [this, set, code](QString text) {
-                                        const auto v = readNumber(text);
-                                        if (!v) return;
-                                        set(*v);
-                                        _render();
-                                        _send(_throwCommand(code, *v));
-                                      },
-                                      parent);
+  auto* field = new SleekStepperInput(
+      throwText(get()), kThrowMin, kThrowMax, 0.1,
+      [this, set, code](QString text) {
+        const auto v = readNumber(text);
+        if (!v) return;
+        set(*v);
+        _render();
+        _send(_throwCommand(code, *v));
+      },
+      parent);
   row->addWidget(field);
   column->addLayout(row);
   return field;
@@ -319,17 +319,7 @@ QWidget* GeometryCorrectionDialog::_buildKeystoneBody() {
   _keystoneThrow = _throwRatioField(
       extra, column, [this] { return _keystone.throwRatio; }, [this](double v) { _keystone.throwRatio = v; },
       QStringLiteral("GMKS0"));
-  auto& k = _keystone;
-  const std::vector<ValueRow> rows = {
-      {QStringLiteral("垂直梯形"), QStringLiteral("GMKS8"), -40, 40, 0.2, true, [&k] { return k.vKeystone; },
-       [&k](double v) { k.vKeystone = v; }},
-      {QStringLiteral("水平梯形"), QStringLiteral("GMKS9"), -15, 15, 0.2, true, [&k] { return k.hKeystone; },
-       [&k](double v) { k.hKeystone = v; }},
-      {QStringLiteral("垂直平衡"), QStringLiteral("GMKI4"), -60, 60, 1, false, [&k] { return double(k.vBalance); },
-       [&k](double v) { k.vBalance = static_cast<int>(v); }},
-      {QStringLiteral("水平平衡"), QStringLiteral("GMKI7"), -30, 30, 1, false, [&k] { return double(k.hBalance); },
-       [&k](double v) { k.hBalance = static_cast<int>(v); }},
-  };
+  const auto rows = keystoneRows(_keystone, "GMKS8", "GMKS9", "GMKI4", "GMKI7");
   return _buildSplitLayout(_buildPreviewUnavailable(), _valueColumn(rows, extra));
 }
 
@@ -353,20 +343,13 @@ QWidget* GeometryCorrectionDialog::_buildCurvedBody() {
   aspect->addWidget(_aspectSwitch);
   column->addLayout(aspect);
   auto& c = _curved;
-  const std::vector<ValueRow> rows = {
+  std::vector<GeometryValueRow> rows = {
       {QStringLiteral("Vertical Arc"), QStringLiteral("GMCI3"), -40, 40, 1, false, [&c] { return double(c.vArc); },
        [&c](double v) { c.vArc = static_cast<int>(v); }},
       {QStringLiteral("Horizontal Arc"), QStringLiteral("GMCI7"), -40, 40, 1, false, [&c] { return double(c.hArc); },
        [&c](double v) { c.hArc = static_cast<int>(v); }},
-      {QStringLiteral("垂直梯形"), QStringLiteral("GMCS8"), -40, 40, 0.2, true, [&c] { return c.vKeystone; },
-       [&c](double v) { c.vKeystone = v; }},
-      {QStringLiteral("水平梯形"), QStringLiteral("GMCS9"), -15, 15, 0.2, true, [&c] { return c.hKeystone; },
-       [&c](double v) { c.hKeystone = v; }},
-      {QStringLiteral("垂直平衡"), QStringLiteral("GMCI2"), -60, 60, 1, false, [&c] { return double(c.vBalance); },
-       [&c](double v) { c.vBalance = static_cast<int>(v); }},
-      {QStringLiteral("水平平衡"), QStringLiteral("GMCI6"), -30, 30, 1, false, [&c] { return double(c.hBalance); },
-       [&c](double v) { c.hBalance = static_cast<int>(v); }},
   };
+  for (auto& row : keystoneRows(_curved, "GMCS8", "GMCS9", "GMCI2", "GMCI6")) rows.push_back(std::move(row));
   return _buildSplitLayout(_buildPreviewUnavailable(), _valueColumn(rows, extra));
 }
 
@@ -377,14 +360,8 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   leftColumn->setSpacing(4);
   auto* top = new QHBoxLayout;
   top->addStretch(1);
-  auto* reset = new QToolButton(left);
+  auto* reset = iconButton(QStringLiteral("refresh"), AppTheme::current().primary, left);
   reset->setObjectName(QStringLiteral("ResetCorners"));
-  reset->setAutoRaise(true);
-  reset->setCursor(Qt::PointingHandCursor);
-  reset->setFocusPolicy(Qt::NoFocus);
-  reset->setIcon(tintedIcon(QStringLiteral("refresh"), AppTheme::current().primary, 20));
-  reset->setIconSize(QSize(20, 20));
-  reset->setFixedSize(32, 32);
   new CustomTooltip(reset, QStringLiteral("重置所有角点"));
   connect(reset, &QToolButton::clicked, this, &GeometryCorrectionDialog::_resetAllCorners);
   _resetButton = reset;

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_exchange.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
-
 #include <QHash>
-
 #include <functional>
 #include <set>
+
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -20,6 +17,7 @@ class QVBoxLayout;
 namespace halvex {
 
 class CornerCorrectionCanvas;
+struct GeometryValueRow;
 class SegmentedSelector;
 class SleekStepperInput;
 class SliderStepperRow;
@@ -28,7 +26,7 @@ class ToggleSwitch;
 // The geometry correction of one projector: off, keystone, curved or four-corner. The mode
 // is read when the dialog opens and each mode's values the first time it is shown; each
 // change goes out when the operator finishes it.
-class GeometryCorrectionDialog : public DialogFrame {
+class GeometryCorrectionDialog : public AdjustmentDialog {
   Q_OBJECT
  public:
   GeometryCorrectionDialog(QWidget* from, ProjectorNode node, AdjustmentDialogSettings settings = {});
@@ -54,34 +52,23 @@ class GeometryCorrectionDialog : public DialogFrame {
   QWidget* offNotice() const { return _offNotice; }
   QWidget* currentBody() const;
 
-  void done(int result) override;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  struct ValueRow;
-
   QCoro::Task<> _loadInitial();
   QCoro::Task<> _ensureModeLoaded(GeometryMode mode);
   void _chooseMode(int index);
   void _render();
-  void _send(const QString& command);
   void _resetAllCorners();
   QWidget* _buildSplitLayout(QWidget* left, QWidget* right);
   QWidget* _buildPreviewUnavailable();
   QWidget* _buildKeystoneBody();
   QWidget* _buildCurvedBody();
   QWidget* _buildCornerBody();
-  QWidget* _valueColumn(const std::vector<ValueRow>& rows, QWidget* extra);
+  QWidget* _valueColumn(const std::vector<GeometryValueRow>& rows, QWidget* extra);
   SleekStepperInput* _throwRatioField(QWidget* parent, QVBoxLayout* column, std::function<double()> get,
                                       std::function<void(double)> set, QString code);
 
-  AdjustmentLink _link;
-  AdjustmentDialogSettings _settings;
   bool _loading = true;
   bool _modeLoading = false;
-  bool _closing = false;
   GeometryMode _mode = GeometryMode::off;
   std::set<GeometryMode> _loadedModes;
   std::set<GeometryMode> _modesBeingRead;

@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
-
 #include <cmath>
 #include <limits>
+
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 

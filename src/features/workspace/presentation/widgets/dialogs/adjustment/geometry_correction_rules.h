@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
@@ -54,13 +53,13 @@ struct KeystoneState {
 };
 
 struct CurvedState {
-  double throwRatio = 1.5;  // GMCS0
-  int vBalance = 0;         // GMCI2
-  int vArc = 0;             // GMCI3
-  int hBalance = 0;         // GMCI6
-  int hArc = 0;             // GMCI7
-  double vKeystone = 0;     // GMCS8
-  double hKeystone = 0;     // GMCS9
+  double throwRatio = 1.5;      // GMCS0
+  int vBalance = 0;             // GMCI2
+  int vArc = 0;                 // GMCI3
+  int hBalance = 0;             // GMCI6
+  int hArc = 0;                 // GMCI7
+  double vKeystone = 0;         // GMCS8
+  double hKeystone = 0;         // GMCS9
   bool maintainAspect = false;  // GMCIA
   bool operator==(const CurvedState&) const = default;
 };

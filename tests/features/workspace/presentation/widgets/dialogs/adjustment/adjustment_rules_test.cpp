@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <Qt>
+
 #include "features/workspace/presentation/widgets/common/number_text.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
-
-#include <Qt>
 
 namespace halvex {
 namespace {
@@ -26,9 +26,16 @@ TEST(ColorRulesTest, ParseRgbWantsExactlyThreeIntegers) {
     const char* text;
     std::optional<Rgb> rgb;
   } cases[] = {
-      {"1, 2 ,3", Rgb{1, 2, 3}}, {" 0100,2048,2048 ", Rgb{100, 2048, 2048}}, {"-1,+2,3", Rgb{-1, 2, 3}},
+      {"1, 2 ,3", Rgb{1, 2, 3}},
+      {" 0100,2048,2048 ", Rgb{100, 2048, 2048}},
+      {"-1,+2,3", Rgb{-1, 2, 3}},
       {"5000,0,0", Rgb{5000, 0, 0}},  // no range check
-      {"1,2", {}}, {"1,2,x", {}}, {"1,2,3,4", {}}, {"1,,3", {}}, {"", {}}, {"1.5,2,3", {}},
+      {"1,2", {}},
+      {"1,2,x", {}},
+      {"1,2,3,4", {}},
+      {"1,,3", {}},
+      {"", {}},
+      {"1.5,2,3", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(_parseRgb(QString::fromUtf8(c.text)), c.rgb) << c.text;
 }
@@ -114,8 +121,8 @@ TEST(ColorRulesTest, LoadReadsWhiteBalanceWithItsDefaultsAndClamps) {
     int channel;
     int value;
   } cases[] = {
-      {12, r("300"), true, 0, 255}, {12, {}, true, 0, 128},      {13, r("-5"), true, 1, 0},
-      {14, r("x"), true, 2, 128},   {16, r("128"), false, 1, 0}, {16, r("0"), false, 1, -127},
+      {12, r("300"), true, 0, 255},  {12, {}, true, 0, 128},      {13, r("-5"), true, 1, 0},
+      {14, r("x"), true, 2, 128},    {16, r("128"), false, 1, 0}, {16, r("0"), false, 1, -127},
       {16, r("255"), false, 1, 127}, {17, {}, false, 2, 0},       {15, r("1"), false, 0, -127},
   };
   for (const auto& c : cases) {
@@ -148,13 +155,27 @@ TEST(GeometryRulesTest, ValueFormats) {
     QString text;
     const char* expected;
   } cases[] = {
-      {_fmtInt(12), "+00012"},     {_fmtInt(-12), "-00012"},   {_fmtInt(0), "+00000"},
-      {_fmtInt(-384), "-00384"},   {_fmtInt(123456), "+123456"}, {_fmtDeg(12.4), "+12.4"},
-      {_fmtDeg(-3), "-3.0"},       {_fmtDeg(-0.04), "+0.0"},   {_fmtDeg(0), "+0.0"},
-      {_fmtDeg(-0.0), "+0.0"},     {_fmtDeg(12.25), "+12.3"},  {_fmtDeg(-12.25), "-12.3"},
-      {_fmtDeg(-0.05), "-0.1"},    {_fmtDeg(40), "+40.0"},     {_fmtThrow(1.5), "+01.5"},
-      {_fmtThrow(0.7), "+00.7"},   {_fmtThrow(16.5), "+16.5"}, {_fmtThrow(2), "+02.0"},
-      {_cleanStr(12), "12"},       {_cleanStr(12.4), "12.4"},  {_cleanStr(-0.2), "-0.2"},
+      {_fmtInt(12), "+00012"},
+      {_fmtInt(-12), "-00012"},
+      {_fmtInt(0), "+00000"},
+      {_fmtInt(-384), "-00384"},
+      {_fmtInt(123456), "+123456"},
+      {_fmtDeg(12.4), "+12.4"},
+      {_fmtDeg(-3), "-3.0"},
+      {_fmtDeg(-0.04), "+0.0"},
+      {_fmtDeg(0), "+0.0"},
+      {_fmtDeg(-0.0), "+0.0"},
+      {_fmtDeg(12.25), "+12.3"},
+      {_fmtDeg(-12.25), "-12.3"},
+      {_fmtDeg(-0.05), "-0.1"},
+      {_fmtDeg(40), "+40.0"},
+      {_fmtThrow(1.5), "+01.5"},
+      {_fmtThrow(0.7), "+00.7"},
+      {_fmtThrow(16.5), "+16.5"},
+      {_fmtThrow(2), "+02.0"},
+      {_cleanStr(12), "12"},
+      {_cleanStr(12.4), "12.4"},
+      {_cleanStr(-0.2), "-0.2"},
       {_modeCommand(GeometryMode::keystone), "VXX:GMMI0=+00001"},
       {_modeCommand(GeometryMode::corner), "VXX:GMMI0=+00010"},
       {_modeCommand(GeometryMode::off), "VXX:GMMI0=+00000"},
@@ -201,7 +222,7 @@ TEST(GeometryRulesTest, ModeFromProtocol) {
     const char* text;
     GeometryMode mode;
   } cases[] = {{"+00002", GeometryMode::curved}, {" +00001 ", GeometryMode::keystone}, {"+00010", GeometryMode::corner},
-               {"+00000", GeometryMode::off},    {"+00003", GeometryMode::off},       {"", GeometryMode::off},
+               {"+00000", GeometryMode::off},    {"+00003", GeometryMode::off},        {"", GeometryMode::off},
                {"00001", GeometryMode::off}};
   for (const auto& c : cases) EXPECT_EQ(geometryModeFromProtocol(QString::fromUtf8(c.text)), c.mode) << c.text;
 }
@@ -212,9 +233,8 @@ TEST(GeometryRulesTest, ModeValuesFromRepliesWithDefaults) {
   const KeystoneState k = _keystoneFromReplies(
       {r("GMKS0=+02.3"), r("GMKI4=+00075"), r("GMKI7=-00012"), r("GMKS8=-12.4"), r("GMKS9=+03.0")});
   EXPECT_EQ(k, (KeystoneState{2.3, 75, -12, -12.4, 3.0}));
-  const CurvedState c = _curvedFromReplies({r("GMCS0=+01.0"), r("GMCI2=+00001"), r("GMCI3=+00002"),
-                                            r("GMCI6=+00003"), r("GMCI7=+00004"), r("GMCS8=+05.5"),
-                                            r("GMCS9=-06.5"), r("GMCIA=+00001")});
+  const CurvedState c = _curvedFromReplies({r("GMCS0=+01.0"), r("GMCI2=+00001"), r("GMCI3=+00002"), r("GMCI6=+00003"),
+                                            r("GMCI7=+00004"), r("GMCS8=+05.5"), r("GMCS9=-06.5"), r("GMCIA=+00001")});
   EXPECT_EQ(c, (CurvedState{1.0, 1, 2, 3, 4, 5.5, -6.5, true}));
   EXPECT_FALSE(_curvedFromReplies({{}, {}, {}, {}, {}, {}, {}, r("GMCIA=+00002")}).maintainAspect);
 }
@@ -250,12 +270,9 @@ TEST(CornerRulesTest, PositionsAreClampedRoundedAndScaled) {
     QPointF point;
     int x, y;
   } cases[] = {
-      {Corner::ul, {-100, -100}, -384, -240},
-      {Corner::lr, {1000, 1000}, 384, 240},
-      {Corner::ul, {81, 50.5}, 6, 3},
-      {Corner::ul, {80.25, 49.75}, 2, -2},  // 1.5 steps: halves away from zero
-      {Corner::ur, {400, 50}, 0, 0},
-      {Corner::ll, {160, 200}, 480, -300},
+      {Corner::ul, {-100, -100}, -384, -240}, {Corner::lr, {1000, 1000}, 384, 240},
+      {Corner::ul, {81, 50.5}, 6, 3},         {Corner::ul, {80.25, 49.75}, 2, -2},  // 1.5 steps: halves away from zero
+      {Corner::ur, {400, 50}, 0, 0},          {Corner::ll, {160, 200}, 480, -300},
   };
   for (const auto& c : cases) {
     CornerState s;
@@ -279,8 +296,8 @@ TEST(CornerRulesTest, ScaleNeverEnlarges) {
   const struct {
     QSizeF space;
     double scale;
-  } cases[] = {{{240, 150}, 0.5}, {{240, 1000}, 0.5}, {{1000, 1000}, 1},  {{480, 100}, 1.0 / 3},
-               {{qInf(), qInf()}, 1}, {{0, 0}, 0},     {{960, 600}, 1}};
+  } cases[] = {{{240, 150}, 0.5},     {{240, 1000}, 0.5}, {{1000, 1000}, 1}, {{480, 100}, 1.0 / 3},
+               {{qInf(), qInf()}, 1}, {{0, 0}, 0},        {{960, 600}, 1}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(_canvasScale(c.space), c.scale) << c.space.width();
 }
 
@@ -289,10 +306,16 @@ TEST(CornerRulesTest, KeysResetAndLoad) {
   EXPECT_EQ(_keyDelta(Qt::Key_Down), QPointF(0, 1.0 / 6));
   EXPECT_EQ(_keyDelta(Qt::Key_A), QPointF(0, 0));
   const CommandPairs reset = _resetCommands();
-  EXPECT_EQ(reset, (CommandPairs{{"GMFI1", 0}, {"GMFI2", 0}, {"GMFI3", 0}, {"GMFI4", 0},
-                                 {"GMFI6", 0}, {"GMFI7", 0}, {"GMFI8", 0}, {"GMFI9", 0}}));
-  EXPECT_EQ(cornerCodes(), (QStringList{"GMFI1", "GMFI2", "GMFI3", "GMFI4", "GMFI6", "GMFI7", "GMFI8", "GMFI9",
-                                        "GMFI5", "GMFIA", "GMFIB", "GMFIC", "GMFID", "GMFIE", "GMFIF"}));
+  EXPECT_EQ(reset, (CommandPairs{{"GMFI1", 0},
+                                 {"GMFI2", 0},
+                                 {"GMFI3", 0},
+                                 {"GMFI4", 0},
+                                 {"GMFI6", 0},
+                                 {"GMFI7", 0},
+                                 {"GMFI8", 0},
+                                 {"GMFI9", 0}}));
+  EXPECT_EQ(cornerCodes(), (QStringList{"GMFI1", "GMFI2", "GMFI3", "GMFI4", "GMFI6", "GMFI7", "GMFI8", "GMFI9", "GMFI5",
+                                        "GMFIA", "GMFIB", "GMFIC", "GMFID", "GMFIE", "GMFIF"}));
   Replies replies(15);
   replies[0] = r("GMFI1=-00240");
   replies[4] = r("GMFI6=+00384");

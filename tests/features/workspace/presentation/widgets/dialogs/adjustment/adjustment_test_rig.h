@@ -3,43 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
-
-#include "core/state/provider_container.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
-#include "support/fake_clock.h"
-#include "support/fake_projector.h"
-#include "support/gui_fake_control_timers.h"
-
 #include <functional>
 #include <memory>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "core/state/provider_container.h"
+#include "features/workspace/presentation/providers/workspace_harness.h"  // spinUntil, PrintTo
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
+#include "support/gui_fake_control_timers.h"
 
 namespace halvex::test {
-
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  if (done()) return true;
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > timeoutMs) loop.quit();
-  });
-  tick.start(1);
-  loop.exec();
-  return done();
-}
 
 // Lets the event loop run for a while (for what must NOT happen).
 inline void settle(int ms = 60) {

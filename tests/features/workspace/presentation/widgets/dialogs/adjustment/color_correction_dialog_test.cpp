@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_dialog.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
 
 namespace halvex {
 namespace {
@@ -231,7 +231,8 @@ TEST(ColorDialogTest, WhiteBalanceRowsSendTheirPaddedValues) {
     double to;
     int stored;
     const char* sent;
-  } lows[] = {{2, 0, "VOR:128"}, {-4, -4, "VOR:124"}, {-127, -127, "VOR:001"}, {127, 127, "VOR:255"}, {-3, 0, "VOR:128"}};
+  } lows[] = {
+      {2, 0, "VOR:128"}, {-4, -4, "VOR:124"}, {-127, -127, "VOR:001"}, {127, 127, "VOR:255"}, {-3, 0, "VOR:128"}};
   int count = 0;
   for (const auto& c : lows) {
     drag(lowRed, c.to);

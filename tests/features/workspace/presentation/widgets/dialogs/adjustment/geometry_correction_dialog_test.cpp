@@ -1,11 +1,11 @@
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_dialog.h"
 
 #include <QComboBox>
 #include <QPointer>
 
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
 
 namespace halvex {
 namespace {
@@ -41,8 +41,10 @@ TEST(GeometryDialogTest, OpensInTheReportedModeAndReadsThatModesValues) {
     GeometryMode mode;
     int queries;
   } cases[] = {
-      {"GMMI0=+00002", GeometryMode::curved, 1 + 8}, {"GMMI0=+00001", GeometryMode::keystone, 1 + 5},
-      {"+00010", GeometryMode::corner, 1 + 15},      {"GMMI0=+00003", GeometryMode::off, 1},
+      {"GMMI0=+00002", GeometryMode::curved, 1 + 8},
+      {"GMMI0=+00001", GeometryMode::keystone, 1 + 5},
+      {"+00010", GeometryMode::corner, 1 + 15},
+      {"GMMI0=+00003", GeometryMode::off, 1},
       {nullptr, GeometryMode::off, 1},
   };
   int host = 50;
