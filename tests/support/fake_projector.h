@@ -84,7 +84,7 @@ class FakeProjector : public QObject {
   // projector, until releaseHeld() lets the replies go.
   void setHoldReplies(bool on);
   // Sends up to `count` held replies (all when negative), oldest first, and closes those
-  // connections; the number released.
+  // connections; the number released. This and heldCount() on the projector's own thread.
   int releaseHeld(int count = -1);
   int heldCount() const;
 
