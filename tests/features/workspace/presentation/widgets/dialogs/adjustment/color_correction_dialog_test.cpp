@@ -35,7 +35,7 @@ struct ColorRig : AdjustmentRig {
 };
 
 TEST(ColorDialogTest, ReadsEighteenValuesAtOnceWithTheProjectorsOwnCredentials) {
-  ColorRig rig(41);
+  ColorRig rig(161);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:CMAI0", "CMAI0=+00002");
   rig.fake->setReply("QMR", "1, 2 ,3");
@@ -45,7 +45,7 @@ TEST(ColorDialogTest, ReadsEighteenValuesAtOnceWithTheProjectorsOwnCredentials) 
   rig.fake->setReply("QOG", "0");
   rig.fake->setHoldReplies(true);
   QPointer dialog = showColorCorrectionDialog(rig.container, &rig.window, rig.node, rig.settings());
-  ASSERT_EQ(dialog->titleText(), "色彩校正 - 127.0.0.41");
+  ASSERT_EQ(dialog->titleText(), "色彩校正 - 127.0.0.161");
   EXPECT_EQ(dialog->size(), QSize(520, 660));
   // All eighteen are under way together before any reply has come.
   ASSERT_TRUE(spinUntil([&] { return rig.fake->heldCount() == 18; }));
@@ -79,7 +79,7 @@ TEST(ColorDialogTest, ReadsEighteenValuesAtOnceWithTheProjectorsOwnCredentials) 
 }
 
 TEST(ColorDialogTest, ClosingDuringTheLoadChangesNothingAndSendsNothing) {
-  ColorRig rig(42);
+  ColorRig rig(162);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:CMAI0", "CMAI0=+00001");
   rig.fake->setHoldReplies(true);
@@ -96,7 +96,7 @@ TEST(ColorDialogTest, ClosingDuringTheLoadChangesNothingAndSendsNothing) {
 }
 
 TEST(ColorDialogTest, MethodSegmentsSendOnlyAChoice) {
-  ColorRig rig(43);
+  ColorRig rig(163);
   ASSERT_TRUE(rig.started && rig.active);
   ColorCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -115,7 +115,7 @@ TEST(ColorDialogTest, MethodSegmentsSendOnlyAChoice) {
 }
 
 TEST(ColorDialogTest, ColourSlidersSendTheTripleOncePerFinishedChange) {
-  ColorRig rig(44);
+  ColorRig rig(164);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:CMAI0", "CMAI0=+00001");
   ColorCorrectionDialog* dialog = rig.open();
@@ -171,7 +171,7 @@ TEST(ColorDialogTest, ColourSlidersSendTheTripleOncePerFinishedChange) {
 }
 
 TEST(ColorDialogTest, SevenColourTilesSendTheirIndex) {
-  ColorRig rig(45);
+  ColorRig rig(165);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:CMAI0", "CMAI0=+00002");
   ColorCorrectionDialog* dialog = rig.open();
@@ -185,7 +185,7 @@ TEST(ColorDialogTest, SevenColourTilesSendTheirIndex) {
 }
 
 TEST(ColorDialogTest, TemperaturePresetsSendEveryChoiceAndShowTheirControls) {
-  ColorRig rig(46);
+  ColorRig rig(166);
   ASSERT_TRUE(rig.started && rig.active);
   ColorCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -220,7 +220,7 @@ TEST(ColorDialogTest, TemperaturePresetsSendEveryChoiceAndShowTheirControls) {
 }
 
 TEST(ColorDialogTest, WhiteBalanceRowsSendTheirPaddedValues) {
-  ColorRig rig(47);
+  ColorRig rig(167);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QTE", "09");
   ColorCorrectionDialog* dialog = rig.open();
@@ -251,7 +251,7 @@ TEST(ColorDialogTest, WhiteBalanceRowsSendTheirPaddedValues) {
 }
 
 TEST(ColorDialogTest, ClosingWithAFieldBeingTypedInSendsNothing) {
-  ColorRig rig(48);
+  ColorRig rig(168);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QTE", "6500");
   ColorCorrectionDialog* dialog = rig.open();

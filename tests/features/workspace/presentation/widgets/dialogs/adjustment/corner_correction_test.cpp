@@ -54,7 +54,7 @@ struct CornerRig : AdjustmentRig {
 };
 
 TEST(CornerCorrectionTest, LoadsFifteenValuesAndDragsStopAtTheRectangle) {
-  CornerRig rig(70);
+  CornerRig rig(185);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:GMFI6", "GMFI6=+00060");
   rig.fake->setReply("QVX:GMFI5", "GMFI5=-00012");
@@ -75,7 +75,7 @@ TEST(CornerCorrectionTest, LoadsFifteenValuesAndDragsStopAtTheRectangle) {
 }
 
 TEST(CornerCorrectionTest, NothingGoesOutWhileDraggingAndCommitsGoOneAfterAnother) {
-  CornerRig rig(71);
+  CornerRig rig(186);
   ASSERT_TRUE(rig.started && rig.active);
   ASSERT_NE(rig.open(), nullptr);
   const QPoint from = rig.handle(Corner::ur);
@@ -100,7 +100,7 @@ TEST(CornerCorrectionTest, NothingGoesOutWhileDraggingAndCommitsGoOneAfterAnothe
 }
 
 TEST(CornerCorrectionTest, ResetAllCornersSendsEightZerosInOrderOneAtATime) {
-  CornerRig rig(72);
+  CornerRig rig(187);
   ASSERT_TRUE(rig.started && rig.active);
   rig.fake->setReply("QVX:GMFI1", "GMFI1=+00030");
   rig.fake->setReply("QVX:GMFI9", "GMFI9=-00100");
@@ -134,7 +134,7 @@ TEST(CornerCorrectionTest, DoubleTapWithin300MsResetsThatCorner) {
     bool sameHandle;
     bool resets;
   } cases[] = {{250, true, true}, {300, true, true}, {350, true, false}, {100, false, false}};
-  int host = 73;
+  int host = 187;
   for (const auto& c : cases) {
     CornerRig rig(++host);
     ASSERT_TRUE(rig.started && rig.active);
@@ -161,7 +161,7 @@ TEST(CornerCorrectionTest, DoubleTapWithin300MsResetsThatCorner) {
 }
 
 TEST(CornerCorrectionTest, HeldArrowStepsAtOnceThenAfter440MsThenEvery40Ms) {
-  CornerRig rig(80);
+  CornerRig rig(192);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -191,7 +191,7 @@ TEST(CornerCorrectionTest, HeldArrowStepsAtOnceThenAfter440MsThenEvery40Ms) {
 }
 
 TEST(CornerCorrectionTest, ArrowsWithoutASelectionPassOn) {
-  CornerRig rig(81);
+  CornerRig rig(193);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -204,7 +204,7 @@ TEST(CornerCorrectionTest, ArrowsWithoutASelectionPassOn) {
 }
 
 TEST(CornerCorrectionTest, ReleaseOfTheHeldKeyEndsItEvenWithTheSelectionGone) {
-  CornerRig rig(82);
+  CornerRig rig(194);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -229,7 +229,7 @@ TEST(CornerCorrectionTest, ReleaseOfTheHeldKeyEndsItEvenWithTheSelectionGone) {
 }
 
 TEST(CornerCorrectionTest, ModifierKeysSelectSeveralAndDragThemTogether) {
-  CornerRig rig(83);
+  CornerRig rig(195);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
@@ -268,7 +268,7 @@ TEST(CornerCorrectionTest, ModifierKeysSelectSeveralAndDragThemTogether) {
 
 TEST(CornerCorrectionTest, LinearityRowsWorkOnlyInManualMode) {
   for (const char* loaded : {"GMFIF=+00000", "GMFIF=+00002"}) {
-    CornerRig rig(loaded[11] == '0' ? 84 : 85);
+    CornerRig rig(loaded[11] == '0' ? 196 : 197);
     ASSERT_TRUE(rig.started && rig.active);
     rig.fake->setReply("QVX:GMFIF", loaded);
     GeometryCorrectionDialog* dialog = rig.open();

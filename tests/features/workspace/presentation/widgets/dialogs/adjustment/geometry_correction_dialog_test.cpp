@@ -47,7 +47,7 @@ TEST(GeometryDialogTest, OpensInTheReportedModeAndReadsThatModesValues) {
       {"GMMI0=+00003", GeometryMode::off, 1},
       {nullptr, GeometryMode::off, 1},
   };
-  int host = 50;
+  int host = 170;
   for (const auto& c : cases) {
     GeometryRig rig(++host, c.reply);
     ASSERT_TRUE(rig.started && rig.active);
@@ -65,11 +65,11 @@ TEST(GeometryDialogTest, OpensInTheReportedModeAndReadsThatModesValues) {
 }
 
 TEST(GeometryDialogTest, ModeChoicesSendTheModeAndReadEachModeOnce) {
-  GeometryRig rig(60);
+  GeometryRig rig(176);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->titleText(), "几何校正 - 127.0.0.60");
+  EXPECT_EQ(dialog->titleText(), "几何校正 - 127.0.0.176");
   EXPECT_GE(dialog->width(), 520);
   EXPECT_LE(dialog->width(), 920);
   EXPECT_LE(dialog->height(), 648);
@@ -89,7 +89,7 @@ TEST(GeometryDialogTest, ModeChoicesSendTheModeAndReadEachModeOnce) {
 }
 
 TEST(GeometryDialogTest, KeystoneRowsSendOnRelease) {
-  GeometryRig rig(61, "GMMI0=+00001");
+  GeometryRig rig(177, "GMMI0=+00001");
   rig.fake->setReply("QVX:GMKI4", "GMKI4=+00075");
   rig.fake->setReply("QVX:GMKS0", "GMKS0=+01.8");
   ASSERT_TRUE(rig.started && rig.active);
@@ -124,7 +124,7 @@ TEST(GeometryDialogTest, KeystoneRowsSendOnRelease) {
 }
 
 TEST(GeometryDialogTest, CurvedRowsTheThrowRatioAndTheAspectSwitch) {
-  GeometryRig rig(62, "GMMI0=+00002");
+  GeometryRig rig(178, "GMMI0=+00002");
   rig.fake->setReply("QVX:GMCS0", "GMCS0=+16.5");
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
@@ -152,7 +152,7 @@ TEST(GeometryDialogTest, CurvedRowsTheThrowRatioAndTheAspectSwitch) {
 
 TEST(GeometryDialogTest, ClosingWhileReadingChangesNothingAndSendsNothing) {
   for (const bool duringModeValues : {false, true}) {
-    GeometryRig rig(duringModeValues ? 63 : 64, "GMMI0=+00001");
+    GeometryRig rig(duringModeValues ? 179 : 180, "GMMI0=+00001");
     ASSERT_TRUE(rig.started && rig.active);
     rig.fake->setHoldReplies(true);
     QPointer dialog = showGeometryCorrectionDialog(rig.container, &rig.window, rig.node, rig.settings());
@@ -174,7 +174,7 @@ TEST(GeometryDialogTest, ClosingWhileReadingChangesNothingAndSendsNothing) {
 }
 
 TEST(GeometryDialogTest, ReturningToAModeStillBeingReadDoesNotReadItAgain) {
-  GeometryRig rig(65);
+  GeometryRig rig(181);
   ASSERT_TRUE(rig.started && rig.active);
   GeometryCorrectionDialog* dialog = rig.open();
   ASSERT_NE(dialog, nullptr);
