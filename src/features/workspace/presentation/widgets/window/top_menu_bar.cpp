@@ -1,10 +1,12 @@
 #include "features/workspace/presentation/widgets/window/top_menu_bar.h"
 
 #include "core/services/docs_service.h"
+#include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
@@ -25,7 +27,8 @@ namespace halvex {
 namespace {
 
 // Fusion, with the menu bar drawn transparent (it blends into the window) and each entry's
-// key caption drawn at the right end in the entry's text colour at 45 % opacity.
+// key caption drawn at the right end in the entry's text colour at 45 % opacity; a checked entry
+// shows a check mark in its leading space, an unchecked one nothing.
 class MenuEntryStyle : public QProxyStyle {
  public:
   MenuEntryStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -33,15 +36,34 @@ class MenuEntryStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* p, const QWidget* w) const override {
     if (element == CE_MenuBarEmptyArea) return;
     if (element == CE_MenuItem) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+          item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+        const QRect r = item->rect;
+        p->save();
+        p->setPen(QPen(AppTheme::current().outlineVariant, 1));
+        p->drawLine(r.left() + 8, r.center().y(), r.right() - 8, r.center().y());
+        p->restore();
+        return;
+      }
       if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
         const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+        const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+        // The label alone, and no indicator of the style's own: a check mark only where on.
+        QStyleOptionMenuItem label(*item);
+        if (tab >= 0) label.text = item->text.left(tab);
+        label.checkType = QStyleOptionMenuItem::NotCheckable;
+        label.checked = false;
+        QProxyStyle::drawControl(element, &label, p, w);
+        const bool selected = item->state & State_Selected;
+        const bool enabled = item->state & State_Enabled;
+        const QColor text = selected ? item->palette.highlightedText().color() : item->palette.text().color();
+        if (checked) {
+          const qreal dpr = w ? w->devicePixelRatioF() : 1.0;
+          const QRect r = item->rect;
+          p->drawPixmap(QPoint(r.left() + 6, r.center().y() - 6), tintedPixmap(QStringLiteral("check"), text, 14, dpr));
+        }
         if (tab >= 0) {
-          QStyleOptionMenuItem label(*item);
-          label.text = item->text.left(tab);
-          QProxyStyle::drawControl(element, &label, p, w);
-          const bool selected = item->state & State_Selected;
-          const bool enabled = item->state & State_Enabled;
-          QColor colour = selected ? item->palette.highlightedText().color() : item->palette.text().color();
+          QColor colour = text;
           colour.setAlphaF(enabled ? 0.45f : 0.25f);
           QFont f = item->font;
           f.setPixelSize(12);
@@ -50,8 +72,8 @@ class MenuEntryStyle : public QProxyStyle {
           p->setPen(colour);
           p->drawText(item->rect.adjusted(0, 0, -14, 0), Qt::AlignRight | Qt::AlignVCenter, item->text.mid(tab + 1));
           p->restore();
-          return;
         }
+        return;
       }
     }
     QProxyStyle::drawControl(element, option, p, w);
@@ -59,6 +81,19 @@ class MenuEntryStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p, const QWidget* w) const override {
     if (element == PE_PanelMenuBar) return;
+    // Menus stand out from the window behind them: a raised surface with a thin outline.
+    if (element == PE_PanelMenu) {
+      p->fillRect(option->rect, AppTheme::current().surfaceContainerHigh);
+      return;
+    }
+    if (element == PE_FrameMenu) {
+      p->save();
+      p->setPen(QPen(AppTheme::current().outlineVariant, 1));
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(option->rect.adjusted(0, 0, -1, -1));
+      p->restore();
+      return;
+    }
     QProxyStyle::drawPrimitive(element, option, p, w);
   }
 };
