@@ -23,7 +23,6 @@
 #include "support/temp_user_folder.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "screenshots/shot_registry.h"
 
 #include <QMenu>
-#include <QPushButton>
+#include <QAbstractButton>
 
 namespace halvex::shots {
 namespace {

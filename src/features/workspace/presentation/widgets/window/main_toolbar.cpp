@@ -7,7 +7,6 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
@@ -21,19 +20,182 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QHash>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 
 namespace halvex {
 
 namespace {
 
-constexpr const char* iconProperty = "halvexIcon";
-constexpr const char* styleProperty = "halvexToolbarStyle";
 // The red "关闭本电脑": filled red with white text.
-constexpr int dangerStyle = 100;
+enum class Kind { filled, outlined, danger };
+enum class Segment { first, middle, last };
+
+QColor withAlpha(QColor c, double alpha) {
+  c.setAlphaF(float(alpha));
+  return c;
+}
+
+// Icons drawn once per name, colour and pixel ratio: buttons repaint often (hover, theme).
+QPixmap cachedIcon(const QString& name, const QColor& colour, int size, qreal dpr) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = name + colour.name(QColor::HexArgb) + QString::number(size) + QLatin1Char('@') + QString::number(dpr);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.insert(key, tintedPixmap(name, colour, size, dpr));
+  return *it;
+}
+
+QFont buttonFont(const QFont& base) {
+  QFont f = base;
+  f.setPixelSize(13);
+  f.setWeight(QFont::Medium);
+  return f;
+}
+
+// The toolbar's buttons paint themselves from the theme (no style sheets: a bar of them would
+// cost the first frame more than the whole rest of the bar).
+class ToolbarButton : public QAbstractButton {
+ public:
+  ToolbarButton(Kind kind, const QString& caption, const QString& icon, QWidget* parent)
+      : QAbstractButton(parent), _kind(kind), _icon(icon) {
+    setText(caption);
+    setObjectName(caption);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFont(buttonFont(font()));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override {
+    return {14 + 18 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + 16, 34};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ColorScheme& c = AppTheme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = r.height() / 2;
+    const bool hover = underMouse() || isDown();
+    QColor fg;
+    switch (_kind) {
+      case Kind::filled:
+        p.setPen(Qt::NoPen);
+        p.setBrush(hover ? c.primary.lighter(112) : c.primary);
+        fg = c.onPrimary;
+        break;
+      case Kind::danger: {
+        const QColor red = AppTheme::status().error;
+        p.setPen(Qt::NoPen);
+        p.setBrush(hover ? red.lighter(112) : red);
+        fg = Qt::white;
+        break;
+      }
+      case Kind::outlined:
+        p.setPen(QPen(c.outline, 1));
+        p.setBrush(hover ? withAlpha(c.primary, 0.12) : QColor(Qt::transparent));
+        fg = c.primary;
+        break;
+    }
+    if (!isEnabled()) fg = withAlpha(c.onSurface, 0.38);
+    p.drawRoundedRect(r, radius, radius);
+    const int iconY = (height() - 18) / 2;
+    p.drawPixmap(14, iconY, cachedIcon(_icon, fg, 18, devicePixelRatioF()));
+    p.setPen(fg);
+    p.setFont(font());
+    p.drawText(QRect(14 + 18 + 6, 0, width() - 14 - 18 - 6, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  }
+  void changeEvent(QEvent* e) override {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) update();
+  }
+
+ private:
+  Kind _kind;
+  QString _icon;
+};
+
+// One segment of the view switch; the selected one filled, without a check icon.
+class SegmentButton : public QAbstractButton {
+ public:
+  SegmentButton(const QString& caption, const QString& icon, Segment position, QWidget* parent)
+      : QAbstractButton(parent), _icon(icon), _position(position) {
+    setText(caption);
+    setObjectName(QStringLiteral("ViewSegment"));
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override {
+    const int pad = _position == Segment::middle ? 12 : 14;
+    return {pad + 16 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + pad, 32};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ColorScheme& c = AppTheme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal rad = r.height() / 2;
+    // The outline without the right edge: the next segment's left edge divides them.
+    QPainterPath outline;
+    switch (_position) {
+      case Segment::first:
+        outline.moveTo(r.right() + 0.5, r.top());
+        outline.lineTo(r.left() + rad, r.top());
+        outline.arcTo(QRectF(r.left(), r.top(), 2 * rad, 2 * rad), 90, 180);
+        outline.lineTo(r.right() + 0.5, r.bottom());
+        break;
+      case Segment::middle:
+        outline.moveTo(r.right() + 0.5, r.top());
+        outline.lineTo(r.left(), r.top());
+        outline.lineTo(r.left(), r.bottom());
+        outline.lineTo(r.right() + 0.5, r.bottom());
+        break;
+      case Segment::last:
+        outline.moveTo(r.left(), r.bottom());
+        outline.lineTo(r.left(), r.top());
+        outline.lineTo(r.right() - rad, r.top());
+        outline.arcTo(QRectF(r.right() - 2 * rad, r.top(), 2 * rad, 2 * rad), 90, -180);
+        outline.lineTo(r.left(), r.bottom());
+        break;
+    }
+    QPainterPath shape = outline;
+    shape.closeSubpath();
+    const QColor fill = isChecked() ? c.secondaryContainer : underMouse() ? withAlpha(c.onSurface, 0.08) : QColor(Qt::transparent);
+    p.fillPath(shape, fill);
+    p.setPen(QPen(c.outline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline);
+    const QColor fg = isChecked() ? c.onSecondaryContainer : c.onSurface;
+    const QFontMetrics fm(font());
+    const int contentWidth = 16 + 6 + fm.horizontalAdvance(text());
+    const int x = (width() - contentWidth) / 2;
+    p.drawPixmap(x, (height() - 16) / 2, cachedIcon(_icon, fg, 16, devicePixelRatioF()));
+    p.setPen(fg);
+    p.drawText(QRect(x + 22, 0, width() - x - 22, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  }
+  void changeEvent(QEvent* e) override {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) update();
+  }
+
+ private:
+  QString _icon;
+  Segment _position;
+};
 
 }  // namespace
 
@@ -87,7 +249,7 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
   row->addWidget(_scroll, 1);
 
   // Projector buttons.
-  connect(addButton(_projectorButtons, QStringLiteral("添加投影机"), "plus", int(ButtonStyle::filled)), &QPushButton::clicked,
+  connect(addButton(_projectorButtons, QStringLiteral("添加投影机"), "plus", int(Kind::filled)), &QAbstractButton::clicked,
           this, [this] {
             QStringList ips;
             for (const ProjectorNode& n : _container.read(workspaceProvider).state()) ips << n.ipAddress;
@@ -96,20 +258,20 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
               if (self) self->_container.read(workspaceProvider).addProjectors(entries);
             });
           });
-  connect(addButton(_projectorButtons, QStringLiteral("管理分组"), "group", int(ButtonStyle::outlined)), &QPushButton::clicked,
+  connect(addButton(_projectorButtons, QStringLiteral("管理分组"), "group", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] { showManageGroupsDialog(_container, this); });
-  connect(addButton(_projectorButtons, QStringLiteral("定时任务"), "clock", int(ButtonStyle::outlined)), &QPushButton::clicked,
+  connect(addButton(_projectorButtons, QStringLiteral("定时任务"), "clock", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] { showScheduledTasksDialog(_container, this); });
 
   // Computer buttons.
-  connect(addButton(_computerButtons, QStringLiteral("扫描局域网"), "search", int(ButtonStyle::filled)), &QPushButton::clicked,
+  connect(addButton(_computerButtons, QStringLiteral("扫描局域网"), "search", int(Kind::filled)), &QAbstractButton::clicked,
           this, [this] {
             QPointer<MainToolbar> self(this);
             showScanDialog(_container, this, [self](QList<ComputerNode> nodes) {
               if (self) self->_container.read(computerListProvider).addComputers(nodes);
             });
           });
-  connect(addButton(_computerButtons, QStringLiteral("添加电脑"), "plus", int(ButtonStyle::outlined)), &QPushButton::clicked,
+  connect(addButton(_computerButtons, QStringLiteral("添加电脑"), "plus", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] {
             QStringList ips;
             for (const ComputerNode& n : _container.read(computerListProvider).state()) ips << n.ipAddress;
@@ -122,12 +284,12 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
                                         .addComputer(newComputer(name, ip, mac, notes, micros));
                                   });
           });
-  connect(addButton(_computerButtons, QStringLiteral("刷新状态"), "refresh", int(ButtonStyle::outlined)), &QPushButton::clicked,
+  connect(addButton(_computerButtons, QStringLiteral("刷新状态"), "refresh", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] {
             auto task = _container.read(computerListProvider).refreshAll();
             Q_UNUSED(task);
           });
-  connect(addButton(_computerButtons, QStringLiteral("关闭本电脑"), "power", dangerStyle), &QPushButton::clicked, this,
+  connect(addButton(_computerButtons, QStringLiteral("关闭本电脑"), "power", int(Kind::danger)), &QAbstractButton::clicked, this,
           [this] {
             auto task = _shutDownThisComputer();
             Q_UNUSED(task);
@@ -145,25 +307,15 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
     const char* caption;
     const char* icon;
     WorkspaceView view;
-    const char* position;
-  } segmentList[] = {{"控制面板", "grid", WorkspaceView::controls, "first"},
-                     {"监控视图", "table", WorkspaceView::monitoring, "middle"},
-                     {"电脑管理", "computer", WorkspaceView::computerManager, "last"}};
+    Segment position;
+  } segmentList[] = {{"控制面板", "grid", WorkspaceView::controls, Segment::first},
+                     {"监控视图", "table", WorkspaceView::monitoring, Segment::middle},
+                     {"电脑管理", "computer", WorkspaceView::computerManager, Segment::last}};
   for (const auto& s : segmentList) {
-    auto* b = new QToolButton(segments);
-    b->setObjectName(QStringLiteral("ViewSegment"));
-    b->setProperty("segment", QString::fromLatin1(s.position));
-    b->setProperty(iconProperty, QString::fromLatin1(s.icon));
-    b->setText(QString::fromUtf8(s.caption));
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setIconSize(QSize(16, 16));
-    b->setFixedHeight(32);
+    auto* b = new SegmentButton(QString::fromUtf8(s.caption), QString::fromLatin1(s.icon), s.position, segments);
     _segments->addButton(b, int(s.view));
     segRow->addWidget(b);
-    connect(b, &QToolButton::clicked, this, [this, view = s.view] {
+    connect(b, &QAbstractButton::clicked, this, [this, view = s.view] {
       _container.read(appSettingsProvider).setWorkspaceView(view);
     });
   }
@@ -171,26 +323,18 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
 
   auto& settings = _container.watch(appSettingsProvider, this);
   connect(&settings, &StateHolder::stateChanged, this, &MainToolbar::onSettingsChanged);
-  applyColors();
   onSettingsChanged();
 }
 
-QPushButton* MainToolbar::addButton(QWidget* group, const QString& caption, const char* icon, int style) {
-  auto* b = new QPushButton(caption, group);
-  b->setObjectName(caption);
-  b->setProperty(iconProperty, QString::fromLatin1(icon));
-  b->setProperty(styleProperty, style);
-  b->setFocusPolicy(Qt::NoFocus);
-  b->setIconSize(QSize(18, 18));
+QAbstractButton* MainToolbar::addButton(QWidget* group, const QString& caption, const char* icon, int kind) {
+  auto* b = new ToolbarButton(Kind(kind), caption, QString::fromLatin1(icon), group);
   group->layout()->addWidget(b);
   return b;
 }
 
-QToolButton* MainToolbar::viewSegment(WorkspaceView view) const {
-  return qobject_cast<QToolButton*>(_segments->button(int(view)));
-}
+QAbstractButton* MainToolbar::viewSegment(WorkspaceView view) const { return _segments->button(int(view)); }
 
-QPushButton* MainToolbar::button(const QString& caption) const { return findChild<QPushButton*>(caption); }
+QAbstractButton* MainToolbar::button(const QString& caption) const { return findChild<QAbstractButton*>(caption); }
 
 void MainToolbar::onSettingsChanged() {
   auto* settings = _container.peek(appSettingsProvider);
@@ -226,54 +370,6 @@ void MainToolbar::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), c.surface);
   p.setPen(QPen(c.outlineVariant, 1));
   p.drawLine(0, height() - 1, width(), height() - 1);
-}
-
-void MainToolbar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyColors();
-}
-
-void MainToolbar::applyColors() {
-  const ColorScheme& c = AppTheme::current();
-  // Palette changes come many times per theme switch (its transition): restyle once per scheme.
-  const QString key = c.primary.name() + c.surface.name() + c.onSurface.name();
-  if (key == _styledFor) return;
-  _styledFor = key;
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    const int style = b->property(styleProperty).toInt();
-    const QString icon = b->property(iconProperty).toString();
-    if (style == dangerStyle) {
-      DialogFrame::styleButton(b, ButtonStyle::destructive);
-      b->setIcon(tintedIcon(icon, Qt::white, 18));
-    } else {
-      DialogFrame::styleButton(b, ButtonStyle(style));
-      b->setIcon(tintedIcon(icon, style == int(ButtonStyle::filled) ? c.onPrimary : c.primary, 18));
-    }
-    b->setMinimumHeight(34);
-  }
-  const QString hover = QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 20).name(QColor::HexArgb);
-  findChild<QWidget*>(QStringLiteral("ViewSwitch"))
-      ->setStyleSheet(
-          QStringLiteral("QToolButton#ViewSegment{border:1px solid %1;border-left:none;padding:0 12px;color:%2;"
-                         "background:transparent;font-size:13px;}"
-                         "QToolButton#ViewSegment[segment=\"first\"]{border-left:1px solid %1;"
-                         "border-top-left-radius:16px;border-bottom-left-radius:16px;padding-left:14px;}"
-                         "QToolButton#ViewSegment[segment=\"last\"]{border-top-right-radius:16px;"
-                         "border-bottom-right-radius:16px;padding-right:14px;}"
-                         "QToolButton#ViewSegment:hover:!checked{background:%3;}"
-                         "QToolButton#ViewSegment:checked{background:%4;color:%5;}")
-              .arg(c.outline.name(), c.onSurface.name(), hover, c.secondaryContainer.name(),
-                   c.onSecondaryContainer.name()));
-  for (QAbstractButton* b : _segments->buttons()) {
-    QIcon icon;
-    const QString name = b->property(iconProperty).toString();
-    icon.addPixmap(tintedPixmap(name, c.onSurface, 16, 1.0), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(tintedPixmap(name, c.onSurface, 16, 2.0), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(tintedPixmap(name, c.onSecondaryContainer, 16, 1.0), QIcon::Normal, QIcon::On);
-    icon.addPixmap(tintedPixmap(name, c.onSecondaryContainer, 16, 2.0), QIcon::Normal, QIcon::On);
-    b->setIcon(icon);
-  }
-  update();
 }
 
 }  // namespace halvex

@@ -7,10 +7,9 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
-class QPushButton;
 class QScrollArea;
-class QToolButton;
 
 namespace halvex {
 
@@ -33,27 +32,24 @@ class MainToolbar : public QWidget {
   // question, then this computer's shutdown; its failures are ignored.
   QCoro::Task<> _shutDownThisComputer();
 
-  QToolButton* viewSegment(WorkspaceView view) const;
+  QAbstractButton* viewSegment(WorkspaceView view) const;
   // A button by its caption ("添加投影机", ...).
-  QPushButton* button(const QString& caption) const;
+  QAbstractButton* button(const QString& caption) const;
   QWidget* projectorButtons() const { return _projectorButtons; }
   QWidget* computerButtons() const { return _computerButtons; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  QPushButton* addButton(QWidget* group, const QString& caption, const char* icon, int style);
+  QAbstractButton* addButton(QWidget* group, const QString& caption, const char* icon, int style);
   void onSettingsChanged();
-  void applyColors();
 
   ProviderContainer& _container;
   QScrollArea* _scroll = nullptr;
   QWidget* _projectorButtons = nullptr;
   QWidget* _computerButtons = nullptr;
   QButtonGroup* _segments = nullptr;
-  QString _styledFor;
 };
 
 }  // namespace halvex

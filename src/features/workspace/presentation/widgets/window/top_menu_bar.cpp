@@ -35,6 +35,25 @@ class MenuEntryStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* p, const QWidget* w) const override {
     if (element == CE_MenuBarEmptyArea) return;
+    if (element == CE_MenuBarItem) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        // Flat: no line under the titles, a soft highlight behind the one hovered or open.
+        const ColorScheme& c = AppTheme::current();
+        const bool active = (item->state & State_Selected) && (item->state & State_Enabled);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        if (active) {
+          p->setPen(Qt::NoPen);
+          p->setBrush(c.secondaryContainer);
+          p->drawRoundedRect(QRectF(item->rect).adjusted(1, 2, -1, -2), 4, 4);
+        }
+        p->setPen(active ? c.onSecondaryContainer : c.onSurface);
+        p->setFont(item->font);
+        p->drawText(item->rect, Qt::AlignCenter | Qt::TextHideMnemonic, item->text);
+        p->restore();
+        return;
+      }
+    }
     if (element == CE_MenuItem) {
       if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
           item && item->menuItemType == QStyleOptionMenuItem::Separator) {

@@ -5,9 +5,8 @@
 #include "features/workspace/presentation/widgets/window/status_bar.h"
 #include "support/gui_main_screen_harness.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QStackedWidget>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ TEST(MainToolbarTest, ButtonsOfTheCurrentViewAndOneSegmentSelected) {
   }
   const QStringList captions{"添加投影机", "管理分组", "定时任务", "扫描局域网", "添加电脑", "刷新状态", "关闭本电脑"};
   for (const QString& caption : captions) {
-    QPushButton* b = bar->button(caption);
+    QAbstractButton* b = bar->button(caption);
     ASSERT_NE(b, nullptr) << caption.toStdString();
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(b->isEnabled());
