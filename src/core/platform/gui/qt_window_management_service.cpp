@@ -122,11 +122,12 @@ QCoro::Task<bool> QtWindowManagementService::show() {
   window->raise();
   window->activateWindow();
   // Until the window is exposed its frame is not known; wait a little for it (locals only
-  // after a wait: the service may be gone by then).
+  // after a wait: the service may be gone by then). It was shown, also if it is closed and
+  // destroyed meanwhile.
   for (int waited = 0; window && window->windowHandle() && !window->windowHandle()->isExposed() && waited < 500;
        waited += 10)
     co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-  co_return !window.isNull();
+  co_return true;
 }
 
 QCoro::Task<bool> QtWindowManagementService::focus() {
