@@ -48,31 +48,50 @@ QPixmap cachedIcon(const QString& name, const QColor& colour, int size, qreal dp
   return *it;
 }
 
-QFont buttonFont(const QFont& base) {
-  QFont f = base;
-  f.setPixelSize(13);
-  f.setWeight(QFont::Medium);
-  return f;
-}
-
-// The toolbar's buttons paint themselves from the theme (no style sheets: a bar of them would
-// cost the first frame more than the whole rest of the bar).
-class ToolbarButton : public QAbstractButton {
+// A button of the bar that paints itself from the theme: an icon, 6 apart its caption.
+class PaintedButton : public QAbstractButton {
  public:
-  ToolbarButton(Kind kind, const QString& caption, const QString& icon, QWidget* parent)
-      : QAbstractButton(parent), _kind(kind), _icon(icon) {
+  PaintedButton(const QString& caption, const QString& icon, int iconSize, QWidget* parent)
+      : QAbstractButton(parent), _icon(icon), _iconSize(iconSize) {
     setText(caption);
-    setObjectName(caption);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFont(buttonFont(font()));
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
 
-  QSize sizeHint() const override {
-    return {14 + 18 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + 16, 34};
+ protected:
+  int contentWidth() const { return _iconSize + 6 + QFontMetrics(font()).horizontalAdvance(text()); }
+  void paintContent(QPainter& p, int x, const QColor& colour) {
+    p.drawPixmap(x, (height() - _iconSize) / 2, cachedIcon(_icon, colour, _iconSize, devicePixelRatioF()));
+    p.setPen(colour);
+    p.setFont(font());
+    p.drawText(QRect(x + _iconSize + 6, 0, width() - x - _iconSize - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
   }
+  void changeEvent(QEvent* e) override {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) update();
+  }
+
+ private:
+  QString _icon;
+  int _iconSize;
+};
+
+// The toolbar's buttons paint themselves from the theme (no style sheets: a bar of them would
+// cost the first frame more than the whole rest of the bar).
+class ToolbarButton : public PaintedButton {
+ public:
+  ToolbarButton(Kind kind, const QString& caption, const QString& icon, QWidget* parent)
+      : PaintedButton(caption, icon, 18, parent), _kind(kind) {
+    setObjectName(caption);
+  }
+
+  QSize sizeHint() const override { return {14 + contentWidth() + 16, 34}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -104,42 +123,25 @@ class ToolbarButton : public QAbstractButton {
     }
     if (!isEnabled()) fg = withAlpha(c.onSurface, 0.38);
     p.drawRoundedRect(r, radius, radius);
-    const int iconY = (height() - 18) / 2;
-    p.drawPixmap(14, iconY, cachedIcon(_icon, fg, 18, devicePixelRatioF()));
-    p.setPen(fg);
-    p.setFont(font());
-    p.drawText(QRect(14 + 18 + 6, 0, width() - 14 - 18 - 6, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-  }
-  void changeEvent(QEvent* e) override {
-    QAbstractButton::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) update();
+    paintContent(p, 14, fg);
   }
 
  private:
   Kind _kind;
-  QString _icon;
 };
 
 // One segment of the view switch; the selected one filled, without a check icon.
-class SegmentButton : public QAbstractButton {
+class SegmentButton : public PaintedButton {
  public:
   SegmentButton(const QString& caption, const QString& icon, Segment position, QWidget* parent)
-      : QAbstractButton(parent), _icon(icon), _position(position) {
-    setText(caption);
+      : PaintedButton(caption, icon, 16, parent), _position(position) {
     setObjectName(QStringLiteral("ViewSegment"));
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    QFont f = font();
-    f.setPixelSize(13);
-    setFont(f);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
 
   QSize sizeHint() const override {
     const int pad = _position == Segment::middle ? 12 : 14;
-    return {pad + 16 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + pad, 32};
+    return {pad + contentWidth() + pad, 32};
   }
 
  protected:
@@ -179,21 +181,10 @@ class SegmentButton : public QAbstractButton {
     p.setPen(QPen(c.outline, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
-    const QColor fg = isChecked() ? c.onSecondaryContainer : c.onSurface;
-    const QFontMetrics fm(font());
-    const int contentWidth = 16 + 6 + fm.horizontalAdvance(text());
-    const int x = (width() - contentWidth) / 2;
-    p.drawPixmap(x, (height() - 16) / 2, cachedIcon(_icon, fg, 16, devicePixelRatioF()));
-    p.setPen(fg);
-    p.drawText(QRect(x + 22, 0, width() - x - 22, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-  }
-  void changeEvent(QEvent* e) override {
-    QAbstractButton::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) update();
+    paintContent(p, (width() - contentWidth()) / 2, isChecked() ? c.onSecondaryContainer : c.onSurface);
   }
 
  private:
-  QString _icon;
   Segment _position;
 };
 
