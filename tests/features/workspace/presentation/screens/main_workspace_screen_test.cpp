@@ -205,31 +205,14 @@ void settle(test::FakeProjector& fake) {
   }
 }
 
-// A control of the computer view whose table maps F5, as that view's own does.
-class RefreshingTable : public QTableView {
- public:
-  using QTableView::QTableView;
-  int refreshes = 0;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
-      ++refreshes;
-      e->accept();
-      return;
-    }
-    QTableView::keyPressEvent(e);
-  }
-};
-
 TEST(MainScreenKeysTest, F5PollsFromTheCanvasButNotFromTheComputerView) {
   MainScreenHarness h;
   test::FakeProjector fake;
   ASSERT_TRUE(fake.start());
   h.makeDirty(fake.ip(), fake.port());
   settle(fake);
-  auto* table = new RefreshingTable(h.screen->computerView());
-  table->show();
+  h.container.read(computerListProvider)
+      .addComputer({.id = "pc", .name = "PC", .ipAddress = "127.0.0.9", .macAddress = "00:11:22:33:44:55"});
 
   QTest::qWait(5);
   ASSERT_EQ(h.screen->window()->focusWidget(), h.screen->canvas());
@@ -240,11 +223,12 @@ TEST(MainScreenKeysTest, F5PollsFromTheCanvasButNotFromTheComputerView) {
 
   h.key(Qt::Key_3, Qt::ControlModifier);
   QTest::qWait(5);
-  ASSERT_EQ(h.screen->window()->focusWidget(), table);
+  ASSERT_EQ(h.screen->window()->focusWidget(), h.screen->computerView());
   fake.resetRecord();
+  const auto probes = h.fakes.prober->requests.size();
   h.key(Qt::Key_F5);
   QTest::qWait(200);
-  EXPECT_EQ(table->refreshes, 1);
+  EXPECT_EQ(h.fakes.prober->requests.size(), probes + 1) << "the computer view refreshes its computers";
   EXPECT_EQ(fake.connectionCount(), 0);
 }
 
