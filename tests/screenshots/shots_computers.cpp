@@ -2,7 +2,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 
 #include "core/platform/arp_cache.h"
@@ -83,15 +82,10 @@ void selectDemo(ShotEnv& env, std::initializer_list<int> hosts) {
   for (int h : hosts) list.selectNode(demoId(h), true);
 }
 
-void showComputerView(ShotEnv& env) {
+// The computer view with the demo computers in their states.
+QCoro::Task<> showComputerView(ShotEnv& env) {
   env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::computerManager);
-  // Also directly, in case the stack does not follow the setting.
-  env.screen->viewStack()->setCurrentWidget(env.screen->computerView());
-  // The root element fills the window (it may not have a layout of its own yet).
-  QWidget* root = env.screen;
-  while (root->parentWidget() && root->parentWidget() != env.window) root = root->parentWidget();
-  if (root->parentWidget() == env.window && root->geometry() != env.window->rect())
-    root->setGeometry(env.window->rect());
+  co_await ensureDemoComputers(env);
 }
 
 // The notices a shot raised go before the next picture is taken.
@@ -143,15 +137,10 @@ QPointer<ScanDialog> openScan(ShotEnv& env, ScanDialogSettings settings) {
       *env.container, env.window, [](QList<ComputerNode>) {}, std::move(settings));
 }
 
-// A shot of the computer view; afterwards the view stack goes back to the controls.
+// A shot of the computer view (the tool goes back to the controls view afterwards).
 Shot computerShot(const char* name, std::function<QCoro::Task<>(ShotEnv&)> prepare,
                   std::function<void(ShotEnv&)> cleanup, int order, int settleMs = 400) {
-  return Shot{QString::fromLatin1(name), std::move(prepare),
-              [cleanup](ShotEnv& env) {
-                if (cleanup) cleanup(env);
-                env.screen->viewStack()->setCurrentIndex(0);
-              },
-              order, settleMs};
+  return Shot{QString::fromLatin1(name), std::move(prepare), std::move(cleanup), order, settleMs};
 }
 
 // Holds the probes after the first batch until the picture is taken.
@@ -163,8 +152,7 @@ Completion<bool>& scanRelease() {
 const AddShot view{computerShot(
     "computers-view",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
-      co_await ensureDemoComputers(env);
+      co_await showComputerView(env);
       selectDemo(env, {101, 104, 105});
     },
     [](ShotEnv& env) { selectDemo(env, {}); }, 100, 600)};
@@ -172,8 +160,7 @@ const AddShot view{computerShot(
 const AddShot refreshing{computerShot(
     "computers-refreshing",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
-      co_await ensureDemoComputers(env);
+      co_await showComputerView(env);
       // Sorted by status: online first, list order among equals.
       env.screen->computerView()->table()->_sort(1);
       env.container->read(computerRefreshingProvider).setRefreshing(true);
@@ -187,8 +174,7 @@ const AddShot refreshing{computerShot(
 const AddShot addDialog{computerShot(
     "computers-add-dialog",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
-      co_await ensureDemoComputers(env);
+      co_await showComputerView(env);
       QStringList ips;
       for (const auto& n : env.container->read(computerListProvider).state()) ips << n.ipAddress;
       showAddComputerDialog(*env.container, env.window, ips, [](auto, auto, auto, auto) {});
@@ -203,8 +189,7 @@ const AddShot addDialog{computerShot(
 const AddShot editDialog{computerShot(
     "computers-edit-dialog",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
-      co_await ensureDemoComputers(env);
+      co_await showComputerView(env);
       for (const auto& n : env.container->read(computerListProvider).state())
         if (n.id == demoId(109)) env.screen->computerView()->_showEditDialog(n);
     },
@@ -213,8 +198,7 @@ const AddShot editDialog{computerShot(
 const AddShot confirmShutdown{computerShot(
     "computers-confirm-shutdown",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
-      co_await ensureDemoComputers(env);
+      co_await showComputerView(env);
       selectDemo(env, {101, 102});
       env.screen->computerView()->toolbar()->_showShutdownConfirmDialog(2);
     },
@@ -223,7 +207,7 @@ const AddShot confirmShutdown{computerShot(
 const AddShot scanResults{computerShot(
     "computers-scan-results",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
+      co_await showComputerView(env);
       auto dialog = openScan(env, demoScanSettings(demoHit));
       co_await waitMs(100);
       if (!dialog) co_return;
@@ -238,7 +222,7 @@ const AddShot scanResults{computerShot(
 const AddShot scanProgress{computerShot(
     "computers-scan-progress",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
+      co_await showComputerView(env);
       scanRelease() = Completion<bool>();
       auto dialog = openScan(env, demoScanSettings([](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
                                const Completion<bool> release = scanRelease();
@@ -261,7 +245,7 @@ const AddShot scanProgress{computerShot(
 const AddShot scanAuto{computerShot(
     "computers-scan-auto",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
+      co_await showComputerView(env);
       auto dialog = openScan(env, demoScanSettings(demoHit));
       co_await waitMs(100);
       if (dialog) dialog->tabs()->setCurrentIndex(ScanDialog::autoTab);
@@ -271,7 +255,7 @@ const AddShot scanAuto{computerShot(
 const AddShot scanNone{computerShot(
     "computers-scan-none",
     [](ShotEnv& env) -> QCoro::Task<> {
-      showComputerView(env);
+      co_await showComputerView(env);
       auto settings =
           demoScanSettings([](QString) -> QCoro::Task<std::optional<NetworkScanService>> { co_return std::nullopt; });
       settings.startIp = QStringLiteral("127.0.0.1");
