@@ -239,7 +239,7 @@ ManageGroupsDialog::ManageGroupsDialog(ProviderContainer& container, QWidget* fr
 QList<QWidget*> ManageGroupsDialog::rows() const {
   QList<QWidget*> out;
   for (QWidget* w : _list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (!w->isHidden() && w->objectName().startsWith(QStringLiteral("GroupRow:"))) out << w;
+    if (w->objectName().startsWith(QStringLiteral("GroupRow:"))) out << w;
   return out;
 }
 
@@ -253,6 +253,7 @@ void ManageGroupsDialog::_rebuild() {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
+      w->setObjectName(QString());
       w->deleteLater();  // a row's own button may be what asked for this
     }
     delete item;
@@ -297,6 +298,7 @@ void ManageGroupsDialog::_rebuild() {
     connect(edit, &QToolButton::clicked, this, [this, g] { _openEditor(QPointer<ManageGroupsDialog>(this), g); });
     connect(remove, &QToolButton::clicked, this, [this, g] { _delete(QPointer<ManageGroupsDialog>(this), g); });
     layout->addWidget(row);
+    row->show();
   }
   layout->addStretch(1);
 }
