@@ -105,7 +105,7 @@ class ResultRow : public QWidget {
     setObjectName(QStringLiteral("ResultRow:") + ip);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 6, 4, 6);
+    row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
     check = new QCheckBox(this);
     check->setObjectName(QStringLiteral("ResultCheck:") + ip);
@@ -204,7 +204,6 @@ ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<QVa
   auto* singleLayout = new QVBoxLayout(_singleRow);
   singleLayout->setContentsMargins(0, 0, 0, 0);
   _ip = new FormField(QStringLiteral("IP 地址"), _singleRow);
-  _ip->edit()->setPlaceholderText(QStringLiteral("192.168.1.100"));
   singleLayout->addWidget(_ip);
   layout->addWidget(_singleRow);
 
@@ -213,9 +212,7 @@ ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<QVa
   rangeLayout->setContentsMargins(0, 0, 0, 0);
   rangeLayout->setSpacing(12);
   _startIp = new FormField(QStringLiteral("起始 IP 地址"), _rangeRow);
-  _startIp->edit()->setPlaceholderText(QStringLiteral("192.168.1.10"));
   _endIp = new FormField(QStringLiteral("结束 IP 地址"), _rangeRow);
-  _endIp->edit()->setPlaceholderText(QStringLiteral("192.168.1.20"));
   rangeLayout->addWidget(_startIp, 1, Qt::AlignTop);
   rangeLayout->addWidget(_endIp, 1, Qt::AlignTop);
   layout->addWidget(_rangeRow);
@@ -287,7 +284,7 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   const ColorScheme& c = AppTheme::current();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 4, 0, 0);
-  layout->setSpacing(14);
+  layout->setSpacing(12);
 
   _noInterfaces = makeHintLine(QStringLiteral("warning"), QStringLiteral("未找到活动的网络接口"), true, this);
   _noInterfaces->setObjectName(QStringLiteral("NoInterfaces"));

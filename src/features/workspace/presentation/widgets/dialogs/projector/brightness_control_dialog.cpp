@@ -32,6 +32,20 @@ QLabel* heading(const QString& text, QWidget* parent) {
   return label;
 }
 
+// A thicker track and a round handle in the primary colour, visible from a distance.
+void styleSlider(QSlider* slider) {
+  const ColorScheme& c = AppTheme::current();
+  QColor off = c.onSurface;
+  off.setAlphaF(0.38f);
+  slider->setStyleSheet(
+      QStringLiteral("QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                     "QSlider::sub-page:horizontal{height:4px;background:%2;border-radius:2px;}"
+                     "QSlider::handle:horizontal{background:%2;width:18px;height:18px;margin:-7px 0;border-radius:9px;}"
+                     "QSlider::sub-page:horizontal:disabled,QSlider::handle:horizontal:disabled{background:%3;}")
+          .arg(c.outlineVariant.name(), c.primary.name(), off.name(QColor::HexArgb)));
+  slider->setCursor(Qt::PointingHandCursor);
+}
+
 QString percentText(double value) { return QString::number(roundHalfAway(value)) + QLatin1Char('%'); }
 
 // Sent without waiting; the reply is not used. The frame keeps the client alive.
@@ -96,6 +110,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   _lightSlider = new QSlider(Qt::Horizontal, _content);
   _lightSlider->setObjectName(QStringLiteral("LightSlider"));
   _lightSlider->setMinimumHeight(28);
+  styleSlider(_lightSlider);
   layout->addWidget(_lightSlider);
   connect(_lightSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_lightMoved);
   connect(_lightSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendLightOutput);
@@ -113,6 +128,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   _maxSlider = new QSlider(Qt::Horizontal, _content);
   _maxSlider->setObjectName(QStringLiteral("MaxSlider"));
   _maxSlider->setMinimumHeight(28);
+  styleSlider(_maxSlider);
   _maxSlider->setRange(0, 92);
   layout->addWidget(_maxSlider);
   connect(_maxSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_maxMoved);

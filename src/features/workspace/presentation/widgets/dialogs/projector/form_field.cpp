@@ -32,6 +32,7 @@ FormField::FormField(const QString& label, QWidget* parent) : QWidget(parent) {
   _label->setFont(small);
   _edit = new QLineEdit(this);
   _edit->setMinimumHeight(34);
+  _edit->setTextMargins(6, 0, 6, 0);
   _edit->setAccessibleName(label);
   _label->setBuddy(_edit);
   _error = new QLabel(this);
@@ -100,7 +101,7 @@ QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QW
   words->setWordWrap(true);
   setTextColor(words, color);
   QFont f = words->font();
-  f.setPixelSize(12);
+  f.setPixelSize(warning ? 13 : 12);
   words->setFont(f);
   row->addWidget(symbol, 0, Qt::AlignTop);
   row->addWidget(words, 1);

@@ -25,7 +25,7 @@ class BrightnessDialogTest : public ::testing::Test {
     window.resize(1000, 700);
     window.show();
     FakeProjector::Options o;
-    o.address = QHostAddress("127.0.0.31");
+    o.address = QHostAddress("127.0.36.31");
     o.login = "operator";
     o.password = "lumen";
     fake = std::make_unique<FakeProjector>(o);
@@ -95,7 +95,7 @@ TEST_F(BrightnessDialogTest, ReadsTheThreeValuesOnceWithTheProjectorsOwnCredenti
   fake->setReply("QVX:LOPI3", "LOPI3=+00800");
   BrightnessControlDialog* d = open(node());
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->titleText(), "亮度控制 - 127.0.0.31");
+  EXPECT_EQ(d->titleText(), "亮度控制 - 127.0.36.31");
   EXPECT_TRUE(d->isLoading());
   EXPECT_TRUE(d->loadingBand()->isVisible());
   EXPECT_EQ(d->loadingBand()->height(), 120);
@@ -131,9 +131,9 @@ TEST_F(BrightnessDialogTest, TheThreeQueriesRunAtTheSameTimeAndClosingMidLoadCha
 
 TEST_F(BrightnessDialogTest, AClosedPortShowsTheDefaultsAtOnce) {
   QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress("127.0.0.32")));
+  ASSERT_TRUE(probe.listen(QHostAddress("127.0.36.32")));
   ProjectorNode n = node();
-  n.ipAddress = "127.0.0.32";
+  n.ipAddress = "127.0.36.32";
   n.port = probe.serverPort();
   probe.close();
   QElapsedTimer clock;
