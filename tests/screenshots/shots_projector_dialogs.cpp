@@ -30,6 +30,29 @@ AddProjectorDialog* openAdd(ShotEnv& env, AddProjectorDialogSettings settings = 
   return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().value(0));
 }
 
+// The discovery tab over the given interfaces, its scan started on `port` once the interfaces
+// are in.
+QCoro::Task<QPointer<AutoDiscoveryTab>> startScan(ShotEnv& env, std::vector<DiscoveryInterface> interfaces,
+                                                  ProtocolTimeouts timeouts, int port) {
+  AddProjectorDialogSettings s;
+  s.timeouts = timeouts;
+  s.listInterfaces = [interfaces]() -> QCoro::Task<std::vector<DiscoveryInterface>> {
+    const std::vector<DiscoveryInterface> copy = interfaces;
+    co_return copy;
+  };
+  AddProjectorDialog* dialog = openAdd(env, std::move(s));
+  dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
+  QPointer<AutoDiscoveryTab> tab = dialog->discoveryTabWidget();
+  co_await waitMs(100);
+  if (tab) {
+    tab->portField()->setText(QString::number(port));
+    tab->loginField()->setText(QStringLiteral("admin"));
+    tab->passwordField()->setText(QStringLiteral("panasonic"));
+    tab->scanButton()->click();
+  }
+  co_return tab;
+}
+
 // Projectors to discover on 127.0.5.x, all on one port: two that take the credentials, one
 // that refuses them, one in unprotected mode.
 std::vector<std::unique_ptr<FakeProjector>>& discoveryFakes() {
@@ -92,22 +115,11 @@ const AddShot addManualErrors{Shot{QStringLiteral("add-projector-range-errors"),
 const AddShot addDiscovery{Shot{QStringLiteral("add-projector-discovery"),
                                 [](ShotEnv& env) -> QCoro::Task<> {
                                   const int port = discoveryFakes().front()->port();
-                                  AddProjectorDialogSettings s;
-                                  s.timeouts = kQuick;
-                                  s.listInterfaces = []() -> QCoro::Task<std::vector<DiscoveryInterface>> {
-                                    co_return std::vector<DiscoveryInterface>{
-                                        {QStringLiteral("enp3s0"), {QStringLiteral("127.0.5.1")}},
-                                        {QStringLiteral("wlp2s0"), {QStringLiteral("127.0.6.1")}}};
-                                  };
-                                  AddProjectorDialog* dialog = openAdd(env, std::move(s));
-                                  dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
-                                  QPointer<AutoDiscoveryTab> tab = dialog->discoveryTabWidget();
-                                  co_await waitMs(100);
-                                  if (!tab) co_return;
-                                  tab->portField()->setText(QString::number(port));
-                                  tab->loginField()->setText(QStringLiteral("admin"));
-                                  tab->passwordField()->setText(QStringLiteral("panasonic"));
-                                  tab->scanButton()->click();
+                                  std::vector<DiscoveryInterface> interfaces = {
+                                      {QStringLiteral("enp3s0"), {QStringLiteral("127.0.5.1")}},
+                                      {QStringLiteral("wlp2s0"), {QStringLiteral("127.0.6.1")}}};
+                                  QPointer<AutoDiscoveryTab> tab =
+                                      co_await startScan(env, std::move(interfaces), kQuick, port);
                                   for (int i = 0; i < 60 && tab && tab->isScanning(); ++i) co_await waitMs(100);
                                   if (tab && tab->resultCheckBox(QStringLiteral("127.0.5.22")))
                                     tab->resultCheckBox(QStringLiteral("127.0.5.22"))->click();
@@ -139,21 +151,12 @@ std::vector<std::unique_ptr<FakeProjector>>& slowFakes() {
 const AddShot addScanning{Shot{QStringLiteral("add-projector-discovery-scanning"),
                                [](ShotEnv& env) -> QCoro::Task<> {
                                  const int port = slowFakes().front()->port();
-                                 AddProjectorDialogSettings s;
-                                 s.timeouts = {.connectMs = 300, .greetingMs = 1500, .replyMs = 300};
-                                 s.listInterfaces = []() -> QCoro::Task<std::vector<DiscoveryInterface>> {
-                                   co_return std::vector<DiscoveryInterface>{
-                                       {QStringLiteral("enp3s0"), {QStringLiteral("127.0.7.1")}}};
-                                 };
-                                 AddProjectorDialog* dialog = openAdd(env, std::move(s));
-                                 dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
-                                 QPointer<AutoDiscoveryTab> tab = dialog->discoveryTabWidget();
-                                 co_await waitMs(100);
-                                 if (!tab) co_return;
-                                 tab->portField()->setText(QString::number(port));
-                                 tab->loginField()->setText(QStringLiteral("admin"));
-                                 tab->passwordField()->setText(QStringLiteral("panasonic"));
-                                 tab->scanButton()->click();
+                                 std::vector<DiscoveryInterface> interfaces = {
+                                     {QStringLiteral("enp3s0"), {QStringLiteral("127.0.7.1")}}};
+                                 const ProtocolTimeouts slow{.connectMs = 300, .greetingMs = 1500, .replyMs = 300};
+                                 const QPointer<AutoDiscoveryTab> tab =
+                                     co_await startScan(env, std::move(interfaces), slow, port);
+                                 Q_UNUSED(tab);
                                },
                                // A scan is never cut short mid-batch here: let it end by itself.
                                [](ShotEnv&) { waitForScansToEnd(); }, 123, 400}};

@@ -96,16 +96,6 @@ QToolButton* iconButton(const QString& icon, const QString& tooltip, const QColo
   return b;
 }
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette pal = line->palette();
-  pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
-  line->setPalette(pal);
-  return line;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -127,13 +117,7 @@ GroupEditorDialog::GroupEditorDialog(ProviderContainer& container, QWidget* from
   bodyLayout()->addWidget(_name);
   connect(_name->edit(), &QLineEdit::textChanged, this, [this] { _name->setError(std::nullopt); });
 
-  auto* caption = new QLabel(QStringLiteral("颜色"), this);
-  caption->setTextFormat(Qt::PlainText);
-  QFont f = caption->font();
-  f.setPixelSize(13);
-  f.setWeight(QFont::DemiBold);
-  caption->setFont(f);
-  setTextColor(caption, c.onSurface);
+  auto* caption = makeTextLabel(QStringLiteral("颜色"), this, 13, QFont::DemiBold, c.onSurface);
   bodyLayout()->addSpacing(4);
   bodyLayout()->addWidget(caption);
   auto* grid = new QGridLayout;
@@ -206,11 +190,10 @@ ManageGroupsDialog::ManageGroupsDialog(ProviderContainer& container, QWidget* fr
   connect(_newGroup, &QPushButton::clicked, this,
           [this] { _openEditor(QPointer<ManageGroupsDialog>(this), std::nullopt); });
 
-  _empty = new QLabel(QStringLiteral("暂无分组"), this);
-  _empty->setObjectName(QStringLiteral("NoGroups"));
-  static_cast<QLabel*>(_empty)->setAlignment(Qt::AlignCenter);
-  static_cast<QLabel*>(_empty)->setTextFormat(Qt::PlainText);
-  setTextColor(_empty, c.onSurfaceVariant);
+  QLabel* empty = makeTextLabel(QStringLiteral("暂无分组"), this, 0, QFont::Normal, c.onSurfaceVariant);
+  empty->setObjectName(QStringLiteral("NoGroups"));
+  empty->setAlignment(Qt::AlignCenter);
+  _empty = empty;
   bodyLayout()->addWidget(_empty, 1);
 
   _list = new QWidget;
@@ -218,13 +201,8 @@ ManageGroupsDialog::ManageGroupsDialog(ProviderContainer& container, QWidget* fr
   auto* listLayout = new QVBoxLayout(_list);
   listLayout->setContentsMargins(0, 0, 6, 0);
   listLayout->setSpacing(0);
-  auto* scroll = new QScrollArea(this);
+  QScrollArea* scroll = makeScrollArea(_list, this);
   scroll->setObjectName(QStringLiteral("GroupList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(_list);
   bodyLayout()->addWidget(scroll, 1);
   _scroll = scroll;
 
@@ -262,7 +240,7 @@ void ManageGroupsDialog::_rebuild() {
   _scroll->setVisible(!groups.isEmpty());
   for (int i = 0; i < groups.size(); ++i) {
     const ProjectorGroup& g = groups[i];
-    if (i > 0) layout->addWidget(divider(_list));
+    if (i > 0) layout->addWidget(makeDivider(_list));
     auto* row = new QWidget(_list);
     row->setObjectName(QStringLiteral("GroupRow:") + g.id);
     auto* h = new QHBoxLayout(row);
@@ -271,21 +249,11 @@ void ManageGroupsDialog::_rebuild() {
     h->addWidget(new ColorDot(g.color, row), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new QLabel(g.name, row);
+    auto* name = makeTextLabel(g.name, row, 14, QFont::Medium, c.onSurface);
     name->setObjectName(QStringLiteral("GroupName"));
-    name->setTextFormat(Qt::PlainText);
-    QFont nf = name->font();
-    nf.setPixelSize(14);
-    nf.setWeight(QFont::Medium);
-    name->setFont(nf);
-    setTextColor(name, c.onSurface);
-    auto* count = new QLabel(groupCountLine(groupProjectorCount(g.id, nodes), g.oscAddress), row);
+    auto* count = makeTextLabel(groupCountLine(groupProjectorCount(g.id, nodes), g.oscAddress), row, 12,
+                                QFont::Normal, c.onSurfaceVariant);
     count->setObjectName(QStringLiteral("GroupCount"));
-    count->setTextFormat(Qt::PlainText);
-    QFont cf = count->font();
-    cf.setPixelSize(12);
-    count->setFont(cf);
-    setTextColor(count, c.onSurfaceVariant);
     texts->addWidget(name);
     texts->addWidget(count);
     h->addLayout(texts, 1);

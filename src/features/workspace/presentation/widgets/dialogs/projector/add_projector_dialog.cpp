@@ -40,38 +40,6 @@ NoticeKind noticeKind(FormNoticeLevel level) {
   return NoticeKind::info;
 }
 
-QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
-  scroll->setWidget(content);
-  return scroll;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int pixelSize = 0, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  if (pixelSize > 0) f.setPixelSize(pixelSize);
-  if (bold) f.setWeight(QFont::DemiBold);
-  label->setFont(f);
-  return label;
-}
-
-QFrame* makeDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("Divider"));
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette pal = line->palette();
-  pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
-  line->setPalette(pal);
-  return line;
-}
-
 QHBoxLayout* buttonRow() {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
@@ -115,9 +83,8 @@ class ResultRow : public QWidget {
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    auto* title = makeLabel(hit.value(QStringLiteral("name")), this, 14, true);
+    auto* title = makeTextLabel(hit.value(QStringLiteral("name")), this, 14, QFont::DemiBold, c.onSurface);
     title->setObjectName(QStringLiteral("ResultTitle"));
-    setTextColor(title, c.onSurface);
     titleRow->addWidget(title);
     QString statusText = QStringLiteral(" • 在线");
     QColor statusColor = c.onSurfaceVariant;
@@ -138,11 +105,9 @@ class ResultRow : public QWidget {
     texts->addLayout(titleRow);
     auto* subtitleRow = new QHBoxLayout;
     subtitleRow->setSpacing(0);
-    auto* address = makeLabel(ip, this, 12);
-    setTextColor(address, c.onSurfaceVariant);
-    auto* state = makeLabel(statusText, this, 12);
+    auto* address = makeTextLabel(ip, this, 12, QFont::Normal, c.onSurfaceVariant);
+    auto* state = makeTextLabel(statusText, this, 12, QFont::Normal, statusColor);
     state->setObjectName(QStringLiteral("ResultStatus"));
-    setTextColor(state, statusColor);
     subtitleRow->addWidget(address);
     subtitleRow->addWidget(state);
     subtitleRow->addStretch(1);
@@ -296,8 +261,7 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   itfLayout->setSpacing(12);
   auto* boxColumn = new QVBoxLayout;
   boxColumn->setSpacing(4);
-  auto* boxLabel = makeLabel(QStringLiteral("网络接口"), _interfaceRow, 12);
-  setTextColor(boxLabel, c.primary);
+  auto* boxLabel = makeTextLabel(QStringLiteral("网络接口"), _interfaceRow, 12, QFont::Normal, c.primary);
   _interfaceBox = new QComboBox(_interfaceRow);
   _interfaceBox->setObjectName(QStringLiteral("InterfaceBox"));
   _interfaceBox->setMinimumHeight(34);
@@ -340,18 +304,16 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   });
 
   layout->addWidget(makeDivider(this));
-  auto* heading = makeLabel(QStringLiteral("已发现的投影机"), this, 14, true);
-  setTextColor(heading, c.onSurface);
-  layout->addWidget(heading);
+  layout->addWidget(makeTextLabel(QStringLiteral("已发现的投影机"), this, 14, QFont::DemiBold, c.onSurface));
 
   _resultsBox = new QWidget(this);
   _resultsBox->setObjectName(QStringLiteral("ResultsBox"));
   auto* boxLayout = new QVBoxLayout(_resultsBox);
   boxLayout->setContentsMargins(0, 0, 0, 0);
-  _emptyText = makeLabel(QStringLiteral("未找到投影机。点击扫描进行搜索。"), _resultsBox, 13);
+  _emptyText = makeTextLabel(QStringLiteral("未找到投影机。点击扫描进行搜索。"), _resultsBox, 13, QFont::Normal,
+                             c.onSurfaceVariant);
   _emptyText->setObjectName(QStringLiteral("NoResults"));
   _emptyText->setAlignment(Qt::AlignCenter);
-  setTextColor(_emptyText, c.onSurfaceVariant);
   boxLayout->addWidget(_emptyText, 1);
   _resultRows = new QWidget;
   _resultRowsLayout = new QVBoxLayout(_resultRows);

@@ -22,16 +22,6 @@ constexpr int kContentWidth = 460;
 constexpr int kLoadingHeight = 120;
 constexpr double kMinPercent = 8;
 
-QLabel* heading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(14);
-  f.setWeight(QFont::Bold);
-  label->setFont(f);
-  return label;
-}
-
 // A thicker track and a round handle in the primary colour, visible from a distance.
 void styleSlider(QSlider* slider) {
   const ColorScheme& c = AppTheme::current();
@@ -64,13 +54,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
       _service(std::make_shared<const PanasonicProtocolService>(settings.timeouts)) {
   setObjectName(QStringLiteral("BrightnessControlDialog"));
   const ColorScheme& c = AppTheme::current();
-  auto* divider = new QFrame(this);
-  divider->setFixedHeight(1);
-  divider->setAutoFillBackground(true);
-  QPalette pal = divider->palette();
-  pal.setColor(QPalette::Window, c.outlineVariant);
-  divider->setPalette(pal);
-  bodyLayout()->addWidget(divider);
+  bodyLayout()->addWidget(makeDivider(this));
 
   _stack = new QStackedWidget(this);
   _stack->setFixedWidth(kContentWidth);
@@ -86,9 +70,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   auto* layout = new QVBoxLayout(_content);
   layout->setContentsMargins(0, 4, 0, 0);
   layout->setSpacing(10);
-  auto* modeHeading = heading(QStringLiteral("运行模式"), _content);
-  setTextColor(modeHeading, c.onSurface);
-  layout->addWidget(modeHeading);
+  layout->addWidget(makeTextLabel(QStringLiteral("运行模式"), _content, 14, QFont::Bold, c.onSurface));
   _modeBox = new QComboBox(_content);
   _modeBox->setObjectName(QStringLiteral("ModeBox"));
   _modeBox->setMinimumHeight(34);
@@ -98,11 +80,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   layout->addSpacing(8);
 
   auto* lightRow = new QHBoxLayout;
-  auto* lightHeading = heading(QStringLiteral("光输出"), _content);
-  setTextColor(lightHeading, c.onSurface);
-  _lightValue = heading(QString(), _content);
+  auto* lightHeading = makeTextLabel(QStringLiteral("光输出"), _content, 14, QFont::Bold, c.onSurface);
+  _lightValue = makeTextLabel(QString(), _content, 14, QFont::Bold, c.primary);
   _lightValue->setObjectName(QStringLiteral("LightValue"));
-  setTextColor(_lightValue, c.primary);
   lightRow->addWidget(lightHeading);
   lightRow->addStretch(1);
   lightRow->addWidget(_lightValue);
@@ -117,9 +97,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   layout->addSpacing(8);
 
   auto* maxRow = new QHBoxLayout;
-  _maxHeading = heading(QStringLiteral("最大光输出"), _content);
+  _maxHeading = makeTextLabel(QStringLiteral("最大光输出"), _content, 14, QFont::Bold, c.onSurface);
   _maxHeading->setObjectName(QStringLiteral("MaxHeading"));
-  _maxValue = heading(QString(), _content);
+  _maxValue = makeTextLabel(QString(), _content, 14, QFont::Bold, c.primary);
   _maxValue->setObjectName(QStringLiteral("MaxValue"));
   maxRow->addWidget(_maxHeading);
   maxRow->addStretch(1);
@@ -134,12 +114,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   connect(_maxSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_maxMoved);
   connect(_maxSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendMaxLightOutput);
 
-  _hint = new QLabel(QStringLiteral("最大光输出仅在用户1、2或3模式下可用。"), _content);
+  _hint = makeTextLabel(QStringLiteral("最大光输出仅在用户1、2或3模式下可用。"), _content, 12, QFont::Normal,
+                        c.onSurfaceVariant);
   _hint->setObjectName(QStringLiteral("MaxHint"));
-  _hint->setTextFormat(Qt::PlainText);
-  QFont small = _hint->font();
-  small.setPixelSize(12);
-  _hint->setFont(small);
   // Hidden in the user modes, its room kept so the dialog keeps its height.
   QSizePolicy keep = _hint->sizePolicy();
   keep.setRetainSizeWhenHidden(true);

@@ -1,10 +1,8 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
 
-#include "core/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
-#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,13 +17,7 @@ EditProjectorDialog::EditProjectorDialog(QWidget* from, ProjectorNode node, QSet
       _onSave(std::move(onSave)) {
   setObjectName(QStringLiteral("EditProjectorDialog"));
   setFixedWidth(400);
-  auto* divider = new QFrame(this);
-  divider->setFixedHeight(1);
-  divider->setAutoFillBackground(true);
-  QPalette pal = divider->palette();
-  pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
-  divider->setPalette(pal);
-  bodyLayout()->addWidget(divider);
+  bodyLayout()->addWidget(makeDivider(this));
   bodyLayout()->setSpacing(14);
 
   _ip = new FormField(QStringLiteral("IP 地址"), this);

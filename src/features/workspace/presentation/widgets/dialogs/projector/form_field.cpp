@@ -5,9 +5,11 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halvex {
@@ -86,6 +88,39 @@ void FormField::applyColors() {
   setTextColor(_error, c.error);
 }
 
+QLabel* makeTextLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  QFont f = label->font();
+  if (pixelSize > 0) f.setPixelSize(pixelSize);
+  f.setWeight(weight);
+  label->setFont(f);
+  setTextColor(label, color);
+  return label;
+}
+
+QFrame* makeDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QStringLiteral("Divider"));
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette pal = line->palette();
+  pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
+  line->setPalette(pal);
+  return line;
+}
+
+QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  scroll->setWidget(content);
+  return scroll;
+}
+
 QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QWidget* parent) {
   auto* line = new QWidget(parent);
   auto* row = new QHBoxLayout(line);
@@ -95,14 +130,9 @@ QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QW
   const QColor color = warning ? c.error : c.onSurfaceVariant;
   auto* symbol = new QLabel(line);
   symbol->setPixmap(tintedPixmap(icon, color, 16, line->devicePixelRatioF()));
-  auto* words = new QLabel(text, line);
+  auto* words = makeTextLabel(text, line, warning ? 13 : 12, QFont::Normal, color);
   words->setObjectName(QStringLiteral("HintText"));
-  words->setTextFormat(Qt::PlainText);
   words->setWordWrap(true);
-  setTextColor(words, color);
-  QFont f = words->font();
-  f.setPixelSize(warning ? 13 : 12);
-  words->setFont(f);
   row->addWidget(symbol, 0, Qt::AlignTop);
   row->addWidget(words, 1);
   return line;

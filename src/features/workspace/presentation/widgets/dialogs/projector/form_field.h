@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 namespace halvex {
 
@@ -42,6 +46,13 @@ class FormField : public QWidget {
 
 // Draws the widget's text in `color` (labels, check boxes).
 void setTextColor(QWidget* widget, const QColor& color);
+
+// A label of plain text in `pixelSize` pixels (0: the default size), of `weight`, in `color`.
+QLabel* makeTextLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color);
+// A one-pixel line in the outline colour.
+QFrame* makeDivider(QWidget* parent);
+// A frameless vertical scroll area over `content`, showing the dialog's own background.
+QScrollArea* makeScrollArea(QWidget* content, QWidget* parent);
 
 // An information or warning line: a small icon and a text.
 QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QWidget* parent);

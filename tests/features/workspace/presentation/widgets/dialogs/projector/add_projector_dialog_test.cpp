@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <map>
 
 #include "core/services/completion.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
@@ -18,40 +17,14 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
+#include "support/fake_network.h"
 
 namespace halvex {
 namespace {
 
+using test::FakeNetwork;
 using test::FakeProjector;
 using test::spinUntil;
-
-// Fake projectors sharing one port on chosen addresses of a 127.0.x.0/24.
-class FakeNetwork {
- public:
-  FakeProjector& add(const QString& ip, FakeProjector::Options options = {}) {
-    options.address = QHostAddress(ip);
-    options.port = static_cast<quint16>(_port);
-    auto projector = std::make_unique<FakeProjector>(options);
-    ok = projector->start() && ok;
-    if (_port == 0) _port = projector->port();
-    _byIp[ip] = projector.get();
-    _projectors.push_back(std::move(projector));
-    return *_byIp[ip];
-  }
-  FakeProjector& at(const QString& ip) { return *_byIp.at(ip); }
-  int port() const { return _port; }
-  int openConnections() const {
-    int open = 0;
-    for (const auto& p : _projectors) open += p->openConnections();
-    return open;
-  }
-  bool ok = true;
-
- private:
-  std::vector<std::unique_ptr<FakeProjector>> _projectors;
-  std::map<QString, FakeProjector*> _byIp;
-  int _port = 0;
-};
 
 const ProtocolTimeouts kShort{.connectMs = 300, .greetingMs = 300, .replyMs = 300, .checkConnectionMs = 300};
 
@@ -87,6 +60,17 @@ class AddProjectorDialogTest : public ::testing::Test {
   }
   static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   QStringList notices() { return NoticeHost::of(&window)->texts(); }
+  // Opens the discovery tab and scans the given network with the fakes' credentials.
+  static AutoDiscoveryTab* startScan(AddProjectorDialog* dialog, const FakeNetwork& net) {
+    dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
+    AutoDiscoveryTab* tab = dialog->discoveryTabWidget();
+    EXPECT_TRUE(spinUntil([&] { return tab->interfacesLoaded(); }));
+    type(tab->portField(), QString::number(net.port()));
+    type(tab->loginField(), "admin");
+    type(tab->passwordField(), "panasonic");
+    click(tab->scanButton());
+    return tab;
+  }
   static bool isOpen() { return !DialogFrame::openFrames().isEmpty(); }
 
   ProviderContainer container;
@@ -329,14 +313,7 @@ TEST_F(AddProjectorDialogTest, DiscoveryFindsTheProjectorsAndHandsThemOverWithTh
   FakeNetwork net;
   populate(net);
   ASSERT_TRUE(net.ok);
-  AddProjectorDialog* dialog = open({"127.0.37.200"});
-  dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
-  AutoDiscoveryTab* tab = dialog->discoveryTabWidget();
-  ASSERT_TRUE(spinUntil([&] { return tab->interfacesLoaded(); }));
-  type(tab->portField(), QString::number(net.port()));
-  type(tab->loginField(), "admin");
-  type(tab->passwordField(), "panasonic");
-  click(tab->scanButton());
+  AutoDiscoveryTab* tab = startScan(open({"127.0.37.200"}), net);
   EXPECT_TRUE(tab->isScanning());
   EXPECT_EQ(tab->scanButton()->text(), "取消扫描");
   EXPECT_FALSE(tab->addButton()->isEnabled());
@@ -393,14 +370,7 @@ TEST_F(AddProjectorDialogTest, ASecondScanStartsFromEmptyResults) {
   FakeNetwork net;
   net.add("127.0.37.10").setReply("QID", "PT-RZ120");
   ASSERT_TRUE(net.ok);
-  AddProjectorDialog* dialog = open();
-  dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
-  AutoDiscoveryTab* tab = dialog->discoveryTabWidget();
-  ASSERT_TRUE(spinUntil([&] { return tab->interfacesLoaded(); }));
-  type(tab->portField(), QString::number(net.port()));
-  type(tab->loginField(), "admin");
-  type(tab->passwordField(), "panasonic");
-  click(tab->scanButton());
+  AutoDiscoveryTab* tab = startScan(open(), net);
   ASSERT_TRUE(spinUntil([&] { return !tab->isScanning(); }, 10000));
   ASSERT_EQ(resultIps(tab), QStringList{"127.0.37.10"});
   // A second scan starts from empty results.
@@ -429,14 +399,8 @@ TEST_F(AddProjectorDialogTest, EndingAScanMidBatchStopsItThere) {
   AddProjectorDialogSettings settings = onPrefix("127.0.37.1");
   settings.timeouts = ProtocolTimeouts{.connectMs = 300, .greetingMs = 400, .replyMs = 400, .checkConnectionMs = 300};
 
-  auto startScan = [&](AddProjectorDialog* dialog) {
-    dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
-    AutoDiscoveryTab* tab = dialog->discoveryTabWidget();
-    EXPECT_TRUE(spinUntil([&] { return tab->interfacesLoaded(); }));
-    type(tab->portField(), QString::number(net.port()));
-    type(tab->loginField(), "admin");
-    type(tab->passwordField(), "panasonic");
-    click(tab->scanButton());
+  auto scanUntilTheSecondBatch = [&](AddProjectorDialog* dialog) {
+    AutoDiscoveryTab* tab = startScan(dialog, net);
     // The first batch's finds are in; the second batch waits on the silent unit.
     EXPECT_TRUE(spinUntil([&] { return tab->results().size() == 2 && net.at("127.0.37.70").openConnections() == 1; }));
     return tab;
@@ -449,8 +413,8 @@ TEST_F(AddProjectorDialogTest, EndingAScanMidBatchStopsItThere) {
   };
 
   {  // 取消扫描
-    AddProjectorDialog* dialog = open();
-    AutoDiscoveryTab* tab = startScan(dialog);
+    AddProjectorDialog* dialog = open(QStringList{}, settings);
+    AutoDiscoveryTab* tab = scanUntilTheSecondBatch(dialog);
     click(tab->scanButton());
     EXPECT_FALSE(tab->isScanning());
     EXPECT_EQ(tab->scanButton()->text(), "扫描网络");
@@ -463,8 +427,8 @@ TEST_F(AddProjectorDialogTest, EndingAScanMidBatchStopsItThere) {
   }
   for (FakeProjector* p : {&net.at("127.0.37.70"), &net.at("127.0.37.80"), &net.at("127.0.37.150")}) p->resetRecord();
   {  // back to 手动添加
-    AddProjectorDialog* dialog = open();
-    startScan(dialog);
+    AddProjectorDialog* dialog = open(QStringList{}, settings);
+    scanUntilTheSecondBatch(dialog);
     dialog->setCurrentTab(AddProjectorDialog::manualTab);
     afterTheTimeouts();
     dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
@@ -474,8 +438,8 @@ TEST_F(AddProjectorDialogTest, EndingAScanMidBatchStopsItThere) {
   }
   for (FakeProjector* p : {&net.at("127.0.37.70"), &net.at("127.0.37.80"), &net.at("127.0.37.150")}) p->resetRecord();
   {  // a click beside the dialog
-    AddProjectorDialog* dialog = open();
-    startScan(dialog);
+    AddProjectorDialog* dialog = open(QStringList{}, settings);
+    scanUntilTheSecondBatch(dialog);
     DialogFrame::dismissTop();
     EXPECT_FALSE(isOpen());
     afterTheTimeouts();
