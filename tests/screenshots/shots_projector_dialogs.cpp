@@ -1,4 +1,9 @@
 // The projector and group dialogs: add (by hand and by discovery), edit, brightness, groups.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
@@ -6,11 +11,6 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "screenshots/shot_registry.h"
-
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace halvex::shots {
 namespace {
@@ -26,7 +26,8 @@ QStringList existingIps(ShotEnv& env) {
 }
 
 AddProjectorDialog* openAdd(ShotEnv& env, AddProjectorDialogSettings settings = {}) {
-  showAddProjectorDialog(*env.container, env.screen, existingIps(env), [](QList<QVariantMap>) {}, std::move(settings));
+  showAddProjectorDialog(
+      *env.container, env.screen, existingIps(env), [](QList<QVariantMap>) {}, std::move(settings));
   return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().value(0));
 }
 
@@ -97,7 +98,8 @@ const AddShot addManual{Shot{QStringLiteral("add-projector-manual"),
                                openAdd(env);
                                co_return;
                              },
-                             {}, 120}};
+                             {},
+                             120}};
 
 const AddShot addManualErrors{Shot{QStringLiteral("add-projector-range-errors"),
                                    [](ShotEnv& env) -> QCoro::Task<> {
@@ -110,21 +112,21 @@ const AddShot addManualErrors{Shot{QStringLiteral("add-projector-range-errors"),
                                      tab->addButton()->click();
                                      co_return;
                                    },
-                                   {}, 121}};
+                                   {},
+                                   121}};
 
-const AddShot addDiscovery{Shot{QStringLiteral("add-projector-discovery"),
-                                [](ShotEnv& env) -> QCoro::Task<> {
-                                  const int port = discoveryFakes().front()->port();
-                                  std::vector<DiscoveryInterface> interfaces = {
-                                      {QStringLiteral("enp3s0"), {QStringLiteral("127.0.5.1")}},
-                                      {QStringLiteral("wlp2s0"), {QStringLiteral("127.0.6.1")}}};
-                                  QPointer<AutoDiscoveryTab> tab =
-                                      co_await startScan(env, std::move(interfaces), kQuick, port);
-                                  for (int i = 0; i < 60 && tab && tab->isScanning(); ++i) co_await waitMs(100);
-                                  if (tab && tab->resultCheckBox(QStringLiteral("127.0.5.22")))
-                                    tab->resultCheckBox(QStringLiteral("127.0.5.22"))->click();
-                                },
-                                [](ShotEnv&) { waitForScansToEnd(); }, 122}};
+const AddShot addDiscovery{
+    Shot{QStringLiteral("add-projector-discovery"),
+         [](ShotEnv& env) -> QCoro::Task<> {
+           const int port = discoveryFakes().front()->port();
+           std::vector<DiscoveryInterface> interfaces = {{QStringLiteral("enp3s0"), {QStringLiteral("127.0.5.1")}},
+                                                         {QStringLiteral("wlp2s0"), {QStringLiteral("127.0.6.1")}}};
+           QPointer<AutoDiscoveryTab> tab = co_await startScan(env, std::move(interfaces), kQuick, port);
+           for (int i = 0; i < 60 && tab && tab->isScanning(); ++i) co_await waitMs(100);
+           if (tab && tab->resultCheckBox(QStringLiteral("127.0.5.22")))
+             tab->resultCheckBox(QStringLiteral("127.0.5.22"))->click();
+         },
+         [](ShotEnv&) { waitForScansToEnd(); }, 122}};
 
 // On 127.0.7.x: one projector in the first batch, and a unit that never greets in the second,
 // so the scan is still running when the picture is taken.
@@ -148,27 +150,29 @@ std::vector<std::unique_ptr<FakeProjector>>& slowFakes() {
   return fakes;
 }
 
-const AddShot addScanning{Shot{QStringLiteral("add-projector-discovery-scanning"),
-                               [](ShotEnv& env) -> QCoro::Task<> {
-                                 const int port = slowFakes().front()->port();
-                                 std::vector<DiscoveryInterface> interfaces = {
-                                     {QStringLiteral("enp3s0"), {QStringLiteral("127.0.7.1")}}};
-                                 const ProtocolTimeouts slow{.connectMs = 300, .greetingMs = 1500, .replyMs = 300};
-                                 const QPointer<AutoDiscoveryTab> tab =
-                                     co_await startScan(env, std::move(interfaces), slow, port);
-                                 Q_UNUSED(tab);
-                               },
-                               // A scan is never cut short mid-batch here: let it end by itself.
-                               [](ShotEnv&) { waitForScansToEnd(); }, 123, 400}};
+const AddShot addScanning{
+    Shot{QStringLiteral("add-projector-discovery-scanning"),
+         [](ShotEnv& env) -> QCoro::Task<> {
+           const int port = slowFakes().front()->port();
+           std::vector<DiscoveryInterface> interfaces = {{QStringLiteral("enp3s0"), {QStringLiteral("127.0.7.1")}}};
+           const ProtocolTimeouts slow{.connectMs = 300, .greetingMs = 1500, .replyMs = 300};
+           const QPointer<AutoDiscoveryTab> tab = co_await startScan(env, std::move(interfaces), slow, port);
+           Q_UNUSED(tab);
+         },
+         // A scan is never cut short mid-batch here: let it end by itself.
+         [](ShotEnv&) { waitForScansToEnd(); }, 123, 400}};
 
 const AddShot noInterfaces{Shot{QStringLiteral("add-projector-discovery-no-interfaces"),
                                 [](ShotEnv& env) -> QCoro::Task<> {
                                   AddProjectorDialogSettings s;
-                                  s.listInterfaces = []() -> QCoro::Task<std::vector<DiscoveryInterface>> { co_return {}; };
+                                  s.listInterfaces = []() -> QCoro::Task<std::vector<DiscoveryInterface>> {
+                                    co_return {};
+                                  };
                                   openAdd(env, std::move(s))->setCurrentTab(AddProjectorDialog::discoveryTab);
                                   co_return;
                                 },
-                                {}, 124}};
+                                {},
+                                124}};
 
 const AddShot edit{Shot{QStringLiteral("edit-projector"),
                         [](ShotEnv& env) -> QCoro::Task<> {
@@ -181,7 +185,8 @@ const AddShot edit{Shot{QStringLiteral("edit-projector"),
                             if (auto* save = d->findChild<QPushButton*>(QStringLiteral("SaveButton"))) save->click();
                           }
                         },
-                        {}, 125}};
+                        {},
+                        125}};
 
 const AddShot brightness{Shot{QStringLiteral("brightness"),
                               [](ShotEnv& env) -> QCoro::Task<> {
@@ -191,10 +196,13 @@ const AddShot brightness{Shot{QStringLiteral("brightness"),
                                 fake.setReply(QStringLiteral("QVX:OPEI1"), QStringLiteral("OPEI1=+00102"));
                                 fake.setReply(QStringLiteral("QVX:LOPI2"), QStringLiteral("LOPI2=+00575"));
                                 fake.setReply(QStringLiteral("QVX:LOPI3"), QStringLiteral("LOPI3=+00800"));
-                                showBrightnessDialog(*env.container, env.screen, nodes[1], BrightnessDialogSettings{kQuick});
+                                showBrightnessDialog(*env.container, env.screen, nodes[1],
+                                                     BrightnessDialogSettings{kQuick});
                                 co_return;
                               },
-                              {}, 126, 700}};
+                              {},
+                              126,
+                              700}};
 
 const AddShot brightnessEco{Shot{QStringLiteral("brightness-eco"),
                                  [](ShotEnv& env) -> QCoro::Task<> {
@@ -208,7 +216,9 @@ const AddShot brightnessEco{Shot{QStringLiteral("brightness-eco"),
                                                         BrightnessDialogSettings{kQuick});
                                    co_return;
                                  },
-                                 {}, 127, 700}};
+                                 {},
+                                 127,
+                                 700}};
 
 const AddShot brightnessLoading{Shot{QStringLiteral("brightness-loading"),
                                      [](ShotEnv& env) -> QCoro::Task<> {
@@ -222,14 +232,17 @@ const AddShot brightnessLoading{Shot{QStringLiteral("brightness-loading"),
                                                             BrightnessDialogSettings{{.greetingMs = 2000}});
                                        co_return;
                                      },
-                                     {}, 128, 200}};
+                                     {},
+                                     128,
+                                     200}};
 
 const AddShot groups{Shot{QStringLiteral("manage-groups"),
                           [](ShotEnv& env) -> QCoro::Task<> {
                             showManageGroupsDialog(*env.container, env.screen);
                             co_return;
                           },
-                          {}, 129}};
+                          {},
+                          129}};
 
 const AddShot groupEditor{Shot{QStringLiteral("group-editor"),
                                [](ShotEnv& env) -> QCoro::Task<> {
@@ -246,7 +259,8 @@ const AddShot groupEditor{Shot{QStringLiteral("group-editor"),
                                  }
                                  co_return;
                                },
-                               {}, 130}};
+                               {},
+                               130}};
 
 const AddShot newGroup{Shot{QStringLiteral("group-editor-new"),
                             [](ShotEnv& env) -> QCoro::Task<> {
@@ -254,7 +268,8 @@ const AddShot newGroup{Shot{QStringLiteral("group-editor-new"),
                               Q_UNUSED(editor);
                               co_return;
                             },
-                            {}, 131}};
+                            {},
+                            131}};
 
 }  // namespace
 }  // namespace halvex::shots

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroAsyncGenerator>
-
 #include <coroutine>
 #include <functional>
 #include <memory>

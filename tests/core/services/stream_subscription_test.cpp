@@ -1,13 +1,13 @@
+#include "core/services/stream_subscription.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
-
+#include <QCoro/QCoroTask>
 #include <memory>
 #include <vector>
 
 #include "core/services/completion.h"
-#include "core/services/stream_subscription.h"
 
 namespace halvex {
 namespace {
@@ -81,11 +81,10 @@ TEST(StreamSubscription, ResetInsideAnItemAfterConstruction) {
   std::vector<int> items;
   Completion<bool> gate;
   std::unique_ptr<StreamSubscription<int>> sub;
-  sub = std::make_unique<StreamSubscription<int>>(
-      numbers(alive, gate, 10), [&](const int& i) {
-        items.push_back(i);
-        if (i == 4) sub.reset();
-      });
+  sub = std::make_unique<StreamSubscription<int>>(numbers(alive, gate, 10), [&](const int& i) {
+    items.push_back(i);
+    if (i == 4) sub.reset();
+  });
   EXPECT_EQ(items.size(), 3u);
   gate.complete(true);  // item 4 arrives and the callback ends the subscription
   EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4}));

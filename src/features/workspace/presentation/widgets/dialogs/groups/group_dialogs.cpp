@@ -1,10 +1,9 @@
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 
-#include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
-
 #include <QPointer>
-
 #include <memory>
+
+#include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
 
 namespace halvex {
 

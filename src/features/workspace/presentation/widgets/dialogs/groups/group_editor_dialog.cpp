@@ -1,13 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
-#include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
-#include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
-
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,6 +13,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 
 namespace halvex {
 
@@ -101,7 +101,8 @@ QToolButton* iconButton(const QString& icon, const QString& tooltip, const QColo
 // ---------------------------------------------------------------------------------------
 // Editor
 
-GroupEditorDialog::GroupEditorDialog(ProviderContainer& container, QWidget* from, std::optional<ProjectorGroup> existing)
+GroupEditorDialog::GroupEditorDialog(ProviderContainer& container, QWidget* from,
+                                     std::optional<ProjectorGroup> existing)
     : DialogFrame(from, existing ? QStringLiteral("编辑分组") : QStringLiteral("新建分组")),
       _container(&container),
       _existing(std::move(existing)),
@@ -154,8 +155,8 @@ void GroupEditorDialog::_save() {
   if (!_container) return;
   WorkspaceNotifier& workspace = _container->read(workspaceProvider);
   // The other groups as they are now, not as they were when the editor opened.
-  const GroupNameCheck check =
-      checkGroupName(_name->text(), _existing ? std::optional<QString>(_existing->id) : std::nullopt, workspace.groups());
+  const GroupNameCheck check = checkGroupName(
+      _name->text(), _existing ? std::optional<QString>(_existing->id) : std::nullopt, workspace.groups());
   if (!check.ok()) {
     _name->setError(check.error);
     return;
@@ -251,8 +252,8 @@ void ManageGroupsDialog::_rebuild() {
     texts->setSpacing(2);
     auto* name = makeTextLabel(g.name, row, 14, QFont::Medium, c.onSurface);
     name->setObjectName(QStringLiteral("GroupName"));
-    auto* count = makeTextLabel(groupCountLine(groupProjectorCount(g.id, nodes), g.oscAddress), row, 12,
-                                QFont::Normal, c.onSurfaceVariant);
+    auto* count = makeTextLabel(groupCountLine(groupProjectorCount(g.id, nodes), g.oscAddress), row, 12, QFont::Normal,
+                                c.onSurfaceVariant);
     count->setObjectName(QStringLiteral("GroupCount"));
     texts->addWidget(name);
     texts->addWidget(count);

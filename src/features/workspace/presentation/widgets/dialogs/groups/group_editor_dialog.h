@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <optional>
+
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
-
-#include <QList>
-#include <QPointer>
-
-#include <optional>
 
 class QAbstractButton;
 class QPushButton;

@@ -1,7 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 
 #include <QRandomGenerator>
-
 #include <algorithm>
 
 namespace halvex {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "features/workspace/domain/projector_group.h"
-#include "features/workspace/domain/projector_node.h"
-
 #include <QList>
 #include <QString>
-
 #include <array>
 #include <optional>
+
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QRandomGenerator;
 

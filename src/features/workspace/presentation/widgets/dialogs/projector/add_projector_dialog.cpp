@@ -1,12 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 
-#include "core/services/stream_subscription.h"
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +13,13 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "core/services/stream_subscription.h"
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/notices.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 
 namespace halvex {
 
@@ -93,8 +93,8 @@ class ResultRow : public QWidget {
       const QColor color = QColor::fromRgba(auth ? kAuthErrorColor : kUnprotectedColor);
       auto* lock = new QLabel(this);
       lock->setObjectName(QStringLiteral("ResultLock"));
-      lock->setPixmap(tintedPixmap(auth ? QStringLiteral("lock") : QStringLiteral("lock_open"), color, 16,
-                                   devicePixelRatioF()));
+      lock->setPixmap(
+          tintedPixmap(auth ? QStringLiteral("lock") : QStringLiteral("lock_open"), color, 16, devicePixelRatioF()));
       lock->setToolTip(auth ? QStringLiteral("找到投影机但凭据不正确")
                             : QStringLiteral("投影机处于非保护模式 — 不需要凭据"));
       titleRow->addWidget(lock);
@@ -192,7 +192,8 @@ ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<QVa
   _password = new FormField(QStringLiteral("密码"), form);
   _password->setMasked(true);
   layout->addWidget(_password);
-  layout->addWidget(makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, form));
+  layout->addWidget(
+      makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, form));
   layout->addStretch(1);
   outer->addWidget(makeScrollArea(form, this), 1);
 
@@ -286,7 +287,8 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   credentials->addWidget(_login, 1);
   credentials->addWidget(_password, 1);
   layout->addLayout(credentials);
-  layout->addWidget(makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, this));
+  layout->addWidget(
+      makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, this));
 
   auto* scanRow = buttonRow();
   _scanButton = new QPushButton(this);
@@ -300,7 +302,8 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   _spinnerTimer->setInterval(50);
   connect(_spinnerTimer, &QTimer::timeout, this, [this] {
     _spinnerAngle = (_spinnerAngle + 15) % 360;
-    _scanButton->setIcon(QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(
+        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
   });
 
   layout->addWidget(makeDivider(this));
@@ -441,8 +444,8 @@ void AutoDiscoveryTab::_hit(const FoundProjector& hit) {
 }
 
 void AutoDiscoveryTab::_addSelected() {
-  const DiscoveryAddOutcome outcome = discoveryAddOutcome(_results, _selected, _existingIps, portOrDefault(_port->text()),
-                                                          _login->text(), _password->text());
+  const DiscoveryAddOutcome outcome = discoveryAddOutcome(
+      _results, _selected, _existingIps, portOrDefault(_port->text()), _login->text(), _password->text());
   if (outcome.skipped > 0)
     showNotice(this, QStringLiteral("已跳过 %1 个已在项目中的重复 IP").arg(outcome.skipped), NoticeKind::warning);
   if (!outcome.entries.isEmpty())
@@ -485,7 +488,8 @@ void AutoDiscoveryTab::_renderResults() {
 void AutoDiscoveryTab::_renderButtons() {
   if (_scanning) {
     _scanButton->setText(QStringLiteral("取消扫描"));
-    _scanButton->setIcon(QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(
+        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
     if (!_spinnerTimer->isActive()) _spinnerTimer->start();
   } else {
     _spinnerTimer->stop();
@@ -539,7 +543,9 @@ void AddProjectorDialog::setCurrentTab(int index) { _tabBar->setCurrentIndex(ind
 
 ManualAddTab* AddProjectorDialog::manualTabWidget() const { return qobject_cast<ManualAddTab*>(_tab.data()); }
 
-AutoDiscoveryTab* AddProjectorDialog::discoveryTabWidget() const { return qobject_cast<AutoDiscoveryTab*>(_tab.data()); }
+AutoDiscoveryTab* AddProjectorDialog::discoveryTabWidget() const {
+  return qobject_cast<AutoDiscoveryTab*>(_tab.data());
+}
 
 void AddProjectorDialog::_buildTab(int index) {
   _discardTab();

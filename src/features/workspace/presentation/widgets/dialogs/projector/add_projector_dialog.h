@@ -1,19 +1,18 @@
 #pragma once
 
-#include "core/services/panasonic_protocol_service.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
-
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -87,7 +86,8 @@ class AutoDiscoveryTab : public QWidget {
   Q_OBJECT
  public:
   AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
-                   std::function<void()> onCancel, const AddProjectorDialogSettings& settings, QWidget* parent = nullptr);
+                   std::function<void()> onCancel, const AddProjectorDialogSettings& settings,
+                   QWidget* parent = nullptr);
   ~AutoDiscoveryTab() override;
 
   // Ends a running scan at once; nothing arrives afterwards.

@@ -1,9 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +9,10 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 
 namespace halvex {
 

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
 #include "core/services/panasonic_protocol_service.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
-
-#include <QCoro/QCoroTask>
-#include <QPointer>
-
-#include <memory>
-#include <optional>
 
 class QComboBox;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
 
-#include "core/theme/app_theme.h"
-
 #include <QPainter>
 #include <QTimer>
+
+#include "core/theme/app_theme.h"
 
 namespace halvex {
 
@@ -21,7 +21,8 @@ void drawArc(QPainter& p, const QRectF& box, int angle, const QColor& color, qre
 }
 }  // namespace
 
-BusySpinner::BusySpinner(int diameter, QWidget* parent) : QWidget(parent), _diameter(diameter), _timer(new QTimer(this)) {
+BusySpinner::BusySpinner(int diameter, QWidget* parent)
+    : QWidget(parent), _diameter(diameter), _timer(new QTimer(this)) {
   setObjectName(QStringLiteral("BusySpinner"));
   setFixedSize(diameter, diameter);
   _timer->setInterval(kStepMs);

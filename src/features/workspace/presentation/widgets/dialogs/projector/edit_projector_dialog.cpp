@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
 
-#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 namespace halvex {
 

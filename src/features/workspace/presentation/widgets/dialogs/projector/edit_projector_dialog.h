@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-
 #include <QSet>
 #include <QString>
-
 #include <functional>
+
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
 
 class QPushButton;
 

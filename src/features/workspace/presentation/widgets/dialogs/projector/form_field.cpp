@@ -1,9 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
-
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,6 +7,10 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 namespace halvex {
 
@@ -72,7 +72,9 @@ void FormField::setError(const std::optional<QString>& error) {
   applyColors();
 }
 
-QString FormField::error() const { return _error->isVisibleTo(const_cast<FormField*>(this)) ? _error->text() : QString(); }
+QString FormField::error() const {
+  return _error->isVisibleTo(const_cast<FormField*>(this)) ? _error->text() : QString();
+}
 
 QString FormField::labelText() const { return _label->text(); }
 

@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 
+#include <QPointer>
+
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
-
-#include <QPointer>
 
 namespace halvex {
 

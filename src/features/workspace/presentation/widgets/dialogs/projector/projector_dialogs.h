@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/workspace/domain/projector_node.h"
-
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <functional>
+
+#include "core/state/provider_container.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QWidget;
 

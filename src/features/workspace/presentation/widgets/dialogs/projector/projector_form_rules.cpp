@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
-#include "core/platform/ipv4_address.h"
-
 #include <algorithm>
+
+#include "core/platform/ipv4_address.h"
 
 namespace halvex {
 

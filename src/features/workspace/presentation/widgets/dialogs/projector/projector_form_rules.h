@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/services/network_scan_service.h"
-#include "core/services/panasonic_protocol_service.h"
-
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <optional>
 #include <vector>
+
+#include "core/services/network_scan_service.h"
+#include "core/services/panasonic_protocol_service.h"
 
 namespace halvex {
 
@@ -59,8 +58,8 @@ struct FormNotice {
 
 struct ManualAddOutcome {
   ManualFieldErrors errors;
-  QList<FormNotice> notices;    // in the order shown
-  QList<QVariantMap> entries;   // handed over (and the dialog closes) when not empty
+  QList<FormNotice> notices;   // in the order shown
+  QList<QVariantMap> entries;  // handed over (and the dialog closes) when not empty
 };
 
 // What pressing "添加" does with `input`; every address test compares texts with existingIps.

@@ -1,3 +1,5 @@
+#include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,7 +10,6 @@
 #include <QToolButton>
 
 #include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
@@ -55,7 +56,7 @@ class GroupDialogsTest : public ::testing::Test {
   }
   static GroupEditorDialog* topEditor() {
     return qobject_cast<GroupEditorDialog*>(DialogFrame::openFrames().isEmpty() ? nullptr
-                                                                                 : DialogFrame::openFrames().last());
+                                                                                : DialogFrame::openFrames().last());
   }
   static QStringList rowTexts(ManageGroupsDialog* d, const char* child) {
     QStringList out;

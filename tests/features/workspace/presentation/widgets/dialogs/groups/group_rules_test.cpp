@@ -1,9 +1,9 @@
+#include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-
-#include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 
 namespace halvex {
 namespace {

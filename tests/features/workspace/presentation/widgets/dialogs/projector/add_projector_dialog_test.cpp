@@ -1,3 +1,5 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,13 +10,11 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-
 #include <algorithm>
 
 #include "core/services/completion.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "support/fake_network.h"
@@ -49,8 +49,9 @@ class AddProjectorDialogTest : public ::testing::Test {
   }
 
   AddProjectorDialog* open(QStringList existing = {}, AddProjectorDialogSettings settings = onPrefix("127.0.37.1")) {
-    showAddProjectorDialog(container, &window, std::move(existing),
-                           [this](QList<QVariantMap> entries) { handed.append(entries); }, std::move(settings));
+    showAddProjectorDialog(
+        container, &window, std::move(existing), [this](QList<QVariantMap> entries) { handed.append(entries); },
+        std::move(settings));
     EXPECT_FALSE(DialogFrame::openFrames().isEmpty());
     return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().last());
   }
@@ -107,8 +108,8 @@ TEST_F(AddProjectorDialogTest, SingleAddressIsHandedOverAsTypedAndTheDialogClose
   type(tab->passwordField(), "secret ");
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
-  const QVariantMap expected{{"ip", "10.20.30.40"}, {"port", 2048}, {"login", " admin"}, {"password", "secret "},
-                             {"status", "offline"}};
+  const QVariantMap expected{
+      {"ip", "10.20.30.40"}, {"port", 2048}, {"login", " admin"}, {"password", "secret "}, {"status", "offline"}};
   EXPECT_EQ(handed.front(), QList<QVariantMap>{expected});
   EXPECT_FALSE(isOpen());
 }
@@ -357,10 +358,18 @@ TEST_F(AddProjectorDialogTest, DiscoveryFindsTheProjectorsAndHandsThemOverWithTh
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
   const QList<QVariantMap> expected = {
-      {{"ip", "127.0.37.11"}, {"name", "127.0.37.11"}, {"port", 1024}, {"login", "operator"},
-       {"password", "panasonic"}, {"status", "auth_error"}},
-      {{"ip", "127.0.37.60"}, {"name", "PT-VMZ60"}, {"port", 1024}, {"login", "operator"},
-       {"password", "panasonic"}, {"status", "unprotected"}},
+      {{"ip", "127.0.37.11"},
+       {"name", "127.0.37.11"},
+       {"port", 1024},
+       {"login", "operator"},
+       {"password", "panasonic"},
+       {"status", "auth_error"}},
+      {{"ip", "127.0.37.60"},
+       {"name", "PT-VMZ60"},
+       {"port", 1024},
+       {"login", "operator"},
+       {"password", "panasonic"},
+       {"status", "unprotected"}},
   };
   EXPECT_EQ(handed.front(), expected);
   EXPECT_FALSE(isOpen());

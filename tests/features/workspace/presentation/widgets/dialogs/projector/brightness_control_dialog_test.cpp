@@ -1,3 +1,5 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 
 namespace halvex {

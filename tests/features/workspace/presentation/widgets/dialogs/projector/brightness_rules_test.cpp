@@ -1,8 +1,8 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
 
 namespace halvex {
 namespace {
@@ -13,8 +13,8 @@ TEST(BrightnessRules, ProjectorValueToPercentInTheWrittenOrder) {
     int shown;
   };
   const std::vector<Case> cases = {
-      {"LOPI2=+00500", 50}, {"LOPI2=+00050", 8},   {"LOPI2=-00500", 50},   {"LOPI2=+00575", 57},
-      {"LOPI2=+00080", 8},  {"LOPI2=+01000", 100}, {"LOPI2=+02000", 100},  {"LOPI2= +00590 ", 59},
+      {"LOPI2=+00500", 50}, {"LOPI2=+00050", 8},   {"LOPI2=-00500", 50},  {"LOPI2=+00575", 57},
+      {"LOPI2=+00080", 8},  {"LOPI2=+01000", 100}, {"LOPI2=+02000", 100}, {"LOPI2= +00590 ", 59},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);

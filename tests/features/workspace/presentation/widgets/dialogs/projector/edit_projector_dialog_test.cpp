@@ -1,3 +1,5 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -7,7 +9,6 @@
 
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 
@@ -22,10 +23,10 @@ class EditProjectorDialogTest : public ::testing::Test {
     window.resize(1000, 700);
     window.show();
     ProjectorNode a = test::node("a").copyWith({.ipAddress = QString("127.0.0.1"),
-                                                 .port = 1,  // nothing listens: the re-check fails fast
-                                                 .login = QString("admin"),
-                                                 .password = QString("s3cret"),
-                                                 .connectionStatus = ConnectionStatus::connected});
+                                                .port = 1,  // nothing listens: the re-check fails fast
+                                                .login = QString("admin"),
+                                                .password = QString("s3cret"),
+                                                .connectionStatus = ConnectionStatus::connected});
     ProjectorNode b = test::node("b").copyWith({.ipAddress = QString("127.0.0.2"), .port = 1});
     ProjectorNode c = test::node("c").copyWith({.ipAddress = QString("127.0.0.1"), .port = 1});  // shares a's
     h.ws->setNodes({a, b, c});
@@ -68,11 +69,8 @@ TEST_F(EditProjectorDialogTest, TheAddressRuleIsCheckedOnlyOnSaveAndItsMessageSt
     QString message;
   };
   const std::vector<Case> cases = {
-      {"", "IP 地址是必需的"},
-      {"127.0.0", "IP 地址格式无效"},
-      {"127.0.0.3 ", "IP 地址格式无效"},
-      {"127.0.0.02", "IP 地址格式无效"},
-      {"127.0.0.2", "此 IP 地址已被使用"},
+      {"", "IP 地址是必需的"},           {"127.0.0", "IP 地址格式无效"},      {"127.0.0.3 ", "IP 地址格式无效"},
+      {"127.0.0.02", "IP 地址格式无效"}, {"127.0.0.2", "此 IP 地址已被使用"},
   };
   const QLabel* label = d->ipField()->findChild<QLabel*>("FieldLabel");
   EXPECT_EQ(label->palette().color(QPalette::WindowText), AppTheme::current().primary);

@@ -1,7 +1,7 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 namespace halvex {
 namespace {
@@ -111,7 +111,10 @@ TEST(ManualAdd, RejectedSubmitsBuildNothing) {
       {"range fields", range("", "10.0.0.x"), {}, {.startIp = kRequired, .endIp = kInvalid}, {}},
       {"across /24", range("10.0.0.1", "10.0.1.1"), {}, {}, {"起始和结束 IP 必须在同一子网（前3段相同）"}},
       {"start after end", range("192.168.1.20", "192.168.1.10"), {}, {}, {"起始 IP 必须小于或等于结束 IP"}},
-      {"all duplicates", range("192.168.1.1", "192.168.1.2"), {"192.168.1.1", "192.168.1.2"}, {},
+      {"all duplicates",
+       range("192.168.1.1", "192.168.1.2"),
+       {"192.168.1.1", "192.168.1.2"},
+       {},
        {"已跳过 2 个重复 IP"}},
   };
   for (const auto& c : cases) {
@@ -162,9 +165,9 @@ TEST(ManualAdd, WholeSubnetIncludesBothEnds) {
 
 TEST(DiscoveryRules, InterfacesWithoutLoopbackLinkLocalOrLooseAddresses) {
   const std::vector<NetworkInterfaceInfo> listed = {
-      {"lo", "127.0.0.1", 8, false},       {"eth0", "192.168.1.20", 24, false}, {"eth0", "169.254.3.4", 16, false},
-      {"wlan0", "169.254.9.9", 16, true},  {"eth0", "10.1.2.3", 8, false},      {"eth1", "010.1.2.3", 8, false},
-      {"eth2", "172.16.0.5", 16, false},   {"eth0", "192.168.1.20", 24, false},
+      {"lo", "127.0.0.1", 8, false},      {"eth0", "192.168.1.20", 24, false}, {"eth0", "169.254.3.4", 16, false},
+      {"wlan0", "169.254.9.9", 16, true}, {"eth0", "10.1.2.3", 8, false},      {"eth1", "010.1.2.3", 8, false},
+      {"eth2", "172.16.0.5", 16, false},  {"eth0", "192.168.1.20", 24, false},
   };
   const auto out = discoveryInterfaces(listed);
   ASSERT_EQ(out.size(), 2u);
@@ -180,9 +183,9 @@ FoundProjector hit(const QString& ip, const QString& name, const QString& status
 }
 
 TEST(DiscoveryRules, AddSelectedTakesTheFieldsOfNowAndTheStatusFound) {
-  const QList<FoundProjector> results = {hit("10.0.0.5", "PT-RZ120", "online"), hit("10.0.0.6", "10.0.0.6", "auth_error"),
-                                         hit("10.0.0.7", "PT-VMZ60", "unprotected"),
-                                         hit("10.0.0.8", "PT-MZ880", "online")};
+  const QList<FoundProjector> results = {
+      hit("10.0.0.5", "PT-RZ120", "online"), hit("10.0.0.6", "10.0.0.6", "auth_error"),
+      hit("10.0.0.7", "PT-VMZ60", "unprotected"), hit("10.0.0.8", "PT-MZ880", "online")};
   const auto out = discoveryAddOutcome(results, {"10.0.0.8", "10.0.0.6", "10.0.0.7", "10.0.0.9"}, {"10.0.0.9"}, 1024,
                                        "newuser", "newpass");
   ASSERT_EQ(out.entries.size(), 3);
