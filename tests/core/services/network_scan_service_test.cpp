@@ -6,11 +6,14 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "support/async_generator_collect.h"
 #include "support/fake_process_runner.h"
 #include "support/loopback_hosts.h"
+#include "support/spin.h"
+#include "support/stream_listener.h"
 
 using namespace std::chrono_literals;
 using halvex::test::FakeProcessRunner;
@@ -313,16 +316,30 @@ TEST(ScanRange, OutlivesTheScannerThatStartedIt) {
   EXPECT_THAT(progress, ElementsAre(std::pair{2, 3}, std::pair{3, 3}));
 }
 
-TEST(ScanRange, RefusesAnOversizedListWithoutProbing) {
+TEST(ScanRange, RefusesAnOversizedListWithAnErrorAndWithoutProbing) {
   QStringList huge = NetworkScanner::parseRange("10.0.0.0", "10.0.255.255").addresses;
   huge << "10.1.0.0";
   auto log = std::make_shared<ProbeLog>();
   int progressCalls = 0;
   NetworkScanner scanner(
       50, 800ms, [&](int, int) { ++progressCalls; }, scriptedProber(log, {"10.0.0.1"}));
-  EXPECT_TRUE(QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(huge))).empty());
+  test::StreamListener<NetworkScanService> listener(scanner.scanRange(huge));
+  ASSERT_TRUE(listener.finished());
+  ASSERT_TRUE(listener.error());
+  try {
+    std::rethrow_exception(listener.error());
+  } catch (const ScanRangeError& e) {
+    EXPECT_EQ(e.message(), "Range too large: 65537 addresses, at most 65536 can be scanned at once");
+  }
+  EXPECT_TRUE(listener.items().empty());
   EXPECT_EQ(log->started, 0);
   EXPECT_EQ(progressCalls, 0);
+
+  // Exactly at the cap it scans.
+  huge.removeLast();
+  test::StreamListener<NetworkScanService> atCap(scanner.scanRange(huge));
+  EXPECT_FALSE(atCap.error());
+  EXPECT_EQ(log->started, 50);
 }
 
 TEST(ScanRange, EmptyListEndsAtOnce) {
@@ -445,6 +462,153 @@ TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
   EXPECT_EQ(hits[2].latencyMs, 3);
   EXPECT_EQ(table->reads, 1);
   EXPECT_EQ(progressAtRead, 6u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dropping the stream while probes are under way
+
+// A program named "ping" first on PATH for the life of the object, so the real process runner
+// starts (and must end) children without any network traffic. `script` is the body of a
+// /bin/sh script; "$last" holds the address.
+class PingOnPath {
+ public:
+  explicit PingOnPath(const QString& script) : _previous(qgetenv("PATH")) {
+    QFile file(QDir(_dir.path()).filePath("ping"));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(("#!/bin/sh\nfor last; do :; done\n" + script + "\n").toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", _dir.path().toUtf8() + ':' + _previous);
+    _ok = true;
+  }
+  ~PingOnPath() { qputenv("PATH", _previous); }
+  PingOnPath(const PingOnPath&) = delete;
+  PingOnPath& operator=(const PingOnPath&) = delete;
+  bool ok() const { return _ok && _dir.isValid(); }
+
+ private:
+  QTemporaryDir _dir;
+  QByteArray _previous;
+  bool _ok = false;
+};
+
+// A port on which nothing listens at 127.0.0.x (x != 1): connections are refused at once.
+quint16 refusedPort() {
+  QTcpServer server;
+  server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+  return server.serverPort();
+}
+
+struct DropRig {
+  std::vector<std::pair<int, int>> progress;
+  // The scan's copy of the scanner holds the table too: the count drops back to 1 once
+  // every probe that was under way has ended and let go of that copy.
+  std::shared_ptr<ScriptedNeighbours> neighbours =
+      std::make_shared<ScriptedNeighbours>(NeighbourMap{{"127.0.0.20", "AA:BB:CC:DD:EE:20"}});
+  bool workEnded() const { return neighbours.use_count() == 1; }
+};
+
+TEST(ScanRangeDrop, DuringTheTcpWaitEndsTheProbeAndStartsNoPing) {
+  test::SilentLoopbackHosts silent(QStringLiteral("127.0.0.40"));
+  ASSERT_TRUE(silent.ok());
+  auto runner = std::make_shared<FakeProcessRunner>();
+  DropRig rig;
+  {
+    NetworkScanner scanner(50, 300ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                           {.processes = runner, .neighbours = rig.neighbours, .tcpPorts = {silent.port()}});
+    test::StreamListener<NetworkScanService> listener(scanner.scanRange({"127.0.0.40", "127.0.0.41"}));
+    test::spinFor(50);  // .41 is refused and pinged; .40 sits in its connection wait
+    ASSERT_FALSE(rig.workEnded());
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 200)) << "the probe waits out its time-out";
+  // Past the time-out of .40's connection wait: a probe left running would ping it now.
+  test::spinFor(500);
+  ASSERT_EQ(runner->calls().size(), 1u);
+  EXPECT_EQ(runner->calls()[0].arguments.back(), "127.0.0.41");
+  EXPECT_TRUE(rig.progress.empty());
+  EXPECT_EQ(rig.neighbours->reads, 0);
+}
+
+TEST(ScanRangeDrop, DuringPingKillsEveryChild) {
+  PingOnPath ping("exec sleep 30");
+  ASSERT_TRUE(ping.ok());
+  DropRig rig;
+  {
+    NetworkScanner scanner(50, std::chrono::milliseconds(10'000),
+                           [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                           {.neighbours = rig.neighbours, .tcpPorts = {refusedPort()}});
+    test::StreamListener<NetworkScanService> listener(
+        scanner.scanRange({"127.0.0.50", "127.0.0.51", "127.0.0.52", "127.0.0.53"}));
+    ASSERT_TRUE(test::spinUntil([] { return test::childProcesses().size() == 4; }, 5000));
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000)) << test::childProcesses().size();
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+  EXPECT_TRUE(rig.progress.empty());
+}
+
+TEST(ScanRangeDrop, InALaterBatchEndsItAndReportsNothingMore) {
+  PingOnPath ping("exec sleep 30");
+  ASSERT_TRUE(ping.ok());
+  test::LoopbackHosts hosts({"127.0.0.10", "127.0.0.11"});
+  ASSERT_TRUE(hosts.ok());
+  DropRig rig;
+  // The scanner goes at once; the stream runs on.
+  test::StreamListener<NetworkScanService> listener(
+      NetworkScanner(2, std::chrono::milliseconds(10'000), [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                     {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
+          .scanRange({"127.0.0.10", "127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14"}));
+  ASSERT_TRUE(test::spinUntil([&] { return rig.progress.size() == 1 && test::childProcesses().size() == 2; }, 5000));
+  listener.drop();
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+  test::spinFor(20);
+  EXPECT_THAT(rig.progress, ElementsAre(std::pair{2, 5}));
+  EXPECT_TRUE(listener.items().empty());  // hits come only at the end
+  EXPECT_EQ(rig.neighbours->reads, 0);
+}
+
+// Three batches of two: TCP hits, a silent host and a ping that answers, two pings that get
+// no answer; then the neighbour table and the emission. Dropped anywhere along the way.
+TEST(ScanRangeDrop, AtRandomMomentsIsSafe) {
+  PingOnPath ping(R"(case "$last" in
+  *.23) echo "64 bytes from $last: icmp_seq=1 ttl=64 time=1.0 ms" ;;
+  *) exec sleep 0.1 ;;
+esac)");
+  ASSERT_TRUE(ping.ok());
+  test::LoopbackHosts hosts({"127.0.0.20", "127.0.0.21"});
+  ASSERT_TRUE(hosts.ok());
+  test::SilentLoopbackHosts silent({"127.0.0.22"}, {hosts.port()});
+  ASSERT_TRUE(silent.ok());
+  const QStringList addresses = NetworkScanner::parseRange("127.0.0.20", "127.0.0.25").addresses;
+  const quint32 seed = QRandomGenerator::global()->generate();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  QRandomGenerator random(seed);
+  int completed = 0;
+  for (int round = 0; round < 25; ++round) {
+    const int dropAfterMs = random.bounded(0, 400);
+    SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
+    DropRig rig;
+    test::StreamListener<NetworkScanService> listener(
+        NetworkScanner(2, 60ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                       {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
+            .scanRange(addresses));
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
+    const auto progressAtDrop = rig.progress;
+    const auto itemsAtDrop = listener.items().size();
+    if (listener.finished()) {
+      ++completed;
+      EXPECT_THAT(ips(listener.items()), ElementsAre("127.0.0.20", "127.0.0.21", "127.0.0.23"));
+      EXPECT_EQ(listener.items()[0].mac, "AA:BB:CC:DD:EE:20");
+    }
+    listener.drop();
+    EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+    EXPECT_EQ(rig.progress, progressAtDrop);
+    EXPECT_EQ(listener.items().size(), itemsAtDrop);
+  }
+  RecordProperty("completed", completed);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 
 #include "core/services/panasonic_protocol_service.h"
 #include "support/async_generator_collect.h"
 #include "support/fake_projector.h"
+#include "support/spin.h"
+#include "support/stream_listener.h"
 
 using ::testing::ElementsAre;
 
@@ -74,6 +77,19 @@ class FakeNetwork {
     int open = 0;
     for (const auto& p : _projectors) open += p->openConnections();
     return open;
+  }
+  // The addresses among `found` that are this network's: the test processes of the machine
+  // share 127.0.0.0/8, and another one may listen on the same port at some other address.
+  QStringList ours(const std::vector<FoundProjector>& found) const {
+    QStringList out;
+    for (const auto& f : found)
+      if (_byIp.contains(f.value("ip"))) out << f.value("ip");
+    return out;
+  }
+  int connectionCount() const {
+    int count = 0;
+    for (const auto& p : _projectors) count += p->connectionCount();
+    return count;
   }
   bool ok = true;
 
@@ -173,6 +189,86 @@ TEST(ScanNetwork, AMalformedPrefixOrPortReachesNoHost) {
   for (const int port : {0, -1, 65536 + net.port()})
     EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork("127.0.0", port, "admin", "panasonic"))).empty());
   EXPECT_TRUE(net.contacted().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Dropping the stream while exchanges are under way
+
+FakeProjector::Options withFault(FakeProjector::Fault fault) {
+  FakeProjector::Options o;
+  o.fault = fault;
+  return o;
+}
+
+// Long waits: an exchange that is not aborted would hold its connection for seconds.
+const ProtocolTimeouts kLongWaits{2000, 5000, 5000, 2000};
+
+TEST(ScanNetworkDrop, DuringTheGreetingWaitClosesEveryConnection) {
+  FakeNetwork net;
+  for (const char* ip : {"127.0.0.5", "127.0.0.6", "127.0.0.7"})
+    net.add(ip, withFault(FakeProjector::Fault::silentAfterAccept));
+  net.add("127.0.0.60").setReply("QID", "PT-RZ120");
+  ASSERT_TRUE(net.ok);
+  {
+    const PanasonicProtocolService service(kLongWaits);
+    test::StreamListener<FoundProjector> listener(service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
+    ASSERT_TRUE(test::spinUntil([&] { return net.openConnections() == 3; }, 2000));
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
+  EXPECT_EQ(net.connectionCount(), 3) << "no later batch started";
+}
+
+TEST(ScanNetworkDrop, InALaterBatchEndsItAndEmitsNothingMore) {
+  FakeNetwork net;
+  net.add("127.0.0.10").setReply("QID", "PT-RZ120");
+  net.add("127.0.0.60", withFault(FakeProjector::Fault::silentAfterCommand));
+  net.add("127.0.0.110").setReply("QID", "PT-MZ880");
+  ASSERT_TRUE(net.ok);
+  // The service goes at once; the stream runs on.
+  test::StreamListener<FoundProjector> listener(
+      PanasonicProtocolService(kLongWaits).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
+  ASSERT_TRUE(
+      test::spinUntil([&] { return !net.ours(listener.items()).isEmpty() && net.openConnections() == 1; }, 2000));
+  listener.drop();
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
+  EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.0.0.10"));
+  EXPECT_EQ(net.contacted(), (QStringList{"127.0.0.10", "127.0.0.60"}));
+}
+
+// Finds in the first, second and third batch, with silent peers between them; dropped anywhere.
+TEST(ScanNetworkDrop, AtRandomMomentsIsSafe) {
+  FakeNetwork net;
+  net.add("127.0.0.3").setReply("QID", "PT-RZ120");
+  net.add("127.0.0.4", withFault(FakeProjector::Fault::silentAfterAccept));
+  net.add("127.0.0.55").setReply("QID", "PT-VMZ60");
+  net.add("127.0.0.56", withFault(FakeProjector::Fault::silentAfterCommand));
+  net.add("127.0.0.57", withFault(FakeProjector::Fault::foreignGreeting));
+  net.add("127.0.0.120").setReply("QID", "PT-MZ880");
+  ASSERT_TRUE(net.ok);
+  const ProtocolTimeouts quick{500, 60, 60, 500};
+  const quint32 seed = QRandomGenerator::global()->generate();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  QRandomGenerator random(seed);
+  for (int round = 0; round < 25; ++round) {
+    const int dropAfterMs = random.bounded(0, 250);
+    SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
+    test::StreamListener<FoundProjector> listener(
+        PanasonicProtocolService(quick).scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
+    if (listener.finished()) {
+      EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.0.0.3", "127.0.0.55", "127.0.0.120"));
+    }
+    const auto itemsAtDrop = listener.items().size();
+    listener.drop();
+    const int contactedAtDrop = net.connectionCount();
+    EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+    test::spinFor(10);
+    EXPECT_EQ(net.connectionCount(), contactedAtDrop);
+    EXPECT_EQ(listener.items().size(), itemsAtDrop);
+  }
 }
 
 }  // namespace
