@@ -67,15 +67,21 @@ class StreamSubscription {
   static Listener listen(std::shared_ptr<Control> control, QCoro::AsyncGenerator<T> stream, OnItem onItem,
                          OnEnd onEnd) {
     const DoneMark mark{control};
-    auto it = co_await stream.begin();
-    while (it != stream.end()) {
-      if (onItem) {
-        control->inCallback = true;
-        onItem(*it);
-        control->inCallback = false;
+    try {
+      auto it = co_await stream.begin();
+      while (it != stream.end()) {
+        if (onItem) {
+          control->inCallback = true;
+          onItem(*it);
+          control->inCallback = false;
+        }
+        if (control->cancelled) co_return;
+        co_await ++it;
       }
+    } catch (...) {
+      // A stream that fails ends like one that ran out.
+      control->inCallback = false;
       if (control->cancelled) co_return;
-      co_await ++it;
     }
     if (onEnd && !control->cancelled) {
       control->inCallback = true;

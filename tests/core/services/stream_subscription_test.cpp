@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/services/completion.h"
@@ -90,6 +91,24 @@ TEST(StreamSubscription, ResetInsideAnItemAfterConstruction) {
   EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(sub, nullptr);
   EXPECT_EQ(alive, 0);
+}
+
+QCoro::AsyncGenerator<int> failing(Completion<bool> gate) {
+  co_yield 1;
+  co_await gate.wait();
+  throw std::runtime_error("lost");
+}
+
+TEST(StreamSubscription, AStreamThatFailsEndsLikeOneThatRanOut) {
+  std::vector<int> items;
+  int ends = 0;
+  Completion<bool> gate;
+  StreamSubscription<int> sub(
+      failing(gate), [&](const int& i) { items.push_back(i); }, [&] { ++ends; });
+  gate.complete(true);
+  EXPECT_EQ(items, std::vector<int>{1});
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sub.isActive());
 }
 
 }  // namespace

@@ -393,9 +393,6 @@ TEST_F(AddProjectorDialogTest, ASecondScanStartsFromEmptyResults) {
 // Stopping the scan, leaving the tab and closing the dialog while a batch's exchanges are still
 // under way: the scan ends there, nothing arrives afterwards and no later batch runs.
 TEST_F(AddProjectorDialogTest, EndingAScanMidBatchStopsItThere) {
-  // Remove once discovery ends its in-flight exchanges when its stream is destroyed.
-  GTEST_SKIP() << "scanNetwork resumes its destroyed frame when a batch's exchanges end after the stream "
-                  "was dropped mid-batch (discovery fix pending)";
   FakeNetwork net;
   net.add("127.0.37.10").setReply("QID", "PT-RZ120");
   net.add("127.0.37.20").setReply("QID", "PT-RZ990");
