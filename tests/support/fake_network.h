@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/services/panasonic_protocol_service.h"
 #include "support/fake_projector.h"
 
 namespace halvex::test {
@@ -40,6 +41,19 @@ class FakeNetwork {
     int open = 0;
     for (const auto& p : _projectors) open += p->openConnections();
     return open;
+  }
+  // The addresses among `found` that are this network's: the test processes of the machine
+  // share 127.0.0.0/8, and another one may listen on the same port at some other address.
+  QStringList ours(const std::vector<FoundProjector>& found) const {
+    QStringList out;
+    for (const auto& f : found)
+      if (_byIp.contains(f.value("ip"))) out << f.value("ip");
+    return out;
+  }
+  int connectionCount() const {
+    int count = 0;
+    for (const auto& p : _projectors) count += p->connectionCount();
+    return count;
   }
   bool ok = true;
 
