@@ -6,33 +6,30 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <coroutine>
 #include <exception>
 #include <memory>
 #include <vector>
 
-#include "core/services/droppable_listener.h"
-
 namespace halvex::test {
 
-// Listens to a stream from a frame that can be destroyed at any moment, taking the stream
-// with it, as a window that closes in the middle of a scan does; records what arrives.
+// Listens to a stream from a coroutine frame that can be destroyed at any moment, taking the
+// stream with it, as a window that closes in the middle of a scan does. A QCoro task cannot
+// stand in here: its frame lives until it ends, so it could only drop the stream between items.
 template <class T>
 class StreamListener {
  public:
   explicit StreamListener(QCoro::AsyncGenerator<T> stream) : _state(std::make_shared<State>()) {
-    _listener = std::make_unique<DroppableListener<T>>(
-        std::move(stream), [state = _state](const T& item) { state->items.push_back(item); },
-        [state = _state](std::exception_ptr error) {
-          state->error = std::move(error);
-          state->finished = true;
-        });
-    _listener->start();
+    _frame = listen(std::move(stream), _state).handle;
   }
+  ~StreamListener() { drop(); }
   StreamListener(const StreamListener&) = delete;
   StreamListener& operator=(const StreamListener&) = delete;
 
   // Destroys the listening frame and the stream in it, wherever the stream is.
-  void drop() { _listener.reset(); }
+  void drop() {
+    if (_frame) std::exchange(_frame, {}).destroy();
+  }
 
   const std::vector<T>& items() const { return _state->items; }
   bool finished() const { return _state->finished; }
@@ -46,8 +43,33 @@ class StreamListener {
     std::exception_ptr error;
   };
 
+  // A bare coroutine type: starts at once, stays suspended at its end until destroyed.
+  struct Frame {
+    struct promise_type {
+      Frame get_return_object() { return Frame{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+      std::suspend_never initial_suspend() noexcept { return {}; }
+      std::suspend_always final_suspend() noexcept { return {}; }
+      void return_void() {}
+      void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+  };
+
+  static Frame listen(QCoro::AsyncGenerator<T> stream, std::shared_ptr<State> state) {
+    try {
+      auto it = co_await stream.begin();
+      while (it != stream.end()) {
+        state->items.push_back(*it);
+        co_await ++it;
+      }
+    } catch (...) {
+      state->error = std::current_exception();
+    }
+    state->finished = true;
+  }
+
   std::shared_ptr<State> _state;
-  std::unique_ptr<DroppableListener<T>> _listener;
+  std::coroutine_handle<> _frame;
 };
 
 // The processes whose parent is this process, by /proc (zombies included: one that was never

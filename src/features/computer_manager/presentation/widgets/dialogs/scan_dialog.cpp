@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "core/services/droppable_listener.h"
+#include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
 #include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
 #include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
@@ -57,6 +57,17 @@ std::pair<QWidget*, QVBoxLayout*> tabPage(QWidget* parent, const QString& info) 
   line->setObjectName(QStringLiteral("info"));
   column->addWidget(line);
   return {page, column};
+}
+
+// What a failed stream raised, as the operator reads it.
+QString failureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    if (*e.what()) return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return QStringLiteral("unknown error");
 }
 
 QString macText(const NetworkScanService& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
@@ -501,14 +512,13 @@ void ScanDialog::runScan(quint64 run, QStringList addresses) {
       },
       _settings.platform);
   // The listener lives in this dialog: closing the dialog destroys it and so the stream.
-  _listener = std::make_unique<DroppableListener<NetworkScanService>>(
+  _listener = std::make_unique<StreamSubscription<NetworkScanService>>(
       scanner.scanRange(std::move(addresses)),
       [this](const NetworkScanService& hit) {
         _results.append(hit);
         redraw();
       },
-      [this](std::exception_ptr error) { finishScan(streamErrorMessage(error)); });
-  _listener->start();
+      [this] { finishScan(QString()); }, [this](std::exception_ptr error) { finishScan(failureText(error)); });
 }
 
 void ScanDialog::finishScan(const QString& error) {

@@ -24,7 +24,7 @@ class QTabBar;
 namespace halvex {
 
 template <class T>
-class DroppableListener;
+class StreamSubscription;
 class LinearProgress;
 class ScanResultsModel;
 class SmallSpinner;
@@ -111,7 +111,7 @@ class ScanDialog : public DialogFrame {
   OnAdd _onAdd;
   ScanDialogSettings _settings;
   NetworkScanner _scanner;
-  std::unique_ptr<DroppableListener<NetworkScanService>> _listener;
+  std::unique_ptr<StreamSubscription<NetworkScanService>> _listener;
   quint64 _scanRun = 0;  // retires the callbacks of a scan once the dialog closed or a new one began
   bool _closed = false;
   bool _restyling = false;
