@@ -18,9 +18,10 @@
 #include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
 #include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
+#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
 
 namespace halvex {
 
@@ -286,7 +287,7 @@ QWidget* ScanDialog::buildAutoTab() {
   auto [page, column] = tabPage(this, QStringLiteral("自动扫描所选网卡下的全部可用 IP"));
   auto* status = new QHBoxLayout;
   status->setSpacing(8);
-  _interfaceSpinner = new SmallSpinner(16, page);
+  _interfaceSpinner = new BusySpinner(16, page);
   status->addWidget(_interfaceSpinner);
   _interfaceStatus = plainLabel(QString(), page);
   _interfaceStatus->setObjectName(QStringLiteral("interfaceStatus"));
@@ -318,7 +319,7 @@ QWidget* ScanDialog::buildProgressAndResults() {
   auto* progressRow = new QHBoxLayout(_progressRow);
   progressRow->setContentsMargins(0, 0, 0, 0);
   progressRow->setSpacing(8);
-  progressRow->addWidget(new SmallSpinner(14, _progressRow));
+  progressRow->addWidget(new BusySpinner(14, _progressRow));
   _progressText = plainLabel(QString(), _progressRow);
   _progressText->setObjectName(QStringLiteral("progressText"));
   progressRow->addWidget(_progressText, 1);

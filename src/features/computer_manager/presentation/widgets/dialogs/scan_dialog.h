@@ -27,7 +27,7 @@ template <class T>
 class StreamSubscription;
 class LinearProgress;
 class ScanResultsModel;
-class SmallSpinner;
+class BusySpinner;
 
 struct ScanDialogSettings {
   int concurrency = 50;
@@ -130,7 +130,7 @@ class ScanDialog : public DialogFrame {
   QStackedWidget* _pages;
   QLineEdit* _startIpController;
   QLineEdit* _endIpController;
-  SmallSpinner* _interfaceSpinner;
+  BusySpinner* _interfaceSpinner;
   QLabel* _interfaceStatus;
   QComboBox* _interfaceBox;
   QLabel* _rangeLine;

@@ -15,7 +15,7 @@
 
 #include "core/platform/arp_cache.h"
 #include "core/services/completion.h"
-#include "features/computer_manager/presentation/widgets/common/progress_indicators.h"
+#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
 #include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "support/fake_clock.h"
