@@ -216,6 +216,9 @@ TEST(ScanNetworkDrop, AtRandomMomentsIsSafe) {
     }
     const auto itemsAtDrop = listener.items().size();
     listener.drop();
+    // A connect begun just before the drop may still reach the fake's accept queue; what must
+    // not come is a new one.
+    test::spinFor(30);
     const int contactedAtDrop = net.connectionCount();
     EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
     test::spinFor(10);
