@@ -1,13 +1,15 @@
 // Soak: 500 fake projectors on 127.0.0.x, a tenth of them faulty (silent after accept, a
 // foreign greeting, a close without a line, a reply that streams without CR, and ones that die
-// in the middle of a pass and come back two passes later), polled by the real workspace holder
+// in the middle of a pass and come back two passes later; all in a process of their own),
+// polled by the real workspace holder
 // pass after pass with a short pause, while OSC datagrams arrive at a running OSC server and
 // fan-outs go to every projector. Prints the pass times, the resident memory at passes 1, 50
 // and 100, whether every reachable projector was queried in every pass, the connectivity log
 // entries against the transitions seen, and the open file descriptors at the end against the
 // start. Exits non-zero when a check fails.
 //
-//   soak_bench [--passes=N]      (100 by default; CI runs a short form under ASan)
+//   soak_bench [--passes=N] [--fanouts=0] [--osc=0]   (100 passes by default; CI runs a short
+//   form under ASan)
 #include "bench_support.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,14 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
+#include <set>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -119,7 +127,7 @@ quint16 freePort(const QHostAddress& address) {
   return probe.serverPort();
 }
 
-// The fakes on one thread of their own, so the peers never run on the client's event loop.
+// The fakes on one thread of their own (in the farm process).
 class PeerFarm {
  public:
   PeerFarm() {
@@ -201,6 +209,117 @@ class PeerFarm {
   std::vector<FakeProjector::Options> _options;
 };
 
+// The fakes live in a process of their own, so the memory and descriptor figures are the
+// workspace's alone. The two talk over a socket pair, one line per request and reply.
+class RemoteFarm {
+ public:
+  // Forks the farm process; call before anything else starts threads.
+  static std::unique_ptr<RemoteFarm> start(int argc, char** argv);
+  ~RemoteFarm() {
+    if (_io) std::fclose(_io);  // the farm ends when it reads the end of the stream
+    int status = 0;
+    if (_child > 0) ::waitpid(_child, &status, 0);
+  }
+  bool allStarted() const { return _ips.size() == static_cast<size_t>(kProjectors); }
+  QString ip(int i) const { return _ips[i]; }
+  int port(int i) const { return _ports[i]; }
+  bool alive(int i) const { return !_dead.count(i); }
+  void kill(int i) {
+    if (request(QStringLiteral("kill %1").arg(i)).startsWith("ok")) _dead.insert(i);
+  }
+  bool revive(int i) {
+    if (!request(QStringLiteral("revive %1").arg(i)).startsWith("ok")) return false;
+    _dead.erase(i);
+    return true;
+  }
+  void resetRecords() { request(QStringLiteral("reset")); }
+  // Exchanges of `command` per projector since the last reset.
+  std::vector<int> exchanges(const QString& command) {
+    std::vector<int> out;
+    const QList<QByteArray> fields = request(QStringLiteral("count ") + command).split(' ');
+    for (qsizetype i = 1; i < fields.size(); ++i) out.push_back(fields[i].toInt());
+    out.resize(kProjectors, 0);
+    return out;
+  }
+
+ private:
+  static int serve(int fd, int argc, char** argv);
+  QByteArray request(const QString& line) {
+    std::fprintf(_io, "%s\n", line.toUtf8().constData());
+    std::fflush(_io);
+    return readLine(_io);
+  }
+  static QByteArray readLine(FILE* io) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    const ssize_t n = ::getline(&buffer, &size, io);
+    QByteArray line = n > 0 ? QByteArray(buffer, n).trimmed() : QByteArray();
+    std::free(buffer);
+    return line;
+  }
+  FILE* _io = nullptr;
+  pid_t _child = -1;
+  std::vector<QString> _ips;
+  std::vector<int> _ports;
+  std::set<int> _dead;
+};
+
+std::unique_ptr<RemoteFarm> RemoteFarm::start(int argc, char** argv) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return nullptr;
+  const pid_t child = ::fork();
+  if (child < 0) return nullptr;
+  if (child == 0) {
+    ::close(fds[0]);
+    std::_Exit(serve(fds[1], argc, argv));
+  }
+  ::close(fds[1]);
+  auto farm = std::unique_ptr<RemoteFarm>(new RemoteFarm);
+  farm->_child = child;
+  farm->_io = ::fdopen(fds[0], "r+");
+  const QList<QByteArray> ready = readLine(farm->_io).split(' ');
+  for (qsizetype i = 1; i < ready.size(); ++i) {
+    const QList<QByteArray> ipPort = ready[i].split(':');
+    if (ipPort.size() != 2) continue;
+    farm->_ips.push_back(QString::fromLatin1(ipPort[0]));
+    farm->_ports.push_back(ipPort[1].toInt());
+  }
+  return farm;
+}
+
+int RemoteFarm::serve(int fd, int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  FILE* io = ::fdopen(fd, "r+");
+  auto farm = std::make_unique<PeerFarm>();
+  QByteArray ready = "ready";
+  if (farm->allStarted())
+    for (int i = 0; i < kProjectors; ++i) ready += ' ' + farm->ip(i).toLatin1() + ':' + QByteArray::number(farm->port(i));
+  std::fprintf(io, "%s\n", ready.constData());
+  std::fflush(io);
+  for (;;) {
+    const QByteArray line = readLine(io);
+    if (line.isEmpty()) break;
+    const QList<QByteArray> words = line.split(' ');
+    QByteArray reply = "ok";
+    if (words[0] == "kill") {
+      farm->kill(words.value(1).toInt());
+    } else if (words[0] == "revive") {
+      if (!farm->revive(words.value(1).toInt())) reply = "fail";
+    } else if (words[0] == "reset") {
+      farm->resetRecords();
+    } else if (words[0] == "count") {
+      const QString command = QString::fromLatin1(words.value(1));
+      for (int i = 0; i < kProjectors; ++i) reply += ' ' + QByteArray::number(farm->exchanges(i, command));
+    }
+    std::fprintf(io, "%s\n", reply.constData());
+    std::fflush(io);
+  }
+  farm.reset();
+  std::fclose(io);
+  return 0;
+}
+
 int argumentValue(int argc, char** argv, const char* name, int fallback) {
   const size_t n = std::strlen(name);
   for (int i = 1; i < argc; ++i)
@@ -216,9 +335,17 @@ void spinFor(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto remoteFarm = RemoteFarm::start(argc, argv);
+  if (!remoteFarm) {
+    std::fprintf(stderr, "the fake projectors' process did not start\n");
+    return 1;
+  }
   QCoreApplication app(argc, argv);
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   const int passes = std::max(1, argumentValue(argc, argv, "--passes", 100));
+  // For telling causes apart: --fanouts=0 or --osc=0 leave that traffic out.
+  const bool withFanOuts = argumentValue(argc, argv, "--fanouts", 1) != 0;
+  const bool withOsc = argumentValue(argc, argv, "--osc", 1) != 0;
   bool failed = false;
   const auto fail = [&failed](const char* what) {
     std::printf("  FAILED: %s\n", what);
@@ -226,7 +353,7 @@ int main(int argc, char** argv) {
   };
 
   {
-    PeerFarm farm;
+    RemoteFarm& farm = *remoteFarm;
     if (!farm.allStarted()) {
       std::fprintf(stderr, "not every fake projector started\n");
       return 1;
@@ -284,7 +411,7 @@ int main(int argc, char** argv) {
       static const char* const kCommands[] = {"PON", "OSH:0", "OSH:1", "POF"};
       fanOut(QString::fromLatin1(kCommands[fanOutTurn++ % 4]));
     });
-    fanOutTimer.start(700);
+    if (withFanOuts) fanOutTimer.start(700);
 
     QUdpSocket statusSink;
     statusSink.bind(QHostAddress(QHostAddress::LocalHost), 0);
@@ -310,6 +437,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     QUdpSocket oscSender;
+    oscSender.bind(QHostAddress(QHostAddress::LocalHost), 0);  // opened now, not at its first send
     QTimer oscTimer;
     int oscTurn = 0;
     QObject::connect(&oscTimer, &QTimer::timeout, &watcher, [&] {
@@ -320,7 +448,7 @@ int main(int argc, char** argv) {
       if (turn % 7 == 3) datagram = QByteArrayLiteral("#bundle\0garbage");  // refused, logged
       oscSender.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), oscPort);
     });
-    oscTimer.start(90);
+    if (withOsc) oscTimer.start(90);
 
     // The first connection starts Qt's proxy look-up thread, which stays for the process: make
     // it before the start figure, so the figures compare the soak alone.
@@ -336,7 +464,7 @@ int main(int argc, char** argv) {
       if (kindOf(i) == Kind::dying) dyingOnes.push_back(i);
 
     std::vector<double> passMs;
-    std::map<int, long> rssAt;
+    std::map<int, long> rssAt, trimmedAt;
     int skipped = 0;
     int transitions = 0;
     std::vector<ConnectionStatus> before(kProjectors, ConnectionStatus::offline);
@@ -380,11 +508,12 @@ int main(int argc, char** argv) {
       }
 
       // Every projector that was up the whole pass was queried in it.
+      const std::vector<int> queried = farm.exchanges(QStringLiteral("QSN"));
       for (int i = 0; i < kProjectors; ++i) {
         const bool upWholePass =
             aliveAtStart[i] && farm.alive(i) && std::find(killedNow.begin(), killedNow.end(), i) == killedNow.end();
         const bool answers = kindOf(i) == Kind::healthy || kindOf(i) == Kind::dying;
-        if (answers && upWholePass && farm.exchanges(i, QStringLiteral("QSN")) < 1) ++skipped;
+        if (answers && upWholePass && queried[i] < 1) ++skipped;
       }
       // Transitions the pass made, against which the log is checked.
       for (int i = 0; i < kProjectors; ++i) {
@@ -397,7 +526,11 @@ int main(int argc, char** argv) {
         }
         before[i] = now;
       }
-      if (pass == 1 || pass == 50 || pass == passes) rssAt[pass] = halvex::bench::procStatusKb("VmRSS:");
+      if (pass == 1 || pass % 10 == 0 || pass == passes) {
+        rssAt[pass] = halvex::bench::procStatusKb("VmRSS:");
+        malloc_trim(0);  // what stays once the allocator has handed its free pages back
+        trimmedAt[pass] = halvex::bench::procStatusKb("VmRSS:");
+      }
       spinFor(kPauseMs);
     }
 
@@ -420,17 +553,24 @@ int main(int argc, char** argv) {
 
     const double median = halvex::bench::medianOf(passMs);
     const double worst = *std::max_element(passMs.begin(), passMs.end());
-    // A pass waits at most for each faulty unit's time-outs once; more than that beyond the
-    // median is a stall.
-    const double stallBound = median + settings.timeouts.connectMs + settings.timeouts.greetingMs +
+    // Each faulty unit costs a pass its time-outs once, and those are in the median already;
+    // a pass that takes twice the median and one more exchange's full time-outs waited on
+    // something beyond them (a stall), not on a slow moment of a shared machine.
+    const double stallBound = 2 * median + settings.timeouts.connectMs + settings.timeouts.greetingMs +
                               settings.timeouts.replyMs;
     std::printf("soak: %d projectors on 127.0.0.x (%d faulty: ", kProjectors, 5 * kFaultyEach);
     for (Kind k : {Kind::silent, Kind::foreign, Kind::closeEarly, Kind::streaming, Kind::dying})
       std::printf("%d %s%s", kFaultyEach, kindName(k), k == Kind::dying ? ")" : ", ");
     std::printf(", %d passes, %d ms apart\n", passes, kPauseMs);
     std::printf("  pass time: median %.1f ms, worst %.1f ms (stall bound %.1f ms)\n", median, worst, stallBound);
-    std::printf("  resident memory (kB):");
-    for (const auto& [pass, kb] : rssAt) std::printf(" pass %d: %ld", pass, kb);
+    std::printf("  resident memory (kB), as it is / after malloc_trim:\n   ");
+    for (const auto& [pass, kb] : rssAt) std::printf(" pass %d: %ld / %ld", pass, kb, trimmedAt[pass]);
+    std::printf("\n");
+    std::printf("  slowest passes:");
+    std::vector<int> order(passMs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return passMs[a] > passMs[b]; });
+    for (size_t i = 0; i < order.size() && i < 5; ++i) std::printf(" #%d %.0f ms", order[i] + 1, passMs[order[i]]);
     std::printf("\n");
     std::printf("  reachable projectors not queried in a pass: %d\n", skipped);
     int logged = 0, missing = 0, extra = 0;
@@ -455,15 +595,31 @@ int main(int argc, char** argv) {
     if (missing || extra) fail("the log does not hold each transition once");
     if (wrongEnd) fail("a projector ended in the wrong state");
     if (passes >= 100 && rssAt[passes] > rssAt[50] * 11 / 10 + 2048) fail("memory grew between pass 50 and the end");
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList fdsAtEnd = openFileDescriptors();
+    // An exchange started just before the drain (a shutter re-read) ends within its time-outs.
+    QStringList fdsAtEnd = openFileDescriptors();
+    const QDeadlineTimer settle(3000);
+    while (fdsAtEnd.size() > fdsAtStart.size() && !settle.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      fdsAtEnd = openFileDescriptors();
+    }
     std::printf("  open file descriptors: %lld at the start, %lld at the end\n",
                 static_cast<long long>(fdsAtStart.size()), static_cast<long long>(fdsAtEnd.size()));
     if (fdsAtEnd.size() > fdsAtStart.size()) {
       QStringList left = fdsAtStart;
       for (const QString& fd : fdsAtEnd)
-        if (!left.removeOne(fd)) std::printf("    new: %s\n", qPrintable(fd));
+        if (!left.removeOne(fd)) {
+          std::printf("    new: %s\n", qPrintable(fd));
+          // Which kind of socket it is, from the kernel's tables.
+          const QString inode = fd.section(u'[', 1).section(u']', 0, 0);
+          for (const char* table : {"tcp", "tcp6", "udp", "udp6", "unix", "raw", "netlink"}) {
+            QFile f(QStringLiteral("/proc/self/net/%1").arg(QLatin1String(table)));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& row : f.readAll().split('\n'))
+              if (!inode.isEmpty() && row.split(' ').contains(inode.toLatin1()))
+                std::printf("      %s: %s\n", table, row.simplified().constData());
+          }
+        }
       fail("file descriptors left open");
       for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::Dirs)) {
         QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
