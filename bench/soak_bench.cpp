@@ -10,7 +10,10 @@
 //
 //   soak_bench [--passes=N] [--fanouts=0] [--osc=0]   (100 passes by default; CI runs a short
 //   form under ASan)
-#include "bench_support.h"
+#include <malloc.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -28,15 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <map>
-#include <set>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/services/osc_codec.h"
 #include "core/services/osc_service.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
@@ -294,7 +294,8 @@ int RemoteFarm::serve(int fd, int argc, char** argv) {
   auto farm = std::make_unique<PeerFarm>();
   QByteArray ready = "ready";
   if (farm->allStarted())
-    for (int i = 0; i < kProjectors; ++i) ready += ' ' + farm->ip(i).toLatin1() + ':' + QByteArray::number(farm->port(i));
+    for (int i = 0; i < kProjectors; ++i)
+      ready += ' ' + farm->ip(i).toLatin1() + ':' + QByteArray::number(farm->port(i));
   std::fprintf(io, "%s\n", ready.constData());
   std::fflush(io);
   for (;;) {
@@ -556,8 +557,8 @@ int main(int argc, char** argv) {
     // Each faulty unit costs a pass its time-outs once, and those are in the median already;
     // a pass that takes twice the median and one more exchange's full time-outs waited on
     // something beyond them (a stall), not on a slow moment of a shared machine.
-    const double stallBound = 2 * median + settings.timeouts.connectMs + settings.timeouts.greetingMs +
-                              settings.timeouts.replyMs;
+    const double stallBound =
+        2 * median + settings.timeouts.connectMs + settings.timeouts.greetingMs + settings.timeouts.replyMs;
     std::printf("soak: %d projectors on 127.0.0.x (%d faulty: ", kProjectors, 5 * kFaultyEach);
     for (Kind k : {Kind::silent, Kind::foreign, Kind::closeEarly, Kind::streaming, Kind::dying})
       std::printf("%d %s%s", kFaultyEach, kindName(k), k == Kind::dying ? ")" : ", ");

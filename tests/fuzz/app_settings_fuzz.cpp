@@ -1,9 +1,9 @@
 // The settings reader: any bytes give settings or none; settings it accepts write out and
 // read back to the same file.
+#include <cstdlib>
+
 #include "features/workspace/domain/app_settings.h"
 #include "fuzz_support.h"
-
-#include <cstdlib>
 
 using namespace halvex;
 

@@ -1,15 +1,14 @@
 // The custom-commands reader, through the holder that reads "custom_commands.json" from the
 // per-user folder: any file gives a list (maybe empty); every entry it keeps is safe to send.
+#include <QFile>
+#include <cstdlib>
+#include <memory>
+
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/custom_command.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "fuzz_support.h"
 #include "support/temp_user_folder.h"
-
-#include <QFile>
-#include <QSet>
-#include <cstdlib>
-#include <memory>
 
 using namespace halvex;
 
@@ -33,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ProviderContainer container;
   CustomCommandsNotifier notifier(container);
-  QSet<QString> slugs;
   for (const CustomCommand& c : notifier.state()) {
     if (containsControlCharacter(c.name) || containsControlCharacter(c.command)) std::abort();
     if (notifier.resolveBySlug(c.oscSlug()) == std::nullopt) std::abort();
-    slugs.insert(c.oscSlug());
   }
   QFile::remove(path);
   return 0;

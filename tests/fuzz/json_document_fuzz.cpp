@@ -1,9 +1,9 @@
 // The one JSON reader: any bytes give a value or a failure, never a throw, a crash or a deep
 // recursion; a value it accepts writes out and reads back to the same value.
+#include <cstdlib>
+
 #include "core/platform/json_document.h"
 #include "fuzz_support.h"
-
-#include <cstdlib>
 
 using namespace halvex;
 

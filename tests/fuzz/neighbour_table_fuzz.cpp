@@ -1,10 +1,10 @@
 // The neighbour-table parsers (/proc/net/arp and the Windows listing): any text gives a map of
 // strict IPv4 addresses to normalised hardware addresses, never an incomplete entry.
+#include <cstdlib>
+
 #include "core/platform/ipv4_address.h"
 #include "core/platform/neighbour_table.h"
 #include "fuzz_support.h"
-
-#include <cstdlib>
 
 using namespace halvex;
 

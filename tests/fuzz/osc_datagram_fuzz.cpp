@@ -1,15 +1,15 @@
 // The OSC decoder and address resolution. Every input is decoded directly (fast) and also
 // sent as a datagram to a running OSC server on loopback, whose address space resolves it
 // against a group and a custom command and runs the command through a recording callback.
-#include "core/services/osc_codec.h"
-#include "core/services/osc_path_table.h"
-#include "core/services/osc_service.h"
-#include "fuzz_support.h"
-
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <cstdlib>
+
+#include "core/services/osc_codec.h"
+#include "core/services/osc_path_table.h"
+#include "core/services/osc_service.h"
+#include "fuzz_support.h"
 
 using namespace halvex;
 

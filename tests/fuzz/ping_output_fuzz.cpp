@@ -1,8 +1,8 @@
 // The ping output parser: any output gives a whole number of milliseconds of at least 1, or none.
+#include <cstdlib>
+
 #include "core/platform/ping.h"
 #include "fuzz_support.h"
-
-#include <cstdlib>
 
 using namespace halvex;
 

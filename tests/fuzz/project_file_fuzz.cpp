@@ -1,10 +1,10 @@
 // The project-file decoder: any bytes decode whole or fail with a message. A file it accepts
 // encodes again, and that encoding decodes to the same contents.
+#include <cstdlib>
+
 #include "features/workspace/domain/project_file.h"
 #include "fuzz_support.h"
 #include "support/fake_password_protection.h"
-
-#include <cstdlib>
 
 using namespace halvex;
 

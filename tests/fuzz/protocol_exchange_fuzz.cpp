@@ -2,16 +2,16 @@
 // the greeting and reply in chunks of a chosen size, then (usually) a close. An exchange
 // always ends within its time-outs with a reply text, and the classification of that text is
 // consistent with discovery.
-#include "core/services/panasonic_protocol_service.h"
-#include "fuzz_support.h"
-
+#include <QCoro/QCoroTask>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QCoro/QCoroTask>
 #include <cstdlib>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "fuzz_support.h"
 
 using namespace halvex;
 
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The greeting and reply waits are far longer than loopback needs; a stall shows as the
   // spin's own limit.
-  const PanasonicProtocolService service(ProtocolTimeouts{
-      .connectMs = 1000, .greetingMs = 30, .replyMs = 30, .checkConnectionMs = 1000});
+  const PanasonicProtocolService service(
+      ProtocolTimeouts{.connectMs = 1000, .greetingMs = 30, .replyMs = 30, .checkConnectionMs = 1000});
   const QString ip = QStringLiteral("127.0.0.1");
   const int port = server->serverPort();
 

@@ -1,11 +1,11 @@
 // The recent-projects reader: any file gives a list of paths (only existing files), never more
 // than the menu holds.
-#include "features/workspace/presentation/providers/recent_projects.h"
-#include "fuzz_support.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+
+#include "features/workspace/presentation/providers/recent_projects.h"
+#include "fuzz_support.h"
 
 using namespace halvex;
 

@@ -1,15 +1,15 @@
 // The reply-to-display rules: any set of monitoring replies turns into record changes without
 // a crash, and a failed probe never claims a connection.
-#include "core/services/panasonic_protocol_service.h"
-#include "fuzz_support.h"
-
 #include <QList>
 #include <cstdlib>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "fuzz_support.h"
 
 using namespace halvex;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const kKeys[] = {"modelName", "serialNumber", "power",   "shutter",   "input",  "signal",
+  static const char* const kKeys[] = {"modelName", "serialNumber", "power",       "shutter",   "input", "signal",
                                       "runtime",   "intakeTemp",   "exhaustTemp", "acVoltage", "errors"};
   fuzz::Input in(data, size);
   const uint8_t header = in.byte();

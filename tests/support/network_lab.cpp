@@ -1,12 +1,13 @@
 #include "support/network_lab.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
 
 namespace halvex::test {
 
@@ -27,14 +28,16 @@ bool run(const QString& program, const QStringList& arguments, QString* error = 
   }
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
     if (error)
-      *error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ") +
-               QString::fromLocal8Bit(p.readAll()).trimmed();
+      *error =
+          program + u' ' + arguments.join(u' ') + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll()).trimmed();
     return false;
   }
   return true;
 }
 
-bool runIp(const QStringList& arguments, QString* error = nullptr) { return run(QStringLiteral("ip"), arguments, error); }
+bool runIp(const QStringList& arguments, QString* error = nullptr) {
+  return run(QStringLiteral("ip"), arguments, error);
+}
 
 bool enterNamespace(const QString& name) {
   const int fd = ::open(QStringLiteral("/run/netns/%1").arg(name).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -102,10 +105,11 @@ bool NetworkLab::build(QString* whyNot) {
     if (!runIp({"netns", "add", ns}, &error)) return fail();
     _created.append(ns);
     if (!runIp({"-n", sw, "link", "add", port, "type", "veth", "peer", "name", "eth0", "address", mac(h), "netns", ns},
-            &error) ||
+               &error) ||
         !runIp({"-n", sw, "link", "set", port, "master", "br0", "up"}, &error) ||
         !runIp({"-n", ns, "addr", "add", ip(h) + QStringLiteral("/24"), "dev", "eth0"}, &error) ||
-        !runIp({"-n", ns, "link", "set", "eth0", "up"}, &error) || !runIp({"-n", ns, "link", "set", "lo", "up"}, &error))
+        !runIp({"-n", ns, "link", "set", "eth0", "up"}, &error) ||
+        !runIp({"-n", ns, "link", "set", "lo", "up"}, &error))
       return fail();
   }
   // The client's limited broadcast (255.255.255.255) needs a route; it leads onto the bridge.

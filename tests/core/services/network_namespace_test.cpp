@@ -221,8 +221,8 @@ TEST_F(NetworkNamespaces, ScannerOverTheSubnetFindsExactlyTheHostsThatAnswerWith
 TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
   const PanasonicProtocolService service(
       ProtocolTimeouts{.connectMs = 800, .greetingMs = 1000, .replyMs = 1000, .checkConnectionMs = 800});
-  const auto finds = QCoro::waitFor(test::collect<FoundProjector>(service.scanNetwork(
-      NetworkLab::prefix(), kProjectorPort, QStringLiteral("admin"), QStringLiteral("panasonic"))));
+  const auto finds = QCoro::waitFor(test::collect<FoundProjector>(
+      service.scanNetwork(NetworkLab::prefix(), kProjectorPort, QStringLiteral("admin"), QStringLiteral("panasonic"))));
   const std::vector<FoundProjector> expected = {
       {{"ip", NetworkLab::ip(10)}, {"name", "PT-LAB10"}, {"status", "online"}},
       {{"ip", NetworkLab::ip(11)}, {"name", "PT-LAB11"}, {"status", "unprotected"}},
