@@ -364,7 +364,9 @@ int main(int argc, char** argv) {
     halvex::WorkspaceSettings settings;
     // Short time-outs so a pass over 50 faulty units stays short; loopback answers in well
     // under a millisecond. The passes are started here, one after the other.
-    settings.timeouts = {.connectMs = 500, .greetingMs = 60, .replyMs = 60, .checkConnectionMs = 200};
+    // Far above what loopback needs even under sanitizers on a busy machine: a healthy unit
+    // that misses them would count as skipped.
+    settings.timeouts = {.connectMs = 1000, .greetingMs = 250, .replyMs = 250, .checkConnectionMs = 500};
     settings.pollInterval = std::chrono::hours(1);
     settings.shutterRereadAfterPowerOn = std::chrono::milliseconds(50);
     settings.shutterRereadAfterPowerOff = std::chrono::milliseconds(50);
