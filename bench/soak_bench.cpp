@@ -362,10 +362,9 @@ int main(int argc, char** argv) {
 
     halvex::ProviderContainer container;
     halvex::WorkspaceSettings settings;
-    // Short time-outs so a pass over 50 faulty units stays short; loopback answers in well
-    // under a millisecond. The passes are started here, one after the other.
-    // Far above what loopback needs even under sanitizers on a busy machine: a healthy unit
-    // that misses them would count as skipped.
+    // Short time-outs so a pass over 50 faulty units stays short, yet far above what loopback
+    // needs even under sanitizers on a busy machine (a healthy unit that missed them would
+    // count as skipped). The passes are started here, one after the other.
     settings.timeouts = {.connectMs = 1000, .greetingMs = 250, .replyMs = 250, .checkConnectionMs = 500};
     settings.pollInterval = std::chrono::hours(1);
     settings.shutterRereadAfterPowerOn = std::chrono::milliseconds(50);
