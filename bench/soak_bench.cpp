@@ -42,6 +42,7 @@
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_projector.h"
+#include "support/spin.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ using halvex::ProjectorNode;
 using halvex::WorkspaceNotifier;
 using halvex::test::FakeProjector;
 using Fault = FakeProjector::Fault;
+using halvex::test::spinFor;
 
 constexpr int kProjectors = 500;
 constexpr int kFaultyEach = 10;  // five kinds, 50 in all
@@ -326,11 +328,6 @@ int argumentValue(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atoi(argv[i] + n + 1);
   return fallback;
-}
-
-void spinFor(int ms) {
-  const QDeadlineTimer until(ms, Qt::PreciseTimer);
-  while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size) {
 }
 
 // Runs the event loop until `done` holds or `limitMs` passes; false on the time-out, which a
-// target treats as a stall.
+// target treats as a stall. Turns the loop without pause (test::spinUntil checks once a
+// millisecond, which would cap a loopback target at a thousand runs a second).
 template <class Done>
 bool spinUntil(Done done, int limitMs) {
   const QDeadlineTimer deadline(limitMs, Qt::PreciseTimer);
