@@ -75,8 +75,11 @@ QByteArray FakeProjector::loginPrefix(const QString& login, const QString& passw
 }
 
 bool FakeProjector::start() {
-  // Tests talk to loopback only.
-  if (!_options.address.isLoopback()) return false;
+  // Tests talk to loopback only, or to the hosts of their own network namespaces.
+  // The namespaces use the benchmarking range 198.18.0.0/15, which no real network routes.
+  const bool namespaced =
+      _options.inTestNamespace && _options.address.isInSubnet(QHostAddress(QStringLiteral("198.18.0.0")), 15);
+  if (!_options.address.isLoopback() && !namespaced) return false;
   if (!_server->listen(_options.address, _options.port)) return false;
   QMutexLocker lock(&_mutex);
   _ip = _server->serverAddress().toString();

@@ -55,6 +55,9 @@ class FakeProjector : public QObject {
     QString token;  // empty: a fresh random mixed-case token per connection
     Fault fault = Fault::none;
     QString replyAheadCommand = QStringLiteral("QID");  // for Fault::greetingWithReply
+    // The address belongs to a network namespace the test made itself (NetworkLab), so it may
+    // be outside loopback (in 198.18.0.0/15 only).
+    bool inTestNamespace = false;
   };
 
   FakeProjector();
@@ -63,7 +66,8 @@ class FakeProjector : public QObject {
   FakeProjector(const FakeProjector&) = delete;
   FakeProjector& operator=(const FakeProjector&) = delete;
 
-  // Listens; false when the address is not loopback or the address and port cannot be bound.
+  // Listens; false when the address is not loopback (nor in a test namespace) or the address
+  // and port cannot be bound.
   bool start();
   // Stops listening and drops every open connection.
   void stop();

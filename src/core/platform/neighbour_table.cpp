@@ -37,12 +37,17 @@ NeighbourMap parseProcNetArp(const QByteArray& text) {
 
 NeighbourMap parseArpListing(const QByteArray& text) {
   static const QRegularExpression entry(QStringLiteral(
-      R"((\d{1,3}(?:\.\d{1,3}){3})\s+([0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}))"));
+      R"((?<![\d.])(\d{1,3}(?:\.\d{1,3}){3})\s+([0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}[-:][0-9A-Fa-f]{2}))"));
   NeighbourMap table;
   auto it = entry.globalMatch(QString::fromLocal8Bit(text));
   while (it.hasNext()) {
     const auto m = it.next();
-    table[m.captured(1)] = normalizeTableMac(m.captured(2));
+    // Only strict dotted addresses ("09.0.0.1" or "300.1.1.1" would never match a host).
+    if (!isValidIpv4(m.captured(1))) continue;
+    const QString mac = normalizeTableMac(m.captured(2));
+    // An entry still being resolved shows the zero address, as in the kernel's table.
+    if (mac == QLatin1String("00:00:00:00:00:00")) continue;
+    table[m.captured(1)] = mac;
   }
   return table;
 }

@@ -12,7 +12,8 @@ std::optional<qint64> parsePingLatency(const QByteArray& output) {
   if (!match.hasMatch()) return std::nullopt;
   bool ok = false;
   const double ms = match.captured(1).toDouble(&ok);
-  if (!ok) return std::nullopt;
+  // A time too long to count in milliseconds is no reply time at all (and would not convert).
+  if (!ok || !(ms < 9.0e15)) return std::nullopt;
   return std::max<qint64>(1, static_cast<qint64>(std::floor(ms)));
 }
 

@@ -61,5 +61,18 @@ TEST(NeighbourTable, WindowsListingForm) {
   EXPECT_EQ(parseArpListing(listing), expected);
 }
 
+// Found by fuzzing: rows whose address is not a strict dotted address are no entries, and an
+// address is never taken from the tail of a longer number.
+TEST(NeighbourTable, WindowsListingSkipsLooseAddresses) {
+  const QByteArray listing =
+      "  09.0.0.1              aa-bb-cc-dd-ee-ff     dynamic\r\n"
+      "  300.1.1.1             aa-bb-cc-dd-ee-01     dynamic\r\n"
+      "  1192.168.1.1          aa-bb-cc-dd-ee-02     dynamic\r\n"
+      "  10.0.0.7              aa-bb-cc-dd-ee-03     dynamic\r\n"
+      "  10.0.0.8              00-00-00-00-00-00     invalid\r\n";
+  const NeighbourMap expected{{"10.0.0.7", "AA:BB:CC:DD:EE:03"}};
+  EXPECT_EQ(parseArpListing(listing), expected);
+}
+
 }  // namespace
 }  // namespace halvex

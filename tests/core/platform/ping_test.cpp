@@ -36,6 +36,8 @@ TEST(PingOutput, ReadsReplyTimesAndRefusesRepliesWithoutOne) {
       {"来自 192.168.1.10 的回复: 字节=32 时间=12ms TTL=128\r\n", 12},
       {"Reply from 192.168.1.1: Destination host unreachable.\r\n", std::nullopt},
       {"", std::nullopt},
+      // Found by fuzzing: a time beyond any whole number of milliseconds.
+      {"time=99999999999999999999 ms", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parsePingLatency(QByteArray(c.output)), c.latency) << c.output;
 }

@@ -1,0 +1,235 @@
+// The platform layer on a real network instead of loopback: a bridge with a few dozen hosts,
+// each in a network namespace this test makes (and removes) itself. It proves what loopback
+// cannot: broadcast, ARP and real interfaces. Every address is in the lab's namespaces.
+//
+// Hosts (198.18.77.N):
+//   1        the client; this test's thread runs in its namespace
+//   2-5      answer ping and accept on port 445
+//   6        accepts on port 135 and ignores ping
+//   7        "booting": answers ARP, but neither ping nor any port
+//   8        answers ping; a Wake-on-LAN listener on UDP port 9
+//   10-12    fake projectors on port 1024 (protected, unprotected, wrong password)
+//   others   answer ping only; 31 upwards are absent
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/services/computer_probe_isolate.h"
+#include "core/services/network_scan_service.h"
+#include "core/services/panasonic_protocol_service.h"
+#include "core/services/wol_service.h"
+#include "support/async_generator_collect.h"
+#include "support/fake_projector.h"
+#include "support/network_lab.h"
+
+namespace halvex {
+namespace {
+
+using computer_probe::ProbeConnectionStatus;
+using test::FakeProjector;
+using test::NetworkLab;
+
+constexpr int kHosts = 30;
+constexpr int kIgnoresPingWithPort = 6;
+constexpr int kBooting = 7;
+constexpr int kWolHost = 8;
+constexpr int kAbsent = 200;
+constexpr quint16 kProjectorPort = 1024;
+
+// Accepts and closes at once, as a Windows host's file-sharing port would for a probe.
+std::unique_ptr<QTcpServer> acceptingServer(const QString& ip, quint16 port) {
+  auto server = std::make_unique<QTcpServer>();
+  if (!server->listen(QHostAddress(ip), port)) return nullptr;
+  QTcpServer* raw = server.get();
+  QObject::connect(raw, &QTcpServer::newConnection, raw, [raw] {
+    while (auto* c = raw->nextPendingConnection()) {
+      c->abort();
+      c->deleteLater();
+    }
+  });
+  return server;
+}
+
+class NetworkNamespaces : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    QString why;
+    lab = NetworkLab::create(kHosts, &why).release();
+    if (!lab) {
+      skipReason = QStringLiteral("network namespaces cannot be made here (") + why + u')';
+      return;
+    }
+    bool ok = true;
+    for (int h : {2, 3, 4, 5}) {
+      ok &= lab->inHost(h, [&] {
+        auto s = acceptingServer(NetworkLab::ip(h), 445);
+        ok &= s != nullptr;
+        servers.push_back(std::move(s));
+      });
+    }
+    ok &= lab->inHost(kIgnoresPingWithPort, [&] {
+      auto s = acceptingServer(NetworkLab::ip(kIgnoresPingWithPort), 135);
+      ok &= s != nullptr;
+      servers.push_back(std::move(s));
+    });
+    ok &= lab->ignorePing(kIgnoresPingWithPort);
+    ok &= lab->ignorePing(kBooting);
+
+    // Projectors: protected with the right login, unprotected, protected with another password.
+    const struct {
+      int host;
+      bool protectedMode;
+      const char* password;
+    } projectors[] = {{10, true, "panasonic"}, {11, false, "panasonic"}, {12, true, "other"}};
+    for (const auto& p : projectors) {
+      FakeProjector::Options o;
+      o.address = QHostAddress(NetworkLab::ip(p.host));
+      o.port = kProjectorPort;
+      o.protectedMode = p.protectedMode;
+      o.password = QString::fromLatin1(p.password);
+      o.inTestNamespace = true;
+      auto* fake = new FakeProjector(o);
+      fake->setReply(QStringLiteral("QID"), QStringLiteral("PT-LAB%1").arg(p.host));
+      ok &= lab->inHost(p.host, [&] { ok &= fake->start(); });
+      fakes.push_back(fake);
+    }
+
+    wolListener = new QUdpSocket;
+    ok &= lab->inHost(kWolHost, [&] { ok &= wolListener->bind(QHostAddress(QHostAddress::AnyIPv4), 9); });
+    ok &= lab->enterClient();
+    if (!ok) skipReason = QStringLiteral("the lab's hosts could not be set up");
+  }
+
+  static void TearDownTestSuite() {
+    delete wolListener;
+    wolListener = nullptr;
+    qDeleteAll(fakes);
+    fakes.clear();
+    servers.clear();
+    delete lab;  // leaves the client namespace and removes every namespace
+    lab = nullptr;
+  }
+
+  void SetUp() override {
+    if (!skipReason.isEmpty()) GTEST_SKIP() << skipReason.toStdString();
+  }
+
+  static inline NetworkLab* lab = nullptr;
+  static inline QString skipReason;
+  static inline std::vector<std::unique_ptr<QTcpServer>> servers;
+  static inline std::vector<FakeProjector*> fakes;
+  static inline QUdpSocket* wolListener = nullptr;
+};
+
+TEST_F(NetworkNamespaces, WakeOnLanBroadcastReachesAListenerInAnotherNamespace) {
+  QList<QByteArray> packets;
+  QList<qint64> arrivals;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(wolListener, &QUdpSocket::readyRead, wolListener, [&] {
+    while (wolListener->hasPendingDatagrams()) {
+      packets.append(wolListener->receiveDatagram().data());
+      arrivals.append(clock.elapsed());
+    }
+  });
+  const WolService wol;  // the real default: 255.255.255.255, port 9, 100 ms apart
+  EXPECT_TRUE(QCoro::waitFor(wol.wakeOnLan(QStringLiteral("02-48-58-4c-00-08"))));
+  QElapsedTimer wait;
+  wait.start();
+  while (packets.size() < 2 && wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QObject::disconnect(wolListener, nullptr, nullptr, nullptr);
+
+  ASSERT_EQ(packets.size(), 2);
+  for (const QByteArray& p : packets) {
+    EXPECT_EQ(p.size(), WolService::packetSize);
+    EXPECT_EQ(p, WolService::_buildMagicPacket(QStringLiteral("02:48:58:4C:00:08")));
+  }
+  const qint64 gap = arrivals[1] - arrivals[0];
+  EXPECT_GE(gap, 90);
+  EXPECT_LE(gap, 400);
+}
+
+TEST_F(NetworkNamespaces, ProbeWorkerTellsOnlineBootingAndOffline) {
+  ComputerProbeIsolate isolate;
+  ASSERT_EQ(QCoro::waitFor(isolate.start()), QString());
+  const struct {
+    int host;
+    ProbeConnectionStatus status;
+    const char* why;
+  } cases[] = {
+      {2, ProbeConnectionStatus::online, "a listener on 445"},
+      {kIgnoresPingWithPort, ProbeConnectionStatus::online, "a listener on 135, no ping"},
+      {20, ProbeConnectionStatus::online, "a ping answer, no listener"},
+      {kBooting, ProbeConnectionStatus::booting, "ARP only"},
+      {kAbsent, ProbeConnectionStatus::offline, "absent: an incomplete neighbour entry"},
+  };
+  qint64 id = 0;
+  for (const auto& c : cases) {
+    computer_probe::ProbeRequest request;
+    request.id = ++id;
+    request.ipAddress = NetworkLab::ip(c.host);
+    request.tcpTimeoutMs = 300;
+    request.pingTimeoutMs = 800;
+    const computer_probe::ProbeReply reply = QCoro::waitFor(isolate.probe(request));
+    ASSERT_TRUE(reply.result) << reply.error.toStdString();
+    EXPECT_EQ(reply.result->id, request.id);
+    EXPECT_EQ(reply.result->status, c.status) << c.why;
+  }
+  isolate.dispose();
+}
+
+TEST_F(NetworkNamespaces, ScannerOverTheSubnetFindsExactlyTheHostsThatAnswerWithTheirMacs) {
+  const NetworkScanner scanner(50, std::chrono::milliseconds(500));
+  // The client's own interface, read by the real lister, gives the range.
+  const auto interfaces = QCoro::waitFor(scanner.listInterfaces());
+  const auto mine = std::find_if(interfaces.begin(), interfaces.end(),
+                                 [](const NetworkInterfaceInfo& i) { return i.ip == NetworkLab::ip(1); });
+  ASSERT_NE(mine, interfaces.end());
+  EXPECT_EQ(mine->prefixLength, 24);
+  const HostRange range = NetworkScanner::interfaceToRange(*mine);
+  ASSERT_TRUE(range.ok()) << range.error.toStdString();
+  const AddressList addresses = NetworkScanner::parseRange(range.first, range.last);
+  ASSERT_TRUE(addresses.ok());
+  ASSERT_EQ(addresses.addresses.size(), 254);
+
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(addresses.addresses)));
+  std::set<QString> found;
+  for (const auto& hit : hits) {
+    found.insert(hit.ip);
+    const int host = hit.ip.section(u'.', 3).toInt();
+    if (host == NetworkLab::clientHost) continue;  // its own address has no neighbour entry
+    ASSERT_TRUE(hit.mac.has_value()) << hit.ip.toStdString();
+    EXPECT_EQ(*hit.mac, NetworkLab::mac(host)) << hit.ip.toStdString();
+  }
+  std::set<QString> expected;
+  for (int h = 2; h <= kHosts; ++h)
+    if (h != kBooting) expected.insert(NetworkLab::ip(h));
+  found.erase(NetworkLab::ip(NetworkLab::clientHost));
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
+  const PanasonicProtocolService service(
+      ProtocolTimeouts{.connectMs = 800, .greetingMs = 1000, .replyMs = 1000, .checkConnectionMs = 800});
+  const auto finds = QCoro::waitFor(test::collect<FoundProjector>(
+      service.scanNetwork(NetworkLab::prefix(), kProjectorPort, QStringLiteral("admin"), QStringLiteral("panasonic"))));
+  const std::vector<FoundProjector> expected = {
+      {{"ip", NetworkLab::ip(10)}, {"name", "PT-LAB10"}, {"status", "online"}},
+      {{"ip", NetworkLab::ip(11)}, {"name", "PT-LAB11"}, {"status", "unprotected"}},
+      {{"ip", NetworkLab::ip(12)}, {"name", NetworkLab::ip(12)}, {"status", "auth_error"}},
+  };
+  EXPECT_EQ(finds, expected);
+}
+
+}  // namespace
+}  // namespace halvex
