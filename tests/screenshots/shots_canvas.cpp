@@ -57,6 +57,11 @@ const AddShot selection{Shot{QStringLiteral("canvas-selection"),
                              [](ShotEnv& env) -> QCoro::Task<> {
                                resetCanvas(env);
                                auto& ws = env.container->read(workspaceProvider);
+                               // One hardware error report, as a poll would bring it.
+                               QList<ProjectorNode> nodes = ws.state();
+                               for (auto& n : nodes)
+                                 if (n.id == QLatin1String("demo_3")) n = n.copyWith({.errors = QStringLiteral("Lamp failure")});
+                               ws.setNodes(nodes);
                                for (const char* id : {"demo_1", "demo_2", "demo_6"})
                                  ws.selectNodeOnDown(QString::fromLatin1(id), true);
                                co_return;

@@ -60,6 +60,13 @@ QCoro::Task<> newGroupThenAssign(ProviderContainer& container, QPointer<QWidget>
   if (group && workspace) workspace->assignNodesToGroup(targets, group->id);
 }
 
+QColor gridLineColor(const ColorScheme& c) {
+  const QColor a = c.outlineVariant, b = c.surface;
+  constexpr double t = 0.1;
+  return QColor::fromRgbF(float(b.redF() + t * (a.redF() - b.redF())), float(b.greenF() + t * (a.greenF() - b.greenF())),
+                          float(b.blueF() + t * (a.blueF() - b.blueF())));
+}
+
 qsizetype selectedCount(const QList<ProjectorNode>& nodes) {
   return std::count_if(nodes.cbegin(), nodes.cend(), [](const ProjectorNode& n) { return n.isSelected; });
 }
@@ -138,10 +145,7 @@ std::optional<QString> ProjectorWorkspace::cardAt(QPoint viewportPos) const {
 QRect ProjectorWorkspace::viewportRectOf(const ProjectorNode& n) const {
   const double z = zoom();
   const QPointF s = scrollOffset();
-  const QRectF e = ProjectorCard::paintedExtent();
-  return QRectF((n.x + e.x()) * z - s.x(), (n.y + e.y()) * z - s.y(), e.width() * z, e.height() * z)
-      .toAlignedRect()
-      .adjusted(-2, -2, 2, 2);
+  return _style.paintedRect(QPointF(n.x * z - s.x(), n.y * z - s.y()));
 }
 
 QRect ProjectorWorkspace::viewportRectOfMarquee() const {
@@ -206,7 +210,7 @@ void ProjectorWorkspace::onWorkspaceChanged() {
     }
     for (const auto& n : std::as_const(_shown))
       if (!ids.contains(n.id)) touch(n);
-    _style.retainTexts(ids);
+    _style.retain(ids);
   }
   _shown = now;
   if (full) viewport()->update();
@@ -221,30 +225,25 @@ void ProjectorWorkspace::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.fillRect(exposed, c.surface);
 
-  // Grid: every 20 units over the whole content area.
+  // Grid: every 20 units over the whole content area, in the divider colour at 10 % over the
+  // page, blended beforehand: opaque one-pixel lines fill fast, translucent ones crawl.
   const int spacing = 2 * _zoomTenths;  // 20 units at tenths / 10 pixels per unit
   const QPoint s = scrollOffset().toPoint();
   const QSize content = canvasContentSize(viewport()->size(), _zoomTenths);
-  QColor line = c.outlineVariant;
-  line.setAlphaF(0.1f);
-  p.setPen(QPen(line, 1));
-  QVarLengthArray<QLine, 256> lines;
+  const QColor line = gridLineColor(c);
   const int left = s.x() + exposed.left(), right = std::min(s.x() + exposed.right(), content.width() - 1);
   const int top = s.y() + exposed.top(), bottom = std::min(s.y() + exposed.bottom(), content.height() - 1);
   for (int x = (left + spacing - 1) / spacing * spacing; x <= right; x += spacing)
-    lines.append(QLine(x - s.x(), exposed.top(), x - s.x(), exposed.bottom()));
+    p.fillRect(QRect(x - s.x(), exposed.top(), 1, exposed.height()), line);
   for (int y = (top + spacing - 1) / spacing * spacing; y <= bottom; y += spacing)
-    lines.append(QLine(exposed.left(), y - s.y(), exposed.right(), y - s.y()));
-  p.drawLines(lines.constData(), static_cast<int>(lines.size()));
+    p.fillRect(QRect(exposed.left(), y - s.y(), exposed.width(), 1), line);
 
   // Cards in list order, later ones on top.
   _style.setDevicePixelRatio(viewport()->devicePixelRatioF());
   const double z = zoom();
-  const QRectF e = ProjectorCard::paintedExtent();
-  const QRectF area = QRectF(exposed).adjusted(-1, -1, 1, 1);
   for (const ProjectorNode& n : std::as_const(_shown)) {
     const QPointF origin(n.x * z - s.x(), n.y * z - s.y());
-    if (!area.intersects(QRectF(origin + e.topLeft() * z, e.size() * z))) continue;
+    if (!exposed.intersects(_style.paintedRect(origin))) continue;
     const ProjectorGroup* group = nullptr;
     if (n.groupId) {
       auto it = _groupById.constFind(*n.groupId);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/single_line_text.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 
@@ -73,11 +74,19 @@ class MonitoringCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  // Symbols drawn once per colour, not from their SVG on every paint of a cell.
+  const QPixmap& symbol(const QString& name, const QColor& color, qreal dpr) const {
+    const QString key = name + QLatin1Char('/') + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(dpr);
+    auto it = _symbols.constFind(key);
+    if (it == _symbols.cend()) it = _symbols.insert(key, tintedPixmap(name, color, symbolSize, dpr));
+    return *it;
+  }
+
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const ColorScheme& c = AppTheme::current();
     const StatusColors s = AppTheme::status();
     const QRect r = option.rect.adjusted(cellPadding, 0, -8, 0);
-    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = singleLineText(index.data(Qt::DisplayRole).toString());
     const QVariant state = index.data(MonitoringTableModel::stateRole);
     const qreal dpr = p->device()->devicePixelRatioF();
     p->save();
@@ -97,7 +106,7 @@ class MonitoringCellDelegate : public QStyledItemDelegate {
                                : s.error;
         p->setPen(Qt::NoPen);
         p->setBrush(dot);
-        p->drawEllipse(QRectF(x, mid - dotSize / 2.0, dotSize, dotSize));
+        p->drawEllipse(QRectF(x, mid - dotSize / 2.0 + 1, dotSize, dotSize));
         x += dotSize + 8;
         if (status == ConnectionStatus::unauthorized) trailing = QStringLiteral("lock"), trailingColor = s.booting;
         if (status == ConnectionStatus::unprotected) trailing = QStringLiteral("lock_open"), trailingColor = s.info;
@@ -105,21 +114,25 @@ class MonitoringCellDelegate : public QStyledItemDelegate {
         const bool good = index.column() == 4 ? static_cast<PowerStatus>(v) == PowerStatus::on
                                               : static_cast<ShutterStatus>(v) == ShutterStatus::open;
         const QString name = index.column() == 4 ? QStringLiteral("power") : QStringLiteral("eye");
-        p->drawPixmap(x, mid - symbolSize / 2, tintedPixmap(name, good ? s.online : s.error, symbolSize, dpr));
+        p->drawPixmap(x, mid - symbolSize / 2 + 1, symbol(name, good ? s.online : s.error, dpr));
         x += symbolSize + 8;
       }
     }
     p->setPen(c.onSurface);
     const int room = r.right() - x - (trailing.isEmpty() ? 0 : symbolSize + 6);
     const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, std::max(0, room));
-    const QRect textRect(x, r.top(), std::max(0, room), r.height());
-    p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // A plain baseline draw: no text layout per cell.
+    const QFontMetrics& fm = option.fontMetrics;
+    p->drawText(QPoint(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), shown);
     if (!trailing.isEmpty()) {
       const int after = x + option.fontMetrics.horizontalAdvance(shown) + 6;
-      p->drawPixmap(after, mid - symbolSize / 2, tintedPixmap(trailing, trailingColor, symbolSize, dpr));
+      p->drawPixmap(after, mid - symbolSize / 2 + 1, symbol(trailing, trailingColor, dpr));
     }
     p->restore();
   }
+
+ private:
+  mutable QHash<QString, QPixmap> _symbols;
 };
 
 // Read-only rows: no selection, no editing; only scrolling keys are its own.

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace halvex {
 
 MonitoringTableModel::MonitoringTableModel(WorkspaceNotifier* workspace, QObject* parent)
@@ -126,8 +128,15 @@ void MonitoringTableModel::onWorkspaceChanged() {
   for (qsizetype i : std::as_const(changed)) {
     const int r = findRow(now[i].id);
     if (r < 0) continue;
+    // One signal for the row, over the cells that show something new.
+    int first = monitoringColumnCount, last = -1;
+    for (int c = 0; c < monitoringColumnCount; ++c) {
+      if (monitoringCellText(_rows[r], c) == monitoringCellText(now[i], c)) continue;
+      first = std::min(first, c);
+      last = c;
+    }
     _rows[r] = now[i];
-    Q_EMIT dataChanged(index(r, 0), index(r, monitoringColumnCount - 1));
+    if (last >= 0) Q_EMIT dataChanged(index(r, first), index(r, last));
   }
 }
 

@@ -95,5 +95,31 @@ TEST(ProjectorCardTest, HeaderSymbolsFollowTheStates) {
   EXPECT_GT(pixelsNear(paintCard(open), lock, s.info), 5);
 }
 
+// One style paints many frames: a card's picture is reused only while it looks the same.
+TEST(ProjectorCardTest, ThePictureFollowsWhatTheCardShows) {
+  ProjectorCardStyle style;
+  QImage img(320, 320, QImage::Format_ARGB32_Premultiplied);
+  auto frame = [&](const ProjectorNode& n, const ProjectorGroup* g) {
+    img.fill(Qt::black);
+    QPainter p(&img);
+    ProjectorCard{n, g, 10}.paint(p, QPointF(originX, originY), style);
+  };
+  const StatusColors s = AppTheme::status();
+  const QRectF power(8, 6, 16, 16), strip(20, 2, 80, 2);
+  ProjectorGroup g{QStringLiteral("g"), QStringLiteral("Foyer"), 0xFF00C000, {}};
+  frame(card(), &g);
+  EXPECT_GT(pixelsNear(img, power, s.error), 5);
+  const qint64 drawn = style.renderCount();
+  frame(card().copyWith({.intakeTemp = QStringLiteral("31.0°C")}), &g);  // not shown on the card
+  EXPECT_EQ(style.renderCount(), drawn);
+  frame(card().copyWith({.powerStatus = PowerStatus::on}), &g);
+  EXPECT_EQ(pixelsNear(img, power, s.error), 0);
+  EXPECT_GT(pixelsNear(img, power, s.online), 5);
+  g.color = 0xFFC00000;  // the group recoloured
+  frame(card().copyWith({.powerStatus = PowerStatus::on}), &g);
+  EXPECT_GT(pixelsNear(img, strip, QColor(0xC0, 0, 0)), 100);
+  EXPECT_EQ(style.renderCount(), drawn + 2);
+}
+
 }  // namespace
 }  // namespace halvex
