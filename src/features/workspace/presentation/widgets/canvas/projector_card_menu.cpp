@@ -106,6 +106,8 @@ QMenu* createProjectorCardMenu(QWidget* parent, const ProjectorCardActions& acti
   auto* menu = new CardMenu(parent);
   menu->setObjectName(QStringLiteral("ProjectorCardMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  // A click beside the menu only closes it; it is not passed on to the canvas.
+  menu->setAttribute(Qt::WA_NoMouseReplay);
   liftFromPage(menu);
   addEntry(menu, menu, parent, icon("edit"), QStringLiteral("编辑"), actions.onEdit);
   addEntry(menu, menu, parent, icon("canvas_brightness"), QStringLiteral("亮度控制"), actions.onBrightness);

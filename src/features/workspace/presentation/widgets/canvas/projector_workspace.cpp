@@ -286,6 +286,19 @@ void ProjectorWorkspace::showEvent(QShowEvent* event) {
   }
 }
 
+void ProjectorWorkspace::hideEvent(QHideEvent* event) {
+  finishGesture();
+  QAbstractScrollArea::hideEvent(event);
+}
+
+void ProjectorWorkspace::finishGesture() {
+  setPanning(false);
+  if (!_press) return;
+  const Press press = *_press;
+  _press.reset();
+  if (press.dragging) endDrag(press);
+}
+
 void ProjectorWorkspace::placeZoomControl() {
   const QRect vp = viewport()->geometry();
   _zoomControl->adjustSize();
@@ -384,10 +397,11 @@ void ProjectorWorkspace::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  if (event->button() != Qt::LeftButton || _press) {
+  if (event->button() != Qt::LeftButton) {
     event->accept();
     return;
   }
+  finishGesture();
   Press press;
   press.startPos = press.lastPos = pos;
   press.cardId = cardAt(pos);

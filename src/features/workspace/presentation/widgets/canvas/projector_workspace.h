@@ -63,6 +63,7 @@ class ProjectorWorkspace : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +95,9 @@ class ProjectorWorkspace : public QAbstractScrollArea {
   void beginDrag(Qt::KeyboardModifiers modifiers);
   void continueDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
   void endDrag(const Press& press);
+  // Ends a gesture whose release will not come (the canvas was hidden, or the release went
+  // elsewhere): a drag still snaps and closes its undo step, a marquee disappears.
+  void finishGesture();
 
   ProviderContainer& _container;
   QPointer<WorkspaceNotifier> _workspace;

@@ -207,6 +207,37 @@ TEST_F(CanvasTest, OneUndoStepPerDrag) {
   EXPECT_FALSE(h.ws->canUndo());
 }
 
+TEST_F(CanvasTest, AGestureCutShortByAViewChangeStillEndsProperly) {
+  threeCards();
+  const QPoint at = centre("a");
+  press(at);
+  moveTo(at + QPoint(25, 13));
+  canvas->hide();  // Ctrl+2 in the middle of the drag: the release goes elsewhere
+  QTestPrivate::qtestMouseButtons = Qt::NoButton;
+  EXPECT_EQ(posOf("a"), QPointF(60, 60));  // snapped
+  EXPECT_FALSE(h.ws->isMoving());
+  canvas->show();
+  drag(centre("b"), centre("b") + QPoint(40, 0));
+  h.ws->undo();
+  EXPECT_EQ(posOf("b"), QPointF(200, 40));
+  EXPECT_EQ(posOf("a"), QPointF(60, 60));  // its own undo step
+  h.ws->undo();
+  EXPECT_EQ(posOf("a"), QPointF(40, 40));
+
+  press(QPoint(20, 300));
+  moveTo(QPoint(300, 400));
+  ASSERT_TRUE(canvas->marqueeRect());
+  canvas->hide();
+  EXPECT_FALSE(canvas->marqueeRect());
+  canvas->show();
+  QTestPrivate::qtestMouseButtons = Qt::NoButton;
+  // A press whose release never came does not stop the next one.
+  press(centre("c"));
+  press(centre("c"));
+  release(centre("c"));
+  EXPECT_EQ(selected(), (QSet<QString>{"c"}));
+}
+
 TEST_F(CanvasTest, MarqueesSelectTheSameInEitherDirectionAndAddWithCtrl) {
   threeCards();
   // Around a and b, from upper left to lower right, then the other way round.
