@@ -44,7 +44,7 @@ const QStringList kSilent = {"127.0.0.26", "127.0.0.76", "127.0.0.126", "127.0.0
 class SilentPing : public ProcessRunner {
  public:
   explicit SilentPing(std::chrono::milliseconds wait) : _wait(wait) {}
-  QCoro::Task<ProcessResult> run(QString, QStringList, int, std::map<QString, QString>) override {
+  QCoro::Task<ProcessResult> run(QString, QStringList, int, std::map<QString, QString>, std::stop_token) override {
     QTimer timer;  // precise: a coarse timer may fire up to 5 % early
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);

@@ -2,7 +2,9 @@
 
 #include "app/my_app.h"
 #include "app/window_preparation.h"
+#include "core/platform/gui/desktop_file_opener.h"
 #include "core/platform/gui/qt_project_file_dialogs.h"
+#include "features/workspace/presentation/providers/desktop_services_provider.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +15,10 @@ namespace halvex {
 AppSession::AppSession(AppStart start)
     : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {
   installProjectFileDialogs(*_container, _start.hostWindow);
+  _container->overrideWith(desktopServicesProvider, [](ProviderContainer& c) {
+    return new DesktopServicesHolder(c, systemProcessRunner(), desktopFileOpener());
+  });
+  if (_start.prepareContainer) _start.prepareContainer(*_container);
 }
 
 AppSession::~AppSession() {

@@ -26,6 +26,9 @@ struct AppStart {
   std::function<SingleInstanceResult()> acquireSingleInstance = [] { return SingleInstanceService::acquire(); };
   // Ends the running application with an exit code (when the window cannot be shown).
   std::function<void(int)> endProcess;
+  // Called with the new container before anything is built in it: tests and the screenshot
+  // tool put fakes there (short timings, a fake clock, fake processes).
+  std::function<void(ProviderContainer&)> prepareContainer;
 };
 
 // What the application owns while it runs: the state container, the services and the root

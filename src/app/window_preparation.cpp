@@ -14,8 +14,10 @@ bool holds(const Display& d, QPointF p) {
 }
 
 // The steps before showing; false as soon as one fails.
+// `centredFor` receives the frame size the window was centred with.
 QCoro::Task<bool> readyWindow(WindowManagementService& window, ScreenInformationService& screens,
-                              double devicePixelRatio, const WindowPreparationSettings& settings) {
+                              double devicePixelRatio, const WindowPreparationSettings& settings,
+                              std::optional<QSizeF>& centredFor) {
   if (!co_await window.waitUntilReadyToShow()) co_return false;
 
   const auto fullScreen = co_await window.isFullScreen();
@@ -32,11 +34,13 @@ QCoro::Task<bool> readyWindow(WindowManagementService& window, ScreenInformation
 
   if (!co_await window.setSize(settings.size)) co_return false;
 
-  const auto size = co_await window.getSize();
+  // The position is the frame's, so the frame is what is centred, title bar included.
+  const auto size = co_await window.getFrameSize();
   if (!size) co_return false;
   const auto position = co_await calcCentredWindowPosition(screens, *size);
   if (!position) co_return false;
   if (!co_await window.setPosition(*position)) co_return false;
+  centredFor = *size;
 
   if (!co_await window.setMinimumSize(settings.minimumSize, devicePixelRatio)) co_return false;
   // Two statements: g++ 12 mishandles `co_return co_await` on a suspending task.
@@ -75,13 +79,24 @@ QCoro::Task<std::optional<QPointF>> calcCentredWindowPosition(ScreenInformationS
 QCoro::Task<bool> prepareWindow(std::shared_ptr<WindowManagementService> window,
                                 std::shared_ptr<ScreenInformationService> screens, double devicePixelRatio,
                                 WindowPreparationSettings settings) {
-  const bool ready = co_await readyWindow(*window, *screens, devicePixelRatio, settings);
+  std::optional<QSizeF> centredFor;
+  const bool ready = co_await readyWindow(*window, *screens, devicePixelRatio, settings, centredFor);
   if (!ready) qWarning("Halvex: preparing the window failed; showing it as it is");
 
   const auto minimized = co_await window->isMinimized();
   if (minimized.value_or(false)) co_await window->restore();
   if (!co_await window->show()) co_return false;
   co_await window->focus();
+
+  // A window manager frames the window only when it first shows it: once the frame is known
+  // and differs from the size centred with, centre the frame again.
+  if (ready && centredFor) {
+    const auto frame = co_await window->getFrameSize();
+    if (frame && *frame != *centredFor) {
+      const auto position = co_await calcCentredWindowPosition(*screens, *frame);
+      if (position) co_await window->setPosition(*position);
+    }
+  }
   co_return true;
 }
 

@@ -78,13 +78,14 @@ TEST(WindowPreparationTest, StepsInOrderAndShownLast) {
                                  "isMaximized",
                                  "isMinimized",
                                  "setSize 1280x720",
-                                 "getSize",
+                                 "getFrameSize",
                                  "setPosition 320,160",
                                  "setMinimumSize 800x600 @1.5",
                                  "setTitle Halvex",
                                  "isMinimized",
                                  "show",
                                  "focus",
+                                 "getFrameSize",
                              }));
   EXPECT_EQ(s.screens->calls, (QStringList{"primaryDisplay", "allDisplays", "cursorScreenPoint"}));
   EXPECT_TRUE(s.window->visible);
@@ -119,10 +120,35 @@ TEST(WindowPreparationTest, CentresWithTheSizeTheWindowReallyHas) {
   EXPECT_TRUE(s.window->calls.contains(QStringLiteral("setPosition 160,70")));
 }
 
+// The position set is the frame's, so the frame is centred, title bar and borders included:
+// at once when the platform knows the frame before the window shows, else right after the
+// first show, when the window manager has framed it.
+TEST(WindowPreparationTest, CentresTheFrameNotOnlyTheClientArea) {
+  {
+    Services s;
+    s.window->frame = QMarginsF(4, 30, 4, 4);  // 1288 x 754 around 1280 x 720
+    s.window->frameKnownBeforeShow = true;
+    ASSERT_TRUE(s.prepare());
+    EXPECT_TRUE(s.window->calls.contains(QStringLiteral("setPosition 316,143")));
+    EXPECT_EQ(s.window->position, QPointF(316, 143));
+    EXPECT_EQ(s.window->calls.count(QStringLiteral("getFrameSize")), 2);
+    EXPECT_EQ(s.window->calls.filter(QStringLiteral("setPosition")).size(), 1);  // nothing changed after show
+  }
+  {
+    Services s;
+    s.window->frame = QMarginsF(4, 30, 4, 4);
+    ASSERT_TRUE(s.prepare());
+    EXPECT_EQ(s.window->calls.filter(QStringLiteral("setPosition")),
+              (QStringList{"setPosition 320,160", "setPosition 316,143"}));
+    EXPECT_EQ(s.window->position, QPointF(316, 143));
+    EXPECT_LT(s.window->calls.indexOf(QStringLiteral("show")), s.window->calls.lastIndexOf(QStringLiteral("setPosition 316,143")));
+  }
+}
+
 // Whatever step fails, the window is still shown: a running instance holds the lock and must
 // not be left invisible.
 TEST(WindowPreparationTest, AFailingStepStillShowsTheWindow) {
-  const char* steps[] = {"waitUntilReadyToShow", "isFullScreen",   "isMaximized", "setSize", "getSize",
+  const char* steps[] = {"waitUntilReadyToShow", "isFullScreen",   "isMaximized", "setSize", "getFrameSize",
                          "setPosition",          "setMinimumSize", "setTitle"};
   for (const char* step : steps) {
     Services s;
@@ -179,7 +205,9 @@ TEST(WindowPreparationTest, RealWindowComesBackNormalBeforeItShows) {
               Qt::WindowNoState)
         << int(state);
     EXPECT_EQ(widget.size(), QSize(1280, 720)) << int(state);
-    EXPECT_EQ(widget.pos(), QPoint(320, 160)) << int(state);
+    // The frame is centred (the offscreen platform draws a thin one around the window).
+    const QRect frame = widget.frameGeometry();
+    EXPECT_EQ(frame.topLeft() + QPoint(frame.width() / 2, frame.height() / 2), QPoint(960, 520)) << int(state);
     EXPECT_EQ(widget.minimumSize(), QSize(800, 600)) << int(state);
     EXPECT_EQ(widget.windowTitle(), QStringLiteral("Halvex")) << int(state);
     EXPECT_TRUE(widget.isVisible()) << int(state);

@@ -6,9 +6,11 @@
 #include "core/platform/password_protection.h"
 #include "features/workspace/domain/project_file.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
+#include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "screenshots/shot_registry.h"
+#include "support/fake_process_runner.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -18,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +88,12 @@ QCoro::Task<int> runShots(QString outDir, QWidget* host, std::vector<std::unique
   start.screens = std::make_shared<QtScreenInformationService>();
   start.window = std::make_shared<QtWindowManagementService>(host);
   start.devicePixelRatio = host->devicePixelRatioF();
+  // Shots press buttons: "关闭本电脑" must reach a fake, never the system.
+  start.prepareContainer = [](ProviderContainer& container) {
+    container.overrideWith(desktopServicesProvider, [](ProviderContainer& c) {
+      return new DesktopServicesHolder(c, std::make_shared<test::FakeProcessRunner>(), nullptr);
+    });
+  };
   if (auto code = halvex::main(std::move(start), &session)) {
     std::fprintf(stderr, "screenshots: the application ended with %d\n", *code);
     co_return 1;
@@ -94,6 +103,10 @@ QCoro::Task<int> runShots(QString outDir, QWidget* host, std::vector<std::unique
     std::fputs("screenshots: the main screen did not come up\n", stderr);
     co_return 1;
   }
+  // As the host program's window does: its one content widget fills it.
+  auto* fill = new QVBoxLayout(host);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(session->root());
   ShotEnv env;
   env.container = &session->container();
   env.screen = session->root()->home();

@@ -10,8 +10,11 @@ namespace halvex::test {
 // in tests can be compared byte for byte. A blob without the prefix is "foreign".
 class FakePasswordProtection : public PasswordProtection {
  public:
-  std::optional<QString> protect(const QString& password) override {
-    if (failProtect) return std::nullopt;
+  std::optional<QString> protect(const QString& password, QString* whyNot = nullptr) override {
+    if (failProtect) {
+      if (whyNot) *whyNot = failReason;
+      return std::nullopt;
+    }
     return QStringLiteral("FAKE:") + QString::fromLatin1(password.toUtf8().toBase64());
   }
   std::optional<QString> unprotect(const QString& blob) override {
@@ -19,6 +22,7 @@ class FakePasswordProtection : public PasswordProtection {
     return QString::fromUtf8(QByteArray::fromBase64(blob.mid(5).toLatin1()));
   }
   bool failProtect = false;
+  QString failReason = QStringLiteral("the test's key is gone");
 };
 
 }  // namespace halvex::test

@@ -30,7 +30,7 @@ class FakeProcessRunner : public ProcessRunner {
   }
 
   QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
-                                 std::map<QString, QString> environment) override {
+                                 std::map<QString, QString> environment, std::stop_token) override {
     ProcessCall call{program, arguments, timeoutMs, environment};
     Handler h;
     {

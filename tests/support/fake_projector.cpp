@@ -39,6 +39,8 @@ struct FakeProjector::Session {
   QByteArray buffer;
   QString token;
   bool answered = false;
+  bool held = false;
+  QByteArray heldReply;
 };
 
 FakeProjector::FakeProjector() : FakeProjector(Options{}) {}
@@ -122,6 +124,31 @@ void FakeProjector::setGreeting(const QByteArray& bytes) {
 void FakeProjector::setFault(Fault fault) {
   QMutexLocker lock(&_mutex);
   _options.fault = fault;
+}
+
+void FakeProjector::setHoldReplies(bool on) {
+  QMutexLocker lock(&_mutex);
+  _holdReplies = on;
+}
+
+int FakeProjector::releaseHeld(int count) {
+  int released = 0;
+  const auto sessions = _sessions;  // in accept order
+  for (Session* session : sessions) {
+    if (count >= 0 && released >= count) break;
+    if (!session->held || !_sessions.contains(session)) continue;
+    session->held = false;
+    session->socket->write(std::exchange(session->heldReply, {}));
+    session->socket->disconnectFromHost();
+    ++released;
+  }
+  return released;
+}
+
+int FakeProjector::heldCount() const {
+  int n = 0;
+  for (const Session* session : _sessions) n += session->held;
+  return n;
 }
 
 void FakeProjector::setProtectedMode(bool on) {
@@ -276,9 +303,11 @@ void FakeProjector::handleLine(Session* session, const QByteArray& line) {
   QTcpSocket* socket = session->socket;
   QByteArray reply;
   Fault fault;
+  bool hold = false;
   {
     QMutexLocker lock(&_mutex);
     fault = _options.fault;
+    hold = _holdReplies;
     const QByteArray expected = session->token.isEmpty()
                                     ? QByteArrayLiteral("00")
                                     : loginPrefix(_options.login, _options.password, session->token);
@@ -308,6 +337,11 @@ void FakeProjector::handleLine(Session* session, const QByteArray& line) {
       socket->write(QByteArray(256 * 1024, 'A'));
       return;
     default:
+      if (hold) {
+        session->held = true;
+        session->heldReply = reply;
+        return;
+      }
       socket->write(reply);
       socket->disconnectFromHost();
       return;

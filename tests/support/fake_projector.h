@@ -80,6 +80,13 @@ class FakeProjector : public QObject {
   void setFault(Fault fault);
   void setProtectedMode(bool on);
   void setCredentials(const QString& login, const QString& password);
+  // While on, each reply is held back instead of sent: the client waits, as on a slow
+  // projector, until releaseHeld() lets the replies go.
+  void setHoldReplies(bool on);
+  // Sends up to `count` held replies (all when negative), oldest first, and closes those
+  // connections; the number released. This and heldCount() on the projector's own thread.
+  int releaseHeld(int count = -1);
+  int heldCount() const;
 
   // Record.
   QList<QByteArray> received() const;  // every byte received, one entry per connection in accept order
@@ -109,6 +116,7 @@ class FakeProjector : public QObject {
   Options _options;
   QHash<QString, QByteArray> _replies;  // complete bytes on the wire per command
   QByteArray _greetingOverride;
+  bool _holdReplies = false;
   QList<Session*> _sessions;
 
   mutable QMutex _mutex;  // guards the record and the script

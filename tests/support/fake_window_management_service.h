@@ -3,6 +3,7 @@
 #include "core/platform/window_management_service.h"
 
 #include <QCoro/QCoroTimer>
+#include <QMarginsF>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,6 +24,10 @@ class FakeWindowManagementService : public WindowManagementService {
   bool maximized = false;
   bool minimized = false;
   QSizeF size{800, 600};
+  // The frame around the window (title bar, borders): known from the first show on, or at
+  // once with frameKnownBeforeShow.
+  QMarginsF frame;
+  bool frameKnownBeforeShow = false;
   QPointF position{10, 10};
   QSizeF minimumSize;
   double minimumSizeRatio = 0;
@@ -78,6 +83,12 @@ class FakeWindowManagementService : public WindowManagementService {
     const bool ok = co_await step(QStringLiteral("getSize"));
     if (!ok) co_return std::nullopt;
     co_return size;
+  }
+  QCoro::Task<std::optional<QSizeF>> getFrameSize() override {
+    const bool ok = co_await step(QStringLiteral("getFrameSize"));
+    if (!ok) co_return std::nullopt;
+    if (!visible && !frameKnownBeforeShow) co_return size;
+    co_return QSizeF(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom());
   }
   QCoro::Task<bool> setSize(QSizeF s) override {
     const bool ok = co_await step(QStringLiteral("setSize %1x%2").arg(s.width()).arg(s.height()));

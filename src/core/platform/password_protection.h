@@ -13,14 +13,17 @@ namespace halvex {
 class PasswordProtection {
  public:
   virtual ~PasswordProtection() = default;
-  // None when the password cannot be protected (no key can be made or read).
-  virtual std::optional<QString> protect(const QString& password) = 0;
+  // None when the password cannot be protected (no key can be made or read), with the reason,
+  // naming the key's file, in `whyNot` when given.
+  virtual std::optional<QString> protect(const QString& password, QString* whyNot = nullptr) = 0;
   // None for a blob that is not ours (another user or machine, damaged, another format).
   virtual std::optional<QString> unprotect(const QString& blob) = 0;
 };
 
 // The current user's protection. The key is looked up in the per-user folder as it is at the
-// time of each call (tests point APPDATA elsewhere).
+// time of each call (tests point APPDATA elsewhere). A key file deleted while the program runs
+// is written again from the key in memory before the next protection; a damaged one is never
+// replaced (files written before may still need it): protecting then fails with the reason.
 std::shared_ptr<PasswordProtection> systemPasswordProtection();
 
 }  // namespace halvex

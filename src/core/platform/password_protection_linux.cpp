@@ -1,5 +1,6 @@
 #include "core/platform/password_protection.h"
 
+#include "core/platform/file_io.h"
 #include "core/platform/user_folder.h"
 
 #include <QByteArray>
@@ -11,9 +12,8 @@
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace halvex {
 
@@ -24,52 +24,50 @@ constexpr unsigned char blobFormat = 1;
 constexpr const char* keyFileName = "password_key.bin";
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+// What tells one key file from another: a file replaced or rewritten since it was read has
+// another inode, size or modification time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  time_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
-std::optional<Key> readKeyFile(const QString& path) {
+QString quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path)); }
+
+// The key in the file, or none with the reason.
+std::optional<Key> readKeyFile(const QString& path, QString* whyNot) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = f.read(crypto_secretbox_KEYBYTES + 1);
-  if (bytes.size() != crypto_secretbox_KEYBYTES) return std::nullopt;
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (whyNot) *whyNot = QStringLiteral("The password key file %1 cannot be read: %2").arg(quoted(path), f.errorString());
+    return std::nullopt;
+  }
+  QByteArray bytes = f.read(crypto_secretbox_KEYBYTES + 1);
+  const bool whole = bytes.size() == crypto_secretbox_KEYBYTES;
   Key key;
-  std::copy(bytes.cbegin(), bytes.cend(), key.begin());
-  QByteArray wipe = bytes;
-  sodium_memzero(wipe.data(), static_cast<size_t>(wipe.size()));
+  if (whole) std::copy(bytes.cbegin(), bytes.cend(), key.begin());
+  sodium_memzero(bytes.data(), static_cast<size_t>(bytes.size()));
+  if (!whole) {
+    if (whyNot)
+      *whyNot = QStringLiteral("The password key file %1 is damaged: it holds %2 bytes, a key is %3 bytes")
+                    .arg(quoted(path))
+                    .arg(f.size())
+                    .arg(crypto_secretbox_KEYBYTES);
+    return std::nullopt;
+  }
   return key;
-}
-
-// A new random key, written to a private temporary file and linked into place, so that a
-// reader never sees half a key and two processes creating it at once agree on one key.
-std::optional<Key> createKeyFile(const QString& path) {
-  Key key;
-  randombytes_buf(key.data(), key.size());
-  const QByteArray finalPath = QFile::encodeName(path);
-  const QByteArray tempPath = finalPath + ".tmp" + QByteArray::number(::getpid());
-  ::unlink(tempPath.constData());
-  const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return std::nullopt;
-  const bool written = writeAll(fd, key.data(), key.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  const bool linked = written && ::link(tempPath.constData(), finalPath.constData()) == 0;
-  ::unlink(tempPath.constData());
-  if (linked) return key;
-  sodium_memzero(key.data(), key.size());
-  return std::nullopt;
 }
 
 class SodiumPasswordProtection : public PasswordProtection {
  public:
-  std::optional<QString> protect(const QString& password) override {
-    const auto key = loadKey(true);
+  std::optional<QString> protect(const QString& password, QString* whyNot) override {
+    const auto key = loadKey(KeyUse::protect, whyNot);
     if (!key) return std::nullopt;
     QByteArray plain = password.toUtf8();
     QByteArray blob(1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
@@ -90,7 +88,7 @@ class SodiumPasswordProtection : public PasswordProtection {
     constexpr qsizetype header = 1 + crypto_secretbox_NONCEBYTES;
     if (blob.size() < header + qsizetype(crypto_secretbox_MACBYTES) || static_cast<unsigned char>(blob[0]) != blobFormat)
       return std::nullopt;
-    const auto key = loadKey(false);
+    const auto key = loadKey(KeyUse::unprotect, nullptr);
     if (!key) return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(blob.constData());
     const qsizetype boxSize = blob.size() - header;
@@ -104,30 +102,88 @@ class SodiumPasswordProtection : public PasswordProtection {
   }
 
  private:
-  // The key of the per-user folder of this moment, cached per folder: a project of hundreds of
-  // projectors must not read the key file hundreds of times.
-  std::optional<Key> loadKey(bool createWhenMissing) {
-    if (sodium_init() < 0) return std::nullopt;
-    const QString folder = userFolderLocation();
-    QMutexLocker lock(&_mutex);
-    if (_cachedKey && _cachedFolder == folder) return _cachedKey;
-    if (createWhenMissing) QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QString::fromLatin1(keyFileName));
-    auto key = readKeyFile(path);
-    // Only a missing file is replaced: a damaged one may still belong to files written before.
-    if (!key && createWhenMissing && !QFile::exists(path)) {
-      key = createKeyFile(path);
-      if (!key) key = readKeyFile(path);  // another process made it first
+  enum class KeyUse { protect, unprotect };
+
+  // The key of the per-user folder of this moment. It is kept in memory per folder (a project
+  // of hundreds of projectors must not read the key file hundreds of times) and read again only
+  // when the file is no longer the one it came from.
+  std::optional<Key> loadKey(KeyUse use, QString* whyNot) {
+    if (sodium_init() < 0) {
+      if (whyNot) *whyNot = QStringLiteral("The password protection cannot start");
+      return std::nullopt;
     }
-    if (!key) return std::nullopt;
-    _cachedFolder = folder;
-    _cachedKey = key;
+    const QString folder = userFolderLocation();
+    const QString path = QDir(folder).filePath(QString::fromLatin1(keyFileName));
+    QMutexLocker lock(&_mutex);
+    if (_cachedFolder != folder) {
+      forget();
+      _cachedFolder = folder;
+    }
+    // Reading blobs never needs the file once the key is known: blobs written earlier in this
+    // run open with it even when the file has gone or been damaged since.
+    const std::optional<Key> fallback = use == KeyUse::unprotect ? _cachedKey : std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+      const int err = errno;
+      if (use == KeyUse::unprotect) return fallback;
+      if (err == ENOENT) return writeKeyFile(path, whyNot);
+      if (whyNot)
+        *whyNot = QStringLiteral("The password key file %1 cannot be read: %2")
+                      .arg(quoted(path), QString::fromLocal8Bit(std::strerror(err)));
+      return std::nullopt;
+    }
+    if (_cachedKey && _identity == identityOf(st)) return _cachedKey;
+    const auto key = readKeyFile(path, whyNot);
+    if (!key) return fallback;
+    remember(*key, st);
     return key;
+  }
+
+  // No file: the key of this run is written again (files saved under it would otherwise be
+  // unreadable at the next start), or a new random key when there is none yet. Another process
+  // that writes one first wins, and its key is taken.
+  std::optional<Key> writeKeyFile(const QString& path, QString* whyNot) {
+    Key key;
+    if (_cachedKey)
+      key = *_cachedKey;
+    else
+      randombytes_buf(key.data(), key.size());
+    QByteArray bytes(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size()));
+    QString error;
+    const CreateFileResult created = createFileExclusively(path, bytes, &error);
+    sodium_memzero(bytes.data(), static_cast<size_t>(bytes.size()));
+    struct stat st {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (created == CreateFileResult::created && found) {
+      remember(key, st);
+      return key;
+    }
+    sodium_memzero(key.data(), key.size());
+    if (created == CreateFileResult::alreadyExists && found) {
+      const auto theirs = readKeyFile(path, whyNot);
+      if (theirs) remember(*theirs, st);
+      return theirs;
+    }
+    if (whyNot)
+      *whyNot = QStringLiteral("The password key file %1 cannot be written: %2")
+                    .arg(quoted(path), error.isEmpty() ? QStringLiteral("it vanished") : error);
+    return std::nullopt;
+  }
+
+  void remember(const Key& key, const struct stat& st) {
+    _cachedKey = key;
+    _identity = identityOf(st);
+  }
+  void forget() {
+    if (_cachedKey) sodium_memzero(_cachedKey->data(), _cachedKey->size());
+    _cachedKey.reset();
+    _identity = {};
   }
 
   QMutex _mutex;
   QString _cachedFolder;
   std::optional<Key> _cachedKey;
+  FileIdentity _identity;
 };
 
 }  // namespace

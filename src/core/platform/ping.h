@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
+#include <stop_token>
 
 #include "core/platform/process_runner.h"
 
@@ -17,7 +18,8 @@ std::optional<qint64> parsePingLatency(const QByteArray& output);
 
 // Sends one echo request to `ip` and waits up to `timeoutMs` for its reply. Gives the reply time,
 // or none when there was no echo reply, the program failed, or `ip` is not a strict dotted IPv4
-// address (nothing is run then).
-QCoro::Task<std::optional<qint64>> pingHost(ProcessRunner& runner, QString ip, int timeoutMs);
+// address (nothing is run then). A stop request kills the ping and gives none.
+QCoro::Task<std::optional<qint64>> pingHost(ProcessRunner& runner, QString ip, int timeoutMs,
+                                            std::stop_token stop = {});
 
 }  // namespace halvex

@@ -13,8 +13,9 @@ namespace {
 class QtProcessRunner : public ProcessRunner {
  public:
   QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
-                                 std::map<QString, QString> environment) override {
+                                 std::map<QString, QString> environment, std::stop_token stop) override {
     ProcessResult result;
+    if (stop.stop_requested()) co_return result;
     QProcess process;
     if (!environment.empty()) {
       auto env = QProcessEnvironment::systemEnvironment();
@@ -24,6 +25,8 @@ class QtProcessRunner : public ProcessRunner {
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     const Registration registration(this, &process);
+    // Only signals the process; the awaits below see it end through the event loop.
+    const std::stop_callback onStop(stop, [&process] { process.kill(); });
     if (!co_await qCoro(process).start(program, arguments)) co_return result;
     result.started = true;
     const bool finished = co_await qCoro(process).waitForFinished(std::chrono::milliseconds(timeoutMs));

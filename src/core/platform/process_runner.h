@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <stop_token>
 
 namespace halvex {
 
@@ -21,9 +22,11 @@ struct ProcessResult {
 class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
-  // `environment` entries are added to (or replace) the inherited environment.
+  // `environment` entries are added to (or replace) the inherited environment. A stop request
+  // on `stop` kills the program (the run ends as not exited normally); one made before the
+  // start runs nothing.
   virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments, int timeoutMs,
-                                         std::map<QString, QString> environment = {}) = 0;
+                                         std::map<QString, QString> environment = {}, std::stop_token stop = {}) = 0;
   // Kills the programs this runner started from the calling thread that are still running;
   // their runs end as not exited normally. A worker calls it before its event loop stops.
   virtual void killRunningOnThisThread() {}

@@ -36,6 +36,12 @@ class WindowManagementService {
   virtual QCoro::Task<bool> restore() = 0;
 
   virtual QCoro::Task<std::optional<QSizeF>> getSize() = 0;
+  // The size of the window with its frame (title bar and borders) where the platform knows
+  // it; else the size alone. A position set is that of the frame's top-left corner.
+  virtual QCoro::Task<std::optional<QSizeF>> getFrameSize() {
+    auto size = co_await getSize();
+    co_return size;
+  }
   virtual QCoro::Task<bool> setSize(QSizeF size) = 0;
   virtual QCoro::Task<bool> setPosition(QPointF topLeft) = 0;
   virtual QCoro::Task<bool> setMinimumSize(QSizeF size, double devicePixelRatio) = 0;

@@ -9,6 +9,7 @@
 #include "core/platform/arp_cache.h"
 #include "core/platform/ipv4_address.h"
 #include "core/platform/ping.h"
+#include "core/services/task_batch.h"
 
 namespace halvex {
 
@@ -18,31 +19,37 @@ constexpr int kArpClearTimeoutMs = 10000;
 
 QString invalidAddress(const QString& text) { return QStringLiteral("Invalid IPv4 address: \"%1\"").arg(text); }
 
-// Copies of the scanner's settings live in the generator's frame, so the scan does not
-// depend on the scanner object that started it.
-QCoro::AsyncGenerator<NetworkScanService> runScan(NetworkScanner scanner, QStringList addresses) {
+QString rangeTooLarge(qint64 count) {
+  return QStringLiteral("Range too large: %1 addresses, at most %2 can be scanned at once")
+      .arg(count)
+      .arg(kMaxScanAddresses);
+}
+
+// The scan runs on its own copy of the scanner, shared with the probes it starts: the listener
+// may drop the stream (or the scanner that started it) in the middle of a batch, and a probe
+// still under way then finishes against that copy, not against the destroyed frame.
+QCoro::AsyncGenerator<NetworkScanService> runScan(std::shared_ptr<const NetworkScanner> scanner,
+                                                  QStringList addresses) {
   const qsizetype total = addresses.size();
-  if (total > kMaxScanAddresses) {
-    qWarning("NetworkScanner: refusing to scan %lld addresses (at most %lld)", static_cast<long long>(total),
-             static_cast<long long>(kMaxScanAddresses));
-    co_return;
-  }
-  const qsizetype batch = std::max(1, scanner.concurrency);
+  if (total > kMaxScanAddresses) throw ScanRangeError(rangeTooLarge(total));
+  const qsizetype batchSize = std::max(1, scanner->concurrency);
   std::vector<NetworkScanService> hits;
-  qsizetype scanned = 0;
-  for (qsizetype begin = 0; begin < total; begin += batch) {
-    const qsizetype end = std::min(total, begin + batch);
-    std::vector<QCoro::Task<std::optional<NetworkScanService>>> probes;
-    probes.reserve(static_cast<std::size_t>(end - begin));
-    for (qsizetype i = begin; i < end; ++i) probes.push_back(scanner._probeIp(addresses[i]));
-    // All probes of the batch are already running; awaiting them in order keeps the hits in
-    // address order and costs only the slowest one.
-    for (auto& probe : probes)
-      if (auto hit = co_await probe) hits.push_back(std::move(*hit));
-    scanned = end;
-    if (scanner.onProgress) scanner.onProgress(static_cast<int>(scanned), static_cast<int>(total));
+  for (qsizetype begin = 0; begin < total; begin += batchSize) {
+    const qsizetype end = std::min(total, begin + batchSize);
+    TaskBatch<std::optional<NetworkScanService>> batch;
+    const std::stop_token stop = batch.stopToken();
+    for (qsizetype i = begin; i < end; ++i)
+      batch.start([scanner, ip = addresses[i], stop] { return scanner->_probeIp(ip, stop); });
+    // All probes of the batch run at once; the results come in address order.
+    std::vector<std::optional<NetworkScanService>> results = co_await batch.all();
+    for (auto& hit : results)
+      if (hit) hits.push_back(std::move(*hit));
+    if (scanner->onProgress) scanner->onProgress(static_cast<int>(end), static_cast<int>(total));
   }
-  const NeighbourMap arp = co_await scanner._readArpTable();
+  TaskBatch<NeighbourMap> arpRead;
+  arpRead.start([scanner] { return scanner->_readArpTable(); });
+  const std::vector<NeighbourMap> tables = co_await arpRead.all();
+  const NeighbourMap& arp = tables.front();
   for (auto& hit : hits) {
     const auto mac = arp.find(hit.ip);
     if (mac != arp.end()) hit.mac = mac->second;
@@ -107,10 +114,7 @@ AddressList NetworkScanner::parseRange(const QString& start, const QString& end)
   if (!last) return {.error = invalidAddress(end)};
   if (*last < *first) return {.error = QStringLiteral("Start IP must be less than or equal to end IP")};
   const qint64 count = qint64{*last} - qint64{*first} + 1;
-  if (count > kMaxScanAddresses)
-    return {.error = QStringLiteral("Range too large: %1 addresses, at most %2 can be scanned at once")
-                         .arg(count)
-                         .arg(kMaxScanAddresses)};
+  if (count > kMaxScanAddresses) return {.error = rangeTooLarge(count)};
   AddressList result;
   result.addresses.reserve(count);
   for (qint64 value = *first; value <= *last; ++value)
@@ -119,15 +123,17 @@ AddressList NetworkScanner::parseRange(const QString& start, const QString& end)
 }
 
 QCoro::AsyncGenerator<NetworkScanService> NetworkScanner::scanRange(QStringList addresses) const {
-  return runScan(*this, std::move(addresses));
+  return runScan(std::make_shared<const NetworkScanner>(*this), std::move(addresses));
 }
 
-QCoro::Task<int> NetworkScanner::tcpProbe(QString ip, int port) const {
-  if (!_ipToInt(ip) || port < 1 || port > 65535) co_return -1;
+QCoro::Task<int> NetworkScanner::tcpProbe(QString ip, int port, std::stop_token stop) const {
+  if (!_ipToInt(ip) || port < 1 || port > 65535 || stop.stop_requested()) co_return -1;
   QElapsedTimer stopwatch;
   stopwatch.start();
   const QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
   QTcpSocket socket;
+  // The state change of the abort ends the wait below.
+  const std::stop_callback onStop(stop, [&socket] { socket.abort(); });
   socket.connectToHost(ip, static_cast<quint16>(port));
   // A refused port ends in UnconnectedState at once; waitForConnected would sit out the time-out.
   while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState) {
@@ -142,9 +148,9 @@ QCoro::Task<int> NetworkScanner::tcpProbe(QString ip, int port) const {
   co_return connected ? elapsed : -1;
 }
 
-QCoro::Task<int> NetworkScanner::ping(QString ip) const {
+QCoro::Task<int> NetworkScanner::ping(QString ip, std::stop_token stop) const {
   const auto processes = _platform.processes;
-  const auto ms = co_await pingHost(*processes, ip, static_cast<int>(timeout.count()));
+  const auto ms = co_await pingHost(*processes, ip, static_cast<int>(timeout.count()), std::move(stop));
   co_return ms ? static_cast<int>(*ms) : -1;
 }
 
@@ -155,7 +161,7 @@ QCoro::Task<bool> NetworkScanner::clearArpCache() const {
   co_return r.started && !r.timedOut && r.exitCode == 0;
 }
 
-QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString ip) const {
+QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString ip, std::stop_token stop) const {
   if (_platform.prober) {
     auto hit = co_await _platform.prober(ip);
     co_return hit;
@@ -164,10 +170,12 @@ QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString 
   if (!_ipToInt(ip)) co_return std::nullopt;
   const std::vector<int> ports = _platform.tcpPorts;
   for (const int port : ports) {
-    const int ms = co_await tcpProbe(ip, port);
+    if (stop.stop_requested()) co_return std::nullopt;
+    const int ms = co_await tcpProbe(ip, port, stop);
     if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
   }
-  const int ms = co_await ping(ip);
+  if (stop.stop_requested()) co_return std::nullopt;
+  const int ms = co_await ping(ip, stop);
   if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
   co_return std::nullopt;
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 #include "core/platform/neighbour_table.h"
@@ -52,6 +54,16 @@ struct AddressList {
 // Larger ranges are refused: a /8 would take days at 50 addresses per 2.4 s.
 inline constexpr qint64 kMaxScanAddresses = 65536;
 
+// What `scanRange` raises, at the listener's first step, for a list it refuses.
+class ScanRangeError : public std::runtime_error {
+ public:
+  explicit ScanRangeError(const QString& message) : std::runtime_error(message.toStdString()), _message(message) {}
+  const QString& message() const { return _message; }
+
+ private:
+  QString _message;
+};
+
 // The interface listing's lines "alias|address|prefix length|wireless" read into interfaces;
 // loopback and link-local addresses are left out.
 std::vector<NetworkInterfaceInfo> parseInterfaceListing(const QString& listing);
@@ -82,13 +94,18 @@ class NetworkScanner {
   static HostRange interfaceToRange(const NetworkInterfaceInfo& info);
   static AddressList parseRange(const QString& start, const QString& end);
   // The hosts that answered, in the order given, with their hardware addresses; emitted
-  // only once every address has been probed. Destroying the generator stops the emission.
+  // only once every address has been probed. A list of more than kMaxScanAddresses raises
+  // ScanRangeError. Destroying the generator at any moment ends the scan: probes in flight
+  // are cut short (sockets aborted, pings killed) and nothing is reported afterwards.
+  // `onProgress` runs inside the scan and must not destroy the generator.
   QCoro::AsyncGenerator<NetworkScanService> scanRange(QStringList addresses) const;
-  QCoro::Task<int> tcpProbe(QString ip, int port) const;
-  QCoro::Task<int> ping(QString ip) const;
+  // A stop request ends these early with -1.
+  QCoro::Task<int> tcpProbe(QString ip, int port, std::stop_token stop = {}) const;
+  QCoro::Task<int> ping(QString ip, std::stop_token stop = {}) const;
   QCoro::Task<bool> clearArpCache() const;
 
-  QCoro::Task<std::optional<NetworkScanService>> _probeIp(QString ip) const;
+  // After a stop request no further port or ping is tried.
+  QCoro::Task<std::optional<NetworkScanService>> _probeIp(QString ip, std::stop_token stop = {}) const;
   QCoro::Task<NeighbourMap> _readArpTable() const;
   // Strict dotted IPv4 only; none for anything else.
   static std::optional<std::uint32_t> _ipToInt(const QString& ip);

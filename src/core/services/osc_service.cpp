@@ -95,8 +95,9 @@ bool OscService::start(const QString& deviceAddress, int receivePort, const QStr
   if (!validPort(receivePort)) return fail(QStringLiteral("receive port %1 is outside 1 to 65535").arg(receivePort));
 
   auto* socket = new QUdpSocket(this);
-  if (!socket->bind(bindAddress, static_cast<quint16>(receivePort),
-                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+  // Exclusive: with address reuse a second server, or another program, could bind the same
+  // port beside this one and take its datagrams while both report that they listen.
+  if (!socket->bind(bindAddress, static_cast<quint16>(receivePort), QAbstractSocket::DontShareAddress)) {
     const QString why = socket->errorString();
     delete socket;
     return fail(why);

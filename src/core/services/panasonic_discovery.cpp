@@ -3,6 +3,7 @@
 
 #include "core/platform/ipv4_address.h"
 #include "core/services/panasonic_protocol_service.h"
+#include "core/services/task_batch.h"
 
 namespace halvex {
 
@@ -11,23 +12,23 @@ namespace {
 constexpr int kDiscoveryBatch = 50;
 constexpr int kLastHost = 254;
 
-// The service is copied into the frame: a listener may keep the stream after the service
-// that made it is gone.
+// The listener may drop the stream in the middle of a batch: every exchange holds its own copy
+// of the service and is aborted then, and the frame never awaits an exchange directly.
 QCoro::AsyncGenerator<FoundProjector> discover(PanasonicProtocolService service, QString prefix, int port,
                                                QString login, QString password) {
   // Only a strict three-part prefix and a real port; anything else finds nothing.
   if (!isValidIpv4(prefix + QStringLiteral(".1")) || port < 1 || port > 65535) co_return;
   for (int first = 1; first <= kLastHost; first += kDiscoveryBatch) {
     const int last = std::min(kLastHost, first + kDiscoveryBatch - 1);
-    std::vector<QCoro::Task<std::optional<FoundProjector>>> exchanges;
-    exchanges.reserve(static_cast<std::size_t>(last - first + 1));
+    TaskBatch<std::optional<FoundProjector>> batch;
+    const std::stop_token stop = batch.stopToken();
     for (int host = first; host <= last; ++host)
-      exchanges.push_back(
-          service._pingProjector(prefix + QLatin1Char('.') + QString::number(host), port, login, password));
-    std::vector<FoundProjector> found;
-    for (auto& exchange : exchanges)
-      if (auto entry = co_await exchange) found.push_back(std::move(*entry));
-    for (auto& entry : found) co_yield entry;
+      batch.start([service, ip = prefix + QLatin1Char('.') + QString::number(host), port, login, password, stop] {
+        return service._pingProjector(ip, port, login, password, stop);
+      });
+    std::vector<std::optional<FoundProjector>> found = co_await batch.all();
+    for (auto& entry : found)
+      if (entry) co_yield *entry;
   }
 }
 
@@ -54,9 +55,10 @@ QCoro::AsyncGenerator<FoundProjector> PanasonicProtocolService::scanNetwork(QStr
 }
 
 QCoro::Task<std::optional<FoundProjector>> PanasonicProtocolService::_pingProjector(QString ip, int port, QString login,
-                                                                                    QString password) const {
+                                                                                    QString password,
+                                                                                    std::stop_token stop) const {
   const QString command = QStringLiteral("QID");
-  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, command);
+  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, command, std::move(stop));
   co_return discoveryEntry(ip, result);
 }
 

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <coroutine>
+#include <optional>
+#include <stop_token>
 #include <utility>
 
 #include "core/platform/ipv4_address.h"
@@ -48,7 +50,7 @@ bool isValidPort(int port) { return port > 0 && port <= 65535; }
 // the connection as soon as it has its answer.
 class Connection : public QObject {
  public:
-  Connection() {
+  explicit Connection(std::stop_token stop = {}) {
     _socket.setReadBufferSize(kMaxBufferedBytes);
     _deadline.setSingleShot(true);
     _deadline.setTimerType(Qt::PreciseTimer);
@@ -69,9 +71,13 @@ class Connection : public QObject {
       }
       wake();
     });
+    // A stop only marks the exchange failed; the waiting coroutine sees it through the event
+    // loop, never inside the code that asked for the stop.
+    _onStop.emplace(std::move(stop), StopHandler{this});
   }
 
   ~Connection() override {
+    _onStop.reset();
     // Cut the handlers first: aborting emits signals into a half-destroyed object otherwise.
     QObject::disconnect(&_socket, nullptr, this, nullptr);
     _socket.abort();
@@ -83,6 +89,7 @@ class Connection : public QObject {
   // Connects within timeoutMs. Awaits the socket's state rather than QCoro's waitForConnected,
   // which sits out its whole time-out on a refused port.
   QCoro::Task<bool> open(const QHostAddress& address, quint16 port, int timeoutMs) {
+    if (_failed) co_return false;
     arm(timeoutMs);
     _socket.connectToHost(address, port);
     for (;;) {
@@ -133,6 +140,14 @@ class Connection : public QObject {
     void await_resume() const noexcept {}
   };
 
+  struct StopHandler {
+    Connection* connection;
+    void operator()() const {
+      connection->_failed = true;
+      connection->wake();
+    }
+  };
+
   void arm(int timeoutMs) {
     _expired = false;
     _deadline.start(std::max(0, timeoutMs));
@@ -179,6 +194,7 @@ class Connection : public QObject {
   bool _failed = false;
   bool _peerClosed = false;
   bool _overflow = false;
+  std::optional<std::stop_callback<StopHandler>> _onStop;
 };
 
 QByteArray authenticationPrefix(bool protectedMode, const QString& greeting, const QString& login,
@@ -202,12 +218,32 @@ bool isSendFailure(const QString& reply) {
   return reply == kTimeout || reply.startsWith(QStringLiteral("ER")) || reply == kInvalidHandshake;
 }
 
-// The probe's and monitoring queries' failure rule for one reply: also any "Error" text.
+// The monitoring queries' failure rule for one reply: the exchange failed, the projector
+// answered with an error ("ER..." or any "Error" text), or it answered nothing. Such a reply is
+// never shown as a value.
 bool isFailedReply(const QString& reply) {
-  return reply == kTimeout || reply.contains(QStringLiteral("Error")) || reply.startsWith(QStringLiteral("ER"));
+  return reply.isEmpty() || reply == kTimeout || reply.contains(QStringLiteral("Error")) ||
+         reply.startsWith(QStringLiteral("ER"));
 }
 
 QString removeAllAndTrim(QString reply, const QString& tag) { return reply.remove(tag).trimmed(); }
+
+const QString kErrorsTag = QStringLiteral("ERRS2=");
+
+// The error report answers "ERRS2=" and its codes: that prefix is no projector error.
+bool isFailedErrorReport(const QString& reply) {
+  if (!reply.startsWith(kErrorsTag)) return isFailedReply(reply);
+  const QString codes = removeAllAndTrim(reply, kErrorsTag);
+  return !codes.isEmpty() && isFailedReply(codes);
+}
+
+bool isFailedQuery(const QString& key, const QString& reply) {
+  return key == QLatin1String("errors") ? isFailedErrorReport(reply) : isFailedReply(reply);
+}
+
+const QString kNone = QStringLiteral("-");
+
+QString asReceived(const QString& reply) { return isFailedReply(reply) ? kNone : reply; }
 
 QString inputText(const QString& reply) {
   static const QMap<QString, QString> kInputs = {
@@ -216,51 +252,56 @@ QString inputText(const QString& reply) {
       {QStringLiteral("DL1"), QStringLiteral("DIGITAL LINK")}, {QStringLiteral("DVI"), QStringLiteral("DVI-D")},
       {QStringLiteral("DP1"), QStringLiteral("DISPLAY PORT")},
   };
+  if (isFailedReply(reply)) return kNone;
   return kInputs.value(reply, reply);
 }
 
+// "ER401" (the item is not available) is how a projector without a signal answers.
 QString signalText(const QString& reply) {
+  if (reply.isEmpty()) return kNone;
   const QString s = removeAllAndTrim(reply, QStringLiteral("NSGS1="));
   if (s.isEmpty() || s == QStringLiteral("ER401") || s == QStringLiteral("NO SIGNAL"))
     return QStringLiteral("NO SIGNAL");
+  if (isFailedReply(reply) || isFailedReply(s)) return kNone;
   return s;
 }
 
 QString runtimeText(const QString& reply) {
-  if (isFailedReply(reply)) return QStringLiteral("-");
+  if (isFailedReply(reply)) return kNone;
   const QString s = removeAllAndTrim(reply, QStringLiteral("RTMS1="));
-  if (s.isEmpty() || isFailedReply(s)) return QStringLiteral("-");
+  if (isFailedReply(s)) return kNone;
   return s + u'H';
 }
 
-// A reply without "/" other than "ER401" is shown as received, like the serial number: an
-// error text there is honest, not a fragment.
+// A reply without "/" is shown as received.
 QString temperatureText(const QString& reply) {
+  if (isFailedReply(reply)) return kNone;
   const qsizetype slash = reply.indexOf(u'/');
-  if (slash < 0) return reply == QStringLiteral("ER401") ? QStringLiteral("-") : reply;
+  if (slash < 0) return reply;
   // The reading carries a sign and a leading zero ("+025.0"); too short a reading is no reading.
-  if (slash <= 2) return QStringLiteral("-");
+  if (slash <= 2) return kNone;
   return reply.mid(2, slash - 2) + QStringLiteral("°C");
 }
 
 QString voltageText(const QString& reply) {
-  if (isFailedReply(reply)) return QStringLiteral("-");
+  if (isFailedReply(reply)) return kNone;
   const QString s = removeAllAndTrim(reply, QStringLiteral("VMOI2="));
-  if (isFailedReply(s)) return QStringLiteral("-");
+  if (isFailedReply(s) || s.size() < 3) return kNone;
   if (s.size() == 3) return s + u'V';
-  if (s.size() < 3) return QStringLiteral("-");
   return s.mid(3) + u'V';
 }
 
 QString errorsText(const QString& reply) {
-  const QString s = removeAllAndTrim(reply, QStringLiteral("ERRS2="));
+  if (isFailedErrorReport(reply)) return kNone;
+  const QString s = removeAllAndTrim(reply, kErrorsTag);
   return s.isEmpty() ? QStringLiteral("NO ERRORS") : s;
 }
 
 }  // namespace
 
 QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString ip, int port, QString login,
-                                                                           QString password, QString command) const {
+                                                                           QString password, QString command,
+                                                                           std::stop_token stop) const {
   // Copied before the first suspension: the service may be gone before the exchange ends
   // (a dialog closing while its set commands are still on their way).
   const ProtocolTimeouts timeouts = _timeouts;
@@ -268,7 +309,7 @@ QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QStri
   const auto address = parseAddress(ip);
   if (!address || !isValidPort(port) || !isPrintableAscii(command)) co_return failed;
 
-  Connection connection;
+  Connection connection(std::move(stop));
   if (!co_await connection.open(*address, static_cast<quint16>(port), timeouts.connectMs)) co_return failed;
 
   const auto greeting = co_await connection.nextLine(timeouts.greetingMs);
@@ -337,10 +378,16 @@ QCoro::Task<std::optional<ProjectorTelemetry>> PanasonicProtocolService::pollPro
 
   ProjectorTelemetry telemetry;
   telemetry.insert(QStringLiteral("modelName"), model);
+  bool answered = false;
   for (const auto& [key, command] : kQueries) {
-    telemetry.insert(QString::fromLatin1(key),
-                     co_await self._sendSingleCommand(ip, port, login, password, QString::fromLatin1(command)));
+    const QString name = QString::fromLatin1(key);
+    QString reply = co_await self._sendSingleCommand(ip, port, login, password, QString::fromLatin1(command));
+    answered = answered || !isFailedQuery(name, reply);
+    telemetry.insert(name, std::move(reply));
   }
+  // A peer that answers the model query and nothing else (or stopped answering right after
+  // it) tells nothing about the projector: no use showing it connected with empty values.
+  if (!answered) co_return std::nullopt;
   co_return telemetry;
 }
 
@@ -350,6 +397,16 @@ ProbeResult classifyProbe(const ExchangeResult& result) {
   if (reply == QStringLiteral("ERRA")) return ProbeResult::unauthorized;
   if (reply.startsWith(QStringLiteral("ER"))) return ProbeResult::offline;
   return result.protectedMode ? ProbeResult::online : ProbeResult::unprotected;
+}
+
+std::optional<PowerStatus> powerFromReply(const QString& reply) {
+  if (isFailedReply(reply)) return std::nullopt;
+  return reply == QStringLiteral("001") ? PowerStatus::on : PowerStatus::standby;
+}
+
+std::optional<ShutterStatus> shutterFromReply(const QString& reply) {
+  if (isFailedReply(reply)) return std::nullopt;
+  return reply == QStringLiteral("1") ? ShutterStatus::closed : ShutterStatus::open;
 }
 
 ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry) {
@@ -374,15 +431,10 @@ ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetr
     if (it != telemetry.constEnd()) apply(it.value());
   };
   with("modelName", [&](const QString& r) { changes.name = r; });
-  with("serialNumber", [&](const QString& r) { changes.serialNumber = r; });
   // A failed query says nothing about power or shutter: keep what is known.
-  with("power", [&](const QString& r) {
-    if (!isFailedReply(r)) changes.powerStatus = r == QStringLiteral("001") ? PowerStatus::on : PowerStatus::standby;
-  });
-  with("shutter", [&](const QString& r) {
-    if (!isFailedReply(r))
-      changes.shutterStatus = r == QStringLiteral("1") ? ShutterStatus::closed : ShutterStatus::open;
-  });
+  with("power", [&](const QString& r) { changes.powerStatus = powerFromReply(r); });
+  with("shutter", [&](const QString& r) { changes.shutterStatus = shutterFromReply(r); });
+  with("serialNumber", [&](const QString& r) { changes.serialNumber = asReceived(r); });
   with("input", [&](const QString& r) { changes.input = inputText(r); });
   with("signal", [&](const QString& r) { changes.signal = signalText(r); });
   with("runtime", [&](const QString& r) { changes.runtime = runtimeText(r); });

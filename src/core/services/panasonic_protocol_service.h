@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <stop_token>
 
 namespace halvex {
 
@@ -43,8 +44,9 @@ class PanasonicProtocolService {
  public:
   explicit PanasonicProtocolService(ProtocolTimeouts timeouts = {}) : _timeouts(timeouts) {}
 
+  // A stop request ends the exchange at once with "Timeout".
   QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
-                                                   QString command) const;
+                                                   QString command, std::stop_token stop = {}) const;
   QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
                                           QString command) const;
   // The reply, or none when the exchange failed, the reply begins "ER" or the handshake failed.
@@ -55,17 +57,19 @@ class PanasonicProtocolService {
   QCoro::Task<bool> checkConnection(QString ip, int port) const;
 
   QCoro::Task<ProbeResult> probeProjector(QString ip, int port, QString login, QString password) const;
-  // The 11 monitoring replies, or none when the first query ("QID") failed.
+  // The 11 monitoring replies, or none when the first query ("QID") failed or none of the
+  // ten after it gave a value.
   QCoro::Task<std::optional<ProjectorTelemetry>> pollProjectorTelemetry(QString ip, int port, QString login,
                                                                          QString password) const;
 
   // Discovery (panasonic_discovery.cpp): a "QID" exchange with prefix.1 to prefix.254, 50 at a
   // time; each batch's finds are emitted in address order once the batch has finished.
-  // Destroying the generator cancels the scan at its next emission.
+  // Destroying the generator at any moment ends the scan: exchanges in flight are aborted and
+  // nothing is emitted afterwards.
   QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login,
                                                     QString password) const;
-  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login,
-                                                            QString password) const;
+  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login, QString password,
+                                                            std::stop_token stop = {}) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }
 
@@ -79,9 +83,14 @@ ProbeResult classifyProbe(const ExchangeResult& result);
 // The discovery entry for one exchange result, or none when it is not a projector's answer.
 std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result);
 
+// The state a "QPW" / "QSH" reply reports; none when the query failed ("Timeout", "ER...",
+// "Error: ...", an empty reply), which says nothing about the state.
+std::optional<PowerStatus> powerFromReply(const QString& reply);
+std::optional<ShutterStatus> shutterFromReply(const QString& reply);
+
 // The fields a successful poll writes into the projector's record; fields left unset keep
 // their current value (a failed query never turns a known power or shutter state into a
-// definite wrong one).
+// definite wrong one). A display field whose query failed shows "-".
 ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry);
 
 }  // namespace halvex

@@ -74,13 +74,68 @@ TEST(PasswordProtectionTest, ForeignAndDamagedBlobsFailCleanly) {
   EXPECT_EQ(protection->unprotect(mine), QStringLiteral("mine"));
 }
 
+// The key kept in memory is forgotten when another per-user folder is used: what follows reads
+// the key file as a new start of the program would.
+void forgetKeyInMemory() {
+  test::TempUserFolder elsewhere;
+  ASSERT_TRUE(systemPasswordProtection()->protect(QStringLiteral("x")));
+}
+
 TEST(PasswordProtectionTest, DamagedKeyFileIsNotReplaced) {
+  struct Case {
+    const char* what;
+    QByteArray content;
+    const char* size;
+  } cases[] = {{"short", "short", "5 bytes"}, {"long", QByteArray(64, 'k'), "64 bytes"}, {"empty", "", "0 bytes"}};
+  for (const auto& c : cases) {
+    test::TempUserFolder folder;
+    const QString path = folder.file(QString::fromLatin1(keyFile));
+    ASSERT_TRUE(writeFileAtomically(path, c.content));
+    QString why;
+    EXPECT_FALSE(systemPasswordProtection()->protect(QStringLiteral("pw"), &why)) << c.what;
+    EXPECT_TRUE(why.contains(QStringLiteral("damaged")) && why.contains(path) && why.contains(QLatin1String(c.size)))
+        << c.what << ": " << why.toStdString();
+    EXPECT_EQ(readWholeFile(path), c.content) << c.what;
+  }
+}
+
+TEST(PasswordProtectionTest, KeyFileDeletedWhileRunningIsWrittenAgain) {
   test::TempUserFolder folder;
-  const QString path = folder.file(QString::fromLatin1(keyFile));
-  ASSERT_TRUE(writeFileAtomically(path, "short"));
   auto protection = systemPasswordProtection();
-  EXPECT_FALSE(protection->protect(QStringLiteral("pw")));
-  EXPECT_EQ(readWholeFile(path), QByteArray("short"));
+  const QString path = folder.file(QString::fromLatin1(keyFile));
+  const QString before = protection->protect(QStringLiteral("before")).value();
+  const auto key = readWholeFile(path);
+  ASSERT_TRUE(key);
+
+  ASSERT_TRUE(QFile::remove(path));
+  const QString after = protection->protect(QStringLiteral("after")).value();
+  EXPECT_EQ(readWholeFile(path), key) << "the same key, written again";
+  EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions{} | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+  // The next start reads what was protected before and after.
+  forgetKeyInMemory();
+  EXPECT_EQ(protection->unprotect(before), QStringLiteral("before"));
+  EXPECT_EQ(protection->unprotect(after), QStringLiteral("after"));
+}
+
+TEST(PasswordProtectionTest, KeyFileDamagedWhileRunning) {
+  test::TempUserFolder folder;
+  auto protection = systemPasswordProtection();
+  const QString path = folder.file(QString::fromLatin1(keyFile));
+  const QString blob = protection->protect(QStringLiteral("pw")).value();
+  ASSERT_TRUE(writeFileAtomically(path, "damaged"));
+  QString why;
+  EXPECT_FALSE(protection->protect(QStringLiteral("pw"), &why)) << "a blob under the old key would be lost at the next start";
+  EXPECT_TRUE(why.contains(path)) << why.toStdString();
+  EXPECT_EQ(readWholeFile(path), QByteArray("damaged"));
+  // What this run protected still opens with the key it holds.
+  EXPECT_EQ(protection->unprotect(blob), QStringLiteral("pw"));
+  // Deleted, the file is written again from that key.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(protection->protect(QStringLiteral("pw")));
+  forgetKeyInMemory();
+  EXPECT_EQ(protection->unprotect(blob), QStringLiteral("pw"));
 }
 
 }  // namespace

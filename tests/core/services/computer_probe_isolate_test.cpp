@@ -220,7 +220,7 @@ TEST_F(Isolate, AWorkerThatIsNotReadyInTimeIsStoppedAndTheNextProbeStartsAnew) {
 // Runs a long "sleep" in place of ping, to see that stopping ends child processes.
 class SleepingRunner : public ProcessRunner {
  public:
-  QCoro::Task<ProcessResult> run(QString, QStringList, int, std::map<QString, QString>) override {
+  QCoro::Task<ProcessResult> run(QString, QStringList, int, std::map<QString, QString>, std::stop_token) override {
     started = true;
     // Locals: g++ 12 rejects string-literal temporaries across a suspension point.
     const QString program = "sleep";

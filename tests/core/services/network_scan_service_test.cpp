@@ -6,11 +6,14 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "support/async_generator_collect.h"
 #include "support/fake_process_runner.h"
 #include "support/loopback_hosts.h"
+#include "support/spin.h"
+#include "support/stream_listener.h"
 
 using namespace std::chrono_literals;
 using halvex::test::FakeProcessRunner;
@@ -29,7 +32,7 @@ QStringList ips(const std::vector<NetworkScanService>& hits) {
 // stall the event loop longer than a tight time-out.
 constexpr auto kGenerous = std::chrono::milliseconds(2000);
 
-QStringList loopbackRange() { return NetworkScanner::parseRange("127.0.0.1", "127.0.0.254").addresses; }
+QStringList loopbackRange() { return NetworkScanner::parseRange("127.93.17.1", "127.93.17.254").addresses; }
 
 class ScriptedNeighbours : public NeighbourTable {
  public:
@@ -64,7 +67,7 @@ TEST(InterfaceListing, ReadsEachLineByTheListingRules) {
       {"Eth|10.1.2.3|16|yes|extra", NetworkInterfaceInfo{"Eth", "10.1.2.3", 16, false}},
       {"Eth|10.1.2.3|24", std::nullopt},
       {"Link|169.254.3.4|16|False", std::nullopt},
-      {"Loopback|127.0.0.1|8|False", std::nullopt},
+      {"Loopback|127.93.17.1|8|False", std::nullopt},
       {"Eth| |24|False", std::nullopt},
       {"", std::nullopt},
   };
@@ -81,7 +84,7 @@ TEST(InterfaceListing, ReadsEachLineByTheListingRules) {
 }
 
 TEST(InterfaceListing, KeepsTheOrderOfTheLines) {
-  const auto got = parseInterfaceListing("B|10.0.0.2|24|False\r\nlo|127.0.0.1|8|False\nA|10.0.0.1|8|False\n");
+  const auto got = parseInterfaceListing("B|10.0.0.2|24|False\r\nlo|127.93.17.1|8|False\nA|10.0.0.1|8|False\n");
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].name, "B");
   EXPECT_EQ(got[1].name, "A");
@@ -92,7 +95,7 @@ TEST(InterfaceListing, LinuxLinesMarkWirelessBySysfsOrNameAndSurviveTheReader) {
   ASSERT_TRUE(sys.isValid());
   ASSERT_TRUE(QDir(sys.path()).mkpath("wlp2s0/wireless"));
   ASSERT_TRUE(QDir(sys.path()).mkpath("eth0"));
-  const QString lines = interfaceListingLines({{"lo", "127.0.0.1", 8},
+  const QString lines = interfaceListingLines({{"lo", "127.93.17.1", 8},
                                                {"eth0", "192.168.1.20", 24},
                                                {"wlp2s0", "10.0.0.7", 20},
                                                {"wlan1", "10.9.0.1", -1},
@@ -100,7 +103,7 @@ TEST(InterfaceListing, LinuxLinesMarkWirelessBySysfsOrNameAndSurviveTheReader) {
                                                {"eth0", "169.254.10.10", 16}},
                                               sys.path());
   EXPECT_THAT(lines.split('\n'),
-              ElementsAre("lo|127.0.0.1|8|False", "eth0|192.168.1.20|24|False", "wlp2s0|10.0.0.7|20|True",
+              ElementsAre("lo|127.93.17.1|8|False", "eth0|192.168.1.20|24|False", "wlp2s0|10.0.0.7|20|True",
                           "wlan1|10.9.0.1||True", "odd_name|10.8.0.1|16|False", "eth0|169.254.10.10|16|False", ""));
   const auto infos = parseInterfaceListing(lines);
   ASSERT_EQ(infos.size(), 4u);
@@ -257,7 +260,7 @@ NetworkScannerPlatform scriptedProber(std::shared_ptr<ProbeLog> log, QSet<QStrin
 }
 
 TEST(ScanRange, ProbesInBatchesReportsProgressAndEmitsHitsInAddressOrderAtTheEnd) {
-  const QStringList addresses = NetworkScanner::parseRange("127.0.0.1", "127.0.0.120").addresses;
+  const QStringList addresses = NetworkScanner::parseRange("127.93.17.1", "127.93.17.120").addresses;
   auto log = std::make_shared<ProbeLog>();
   std::vector<std::pair<int, int>> progress;
   std::vector<int> startedAtProgress;
@@ -267,13 +270,13 @@ TEST(ScanRange, ProbesInBatchesReportsProgressAndEmitsHitsInAddressOrderAtTheEnd
         progress.emplace_back(scanned, total);
         startedAtProgress.push_back(log->started);
       },
-      scriptedProber(log, {"127.0.0.3", "127.0.0.4", "127.0.0.77", "127.0.0.120"}));
+      scriptedProber(log, {"127.93.17.3", "127.93.17.4", "127.93.17.77", "127.93.17.120"}));
   std::vector<std::size_t> progressSeenAtEmission;
   const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(addresses), [&](const auto&) {
     progressSeenAtEmission.push_back(progress.size());
     return true;
   }));
-  EXPECT_THAT(ips(hits), ElementsAre("127.0.0.3", "127.0.0.4", "127.0.0.77", "127.0.0.120"));
+  EXPECT_THAT(ips(hits), ElementsAre("127.93.17.3", "127.93.17.4", "127.93.17.77", "127.93.17.120"));
   EXPECT_EQ(hits[2].latencyMs, 77);
   EXPECT_THAT(progress, ElementsAre(std::pair{50, 120}, std::pair{100, 120}, std::pair{120, 120}));
   // A batch starts only when the one before has finished, and holds `concurrency` probes.
@@ -285,19 +288,19 @@ TEST(ScanRange, ProbesInBatchesReportsProgressAndEmitsHitsInAddressOrderAtTheEnd
 
 TEST(ScanRange, ConcurrencyBelowOneStillProbesOneAtATime) {
   auto log = std::make_shared<ProbeLog>();
-  NetworkScanner scanner(0, 800ms, {}, scriptedProber(log, {"127.0.0.2"}));
+  NetworkScanner scanner(0, 800ms, {}, scriptedProber(log, {"127.93.17.2"}));
   const auto hits =
-      QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange({"127.0.0.1", "127.0.0.2", "127.0.0.3"})));
-  EXPECT_THAT(ips(hits), ElementsAre("127.0.0.2"));
+      QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange({"127.93.17.1", "127.93.17.2", "127.93.17.3"})));
+  EXPECT_THAT(ips(hits), ElementsAre("127.93.17.2"));
   EXPECT_EQ(log->peak, 1);
 }
 
 TEST(ScanRange, CancellingStopsTheEmission) {
   auto log = std::make_shared<ProbeLog>();
-  NetworkScanner scanner(50, 800ms, {}, scriptedProber(log, {"127.0.0.5", "127.0.0.6", "127.0.0.200"}));
+  NetworkScanner scanner(50, 800ms, {}, scriptedProber(log, {"127.93.17.5", "127.93.17.6", "127.93.17.200"}));
   const auto hits = QCoro::waitFor(
       test::collect<NetworkScanService>(scanner.scanRange(loopbackRange()), [](const auto&) { return false; }));
-  EXPECT_THAT(ips(hits), ElementsAre("127.0.0.5"));
+  EXPECT_THAT(ips(hits), ElementsAre("127.93.17.5"));
   EXPECT_EQ(log->active, 0);
 }
 
@@ -305,24 +308,38 @@ TEST(ScanRange, OutlivesTheScannerThatStartedIt) {
   auto log = std::make_shared<ProbeLog>();
   std::vector<std::pair<int, int>> progress;
   auto scanner = std::make_unique<NetworkScanner>(
-      2, 800ms, [&](int s, int t) { progress.emplace_back(s, t); }, scriptedProber(log, {"127.0.0.2"}));
-  auto generator = scanner->scanRange({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
+      2, 800ms, [&](int s, int t) { progress.emplace_back(s, t); }, scriptedProber(log, {"127.93.17.2"}));
+  auto generator = scanner->scanRange({"127.93.17.1", "127.93.17.2", "127.93.17.3"});
   scanner.reset();
   const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(std::move(generator)));
-  EXPECT_THAT(ips(hits), ElementsAre("127.0.0.2"));
+  EXPECT_THAT(ips(hits), ElementsAre("127.93.17.2"));
   EXPECT_THAT(progress, ElementsAre(std::pair{2, 3}, std::pair{3, 3}));
 }
 
-TEST(ScanRange, RefusesAnOversizedListWithoutProbing) {
+TEST(ScanRange, RefusesAnOversizedListWithAnErrorAndWithoutProbing) {
   QStringList huge = NetworkScanner::parseRange("10.0.0.0", "10.0.255.255").addresses;
   huge << "10.1.0.0";
   auto log = std::make_shared<ProbeLog>();
   int progressCalls = 0;
   NetworkScanner scanner(
       50, 800ms, [&](int, int) { ++progressCalls; }, scriptedProber(log, {"10.0.0.1"}));
-  EXPECT_TRUE(QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(huge))).empty());
+  test::StreamListener<NetworkScanService> listener(scanner.scanRange(huge));
+  ASSERT_TRUE(listener.finished());
+  ASSERT_TRUE(listener.error());
+  try {
+    std::rethrow_exception(listener.error());
+  } catch (const ScanRangeError& e) {
+    EXPECT_EQ(e.message(), "Range too large: 65537 addresses, at most 65536 can be scanned at once");
+  }
+  EXPECT_TRUE(listener.items().empty());
   EXPECT_EQ(log->started, 0);
   EXPECT_EQ(progressCalls, 0);
+
+  // Exactly at the cap it scans.
+  huge.removeLast();
+  test::StreamListener<NetworkScanService> atCap(scanner.scanRange(huge));
+  EXPECT_FALSE(atCap.error());
+  EXPECT_EQ(log->started, 50);
 }
 
 TEST(ScanRange, EmptyListEndsAtOnce) {
@@ -338,53 +355,53 @@ TEST(ScanRange, EmptyListEndsAtOnce) {
 // The real per-address probe over loopback listeners
 
 TEST(TcpProbe, ConnectsToAListenerAndFailsOnARefusedPort) {
-  test::LoopbackHosts hosts({"127.0.0.10"});
+  test::LoopbackHosts hosts({"127.93.17.10"});
   ASSERT_TRUE(hosts.ok());
   NetworkScanner scanner(50, kGenerous, {}, {.processes = std::make_shared<FakeProcessRunner>()});
-  EXPECT_GE(QCoro::waitFor(scanner.tcpProbe("127.0.0.10", hosts.port())), 0);
-  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.11", hosts.port())), -1);
-  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.10", 0)), -1);
+  EXPECT_GE(QCoro::waitFor(scanner.tcpProbe("127.93.17.10", hosts.port())), 0);
+  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.93.17.11", hosts.port())), -1);
+  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.93.17.10", 0)), -1);
   EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("localhost", hosts.port())), -1);
 }
 
 TEST(TcpProbe, GivesUpAfterTheTimeoutOnAHostThatNeverAnswers) {
-  test::SilentLoopbackHosts silent(QStringLiteral("127.0.0.30"));
+  test::SilentLoopbackHosts silent(QStringLiteral("127.93.17.30"));
   ASSERT_TRUE(silent.ok());
   const quint16 port = silent.port();
   NetworkScanner scanner(50, 150ms, {}, {.processes = std::make_shared<FakeProcessRunner>()});
   QElapsedTimer elapsed;
   elapsed.start();
-  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.0.0.30", port)), -1);
+  EXPECT_EQ(QCoro::waitFor(scanner.tcpProbe("127.93.17.30", port)), -1);
   EXPECT_GE(elapsed.elapsed(), 150);  // it waited out the time-out rather than failing early
 }
 
 TEST(ProbeIp, TriesThePortsInOrderThenGivesUp) {
-  test::LoopbackHosts first({"127.0.0.10"});
-  test::LoopbackHosts second({"127.0.0.11"});
+  test::LoopbackHosts first({"127.93.17.10"});
+  test::LoopbackHosts second({"127.93.17.11"});
   ASSERT_TRUE(first.ok() && second.ok());
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
   NetworkScanner scanner(50, kGenerous, {}, {.processes = runner, .tcpPorts = {first.port(), second.port()}});
-  const auto a = QCoro::waitFor(scanner._probeIp("127.0.0.10"));
+  const auto a = QCoro::waitFor(scanner._probeIp("127.93.17.10"));
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(a->ip, "127.0.0.10");
+  EXPECT_EQ(a->ip, "127.93.17.10");
   EXPECT_GE(a->latencyMs, 0);
   EXPECT_FALSE(a->mac.has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.0.0.11")).has_value());  // second port only
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.0.0.12")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.11")).has_value());  // second port only
+  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.12")).has_value());
 }
 
 TEST(ProbeIp, NeverHandsAMalformedAddressToAProcess) {
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(0); });
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {1}});
-  for (const char* bad : {"127.0.0.1 -f", "-c 9 127.0.0.1", "127.0.0.1;reboot", "localhost", "127.1"})
+  for (const char* bad : {"127.93.17.1 -f", "-c 9 127.93.17.1", "127.93.17.1;reboot", "localhost", "127.1"})
     EXPECT_FALSE(QCoro::waitFor(scanner._probeIp(bad)).has_value()) << bad;
   EXPECT_TRUE(runner->calls().empty());
 }
 
 TEST(ScanRange, FindsExactlyTheListeningLoopbackHosts) {
-  test::LoopbackHosts hosts({"127.0.0.60", "127.0.0.10", "127.0.0.254"});
+  test::LoopbackHosts hosts({"127.93.17.60", "127.93.17.10", "127.93.17.254"});
   ASSERT_TRUE(hosts.ok());
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
@@ -394,7 +411,7 @@ TEST(ScanRange, FindsExactlyTheListeningLoopbackHosts) {
                           .neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{}),
                           .tcpPorts = {hosts.port()}});
   const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
-  EXPECT_THAT(ips(hits), ElementsAre("127.0.0.10", "127.0.0.60", "127.0.0.254"));
+  EXPECT_THAT(ips(hits), ElementsAre("127.93.17.10", "127.93.17.60", "127.93.17.254"));
   EXPECT_THAT(progress, ElementsAre(std::pair{50, 254}, std::pair{100, 254}, std::pair{150, 254}, std::pair{200, 254},
                                     std::pair{250, 254}, std::pair{254, 254}));
 }
@@ -408,43 +425,190 @@ FakeProcessRunner::Handler pingAnswering(QSet<QString> answering) {
 }
 
 TEST(ProbeIp, FallsBackToPingWithTheScannerTimeout) {
-  test::LoopbackHosts hosts({"127.0.0.10"});
+  test::LoopbackHosts hosts({"127.93.17.10"});
   ASSERT_TRUE(hosts.ok());
-  auto runner = std::make_shared<FakeProcessRunner>(pingAnswering({"127.0.0.20"}));
+  auto runner = std::make_shared<FakeProcessRunner>(pingAnswering({"127.93.17.20"}));
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {hosts.port()}});
-  const auto answered = QCoro::waitFor(scanner._probeIp("127.0.0.20"));
+  const auto answered = QCoro::waitFor(scanner._probeIp("127.93.17.20"));
   ASSERT_TRUE(answered.has_value());
   EXPECT_EQ(answered->latencyMs, 3);
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.0.0.21")).has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.0.0.10")).has_value());
+  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.21")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.10")).has_value());
   const auto calls = runner->calls();  // the TCP hit needs no ping
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].program, "ping");
-  EXPECT_EQ(calls[0].arguments.back(), "127.0.0.20");
+  EXPECT_EQ(calls[0].arguments.back(), "127.93.17.20");
   EXPECT_TRUE(calls[0].arguments.contains("0.300")) << calls[0].arguments.join(' ').toStdString();
-  EXPECT_EQ(calls[1].arguments.back(), "127.0.0.21");
+  EXPECT_EQ(calls[1].arguments.back(), "127.93.17.21");
 }
 
 TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
-  test::LoopbackHosts hosts({"127.0.0.10", "127.0.0.60"});
+  test::LoopbackHosts hosts({"127.93.17.10", "127.93.17.60"});
   ASSERT_TRUE(hosts.ok());
   std::vector<std::pair<int, int>> progress;
   std::size_t progressAtRead = 0;
   auto table = std::make_shared<ScriptedNeighbours>(
-      NeighbourMap{{"127.0.0.10", "AA:BB:CC:DD:EE:01"}, {"127.0.0.99", "AA:BB:CC:DD:EE:99"}},
+      NeighbourMap{{"127.93.17.10", "AA:BB:CC:DD:EE:01"}, {"127.93.17.99", "AA:BB:CC:DD:EE:99"}},
       [&] { progressAtRead = progress.size(); });
   NetworkScanner scanner(50, kGenerous, [&](int s, int t) { progress.emplace_back(s, t); },
-                         {.processes = std::make_shared<FakeProcessRunner>(pingAnswering({"127.0.0.200"})),
+                         {.processes = std::make_shared<FakeProcessRunner>(pingAnswering({"127.93.17.200"})),
                           .neighbours = table,
                           .tcpPorts = {hosts.port()}});
   const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
-  ASSERT_THAT(ips(hits), ElementsAre("127.0.0.10", "127.0.0.60", "127.0.0.200"));
+  ASSERT_THAT(ips(hits), ElementsAre("127.93.17.10", "127.93.17.60", "127.93.17.200"));
   EXPECT_EQ(hits[0].mac, "AA:BB:CC:DD:EE:01");
   EXPECT_EQ(hits[1].mac, std::nullopt);
   EXPECT_EQ(hits[2].mac, std::nullopt);
   EXPECT_EQ(hits[2].latencyMs, 3);
   EXPECT_EQ(table->reads, 1);
   EXPECT_EQ(progressAtRead, 6u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dropping the stream while probes are under way
+
+// A program named "ping" first on PATH for the life of the object, so the real process runner
+// starts (and must end) children without any network traffic. `script` is the body of a
+// /bin/sh script; "$last" holds the address.
+class PingOnPath {
+ public:
+  explicit PingOnPath(const QString& script) : _previous(qgetenv("PATH")) {
+    QFile file(QDir(_dir.path()).filePath("ping"));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(("#!/bin/sh\nfor last; do :; done\n" + script + "\n").toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", _dir.path().toUtf8() + ':' + _previous);
+    _ok = true;
+  }
+  ~PingOnPath() { qputenv("PATH", _previous); }
+  PingOnPath(const PingOnPath&) = delete;
+  PingOnPath& operator=(const PingOnPath&) = delete;
+  bool ok() const { return _ok && _dir.isValid(); }
+
+ private:
+  QTemporaryDir _dir;
+  QByteArray _previous;
+  bool _ok = false;
+};
+
+// A port on which nothing listens at 127.93.17.x (x != 1): connections are refused at once.
+quint16 refusedPort() {
+  QTcpServer server;
+  server.listen(QHostAddress(QStringLiteral("127.93.17.1")), 0);
+  return server.serverPort();
+}
+
+struct DropRig {
+  std::vector<std::pair<int, int>> progress;
+  // The scan's copy of the scanner holds the table too: the count drops back to 1 once
+  // every probe that was under way has ended and let go of that copy.
+  std::shared_ptr<ScriptedNeighbours> neighbours =
+      std::make_shared<ScriptedNeighbours>(NeighbourMap{{"127.93.17.20", "AA:BB:CC:DD:EE:20"}});
+  bool workEnded() const { return neighbours.use_count() == 1; }
+};
+
+TEST(ScanRangeDrop, DuringTheTcpWaitEndsTheProbeAndStartsNoPing) {
+  test::SilentLoopbackHosts silent(QStringLiteral("127.93.17.40"));
+  ASSERT_TRUE(silent.ok());
+  auto runner = std::make_shared<FakeProcessRunner>();
+  DropRig rig;
+  {
+    NetworkScanner scanner(50, 300ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                           {.processes = runner, .neighbours = rig.neighbours, .tcpPorts = {silent.port()}});
+    test::StreamListener<NetworkScanService> listener(scanner.scanRange({"127.93.17.40", "127.93.17.41"}));
+    test::spinFor(50);  // .41 is refused and pinged; .40 sits in its connection wait
+    ASSERT_FALSE(rig.workEnded());
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 200)) << "the probe waits out its time-out";
+  // Past the time-out of .40's connection wait: a probe left running would ping it now.
+  test::spinFor(500);
+  ASSERT_EQ(runner->calls().size(), 1u);
+  EXPECT_EQ(runner->calls()[0].arguments.back(), "127.93.17.41");
+  EXPECT_TRUE(rig.progress.empty());
+  EXPECT_EQ(rig.neighbours->reads, 0);
+}
+
+TEST(ScanRangeDrop, DuringPingKillsEveryChild) {
+  PingOnPath ping("exec sleep 30");
+  ASSERT_TRUE(ping.ok());
+  DropRig rig;
+  {
+    NetworkScanner scanner(50, std::chrono::milliseconds(10'000),
+                           [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                           {.neighbours = rig.neighbours, .tcpPorts = {refusedPort()}});
+    test::StreamListener<NetworkScanService> listener(
+        scanner.scanRange({"127.93.17.50", "127.93.17.51", "127.93.17.52", "127.93.17.53"}));
+    ASSERT_TRUE(test::spinUntil([] { return test::childProcesses().size() == 4; }, 5000));
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000)) << test::childProcesses().size();
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+  EXPECT_TRUE(rig.progress.empty());
+}
+
+TEST(ScanRangeDrop, InALaterBatchEndsItAndReportsNothingMore) {
+  PingOnPath ping("exec sleep 30");
+  ASSERT_TRUE(ping.ok());
+  test::LoopbackHosts hosts({"127.93.17.10", "127.93.17.11"});
+  ASSERT_TRUE(hosts.ok());
+  DropRig rig;
+  // The scanner goes at once; the stream runs on.
+  test::StreamListener<NetworkScanService> listener(
+      NetworkScanner(2, std::chrono::milliseconds(10'000), [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                     {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
+          .scanRange({"127.93.17.10", "127.93.17.11", "127.93.17.12", "127.93.17.13", "127.93.17.14"}));
+  ASSERT_TRUE(test::spinUntil([&] { return rig.progress.size() == 1 && test::childProcesses().size() == 2; }, 5000));
+  listener.drop();
+  EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+  EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+  test::spinFor(20);
+  EXPECT_THAT(rig.progress, ElementsAre(std::pair{2, 5}));
+  EXPECT_TRUE(listener.items().empty());  // hits come only at the end
+  EXPECT_EQ(rig.neighbours->reads, 0);
+}
+
+// Three batches of two: TCP hits, a silent host and a ping that answers, two pings that get
+// no answer; then the neighbour table and the emission. Dropped anywhere along the way.
+TEST(ScanRangeDrop, AtRandomMomentsIsSafe) {
+  PingOnPath ping(R"(case "$last" in
+  *.23) echo "64 bytes from $last: icmp_seq=1 ttl=64 time=1.0 ms" ;;
+  *) exec sleep 0.1 ;;
+esac)");
+  ASSERT_TRUE(ping.ok());
+  test::LoopbackHosts hosts({"127.93.17.20", "127.93.17.21"});
+  ASSERT_TRUE(hosts.ok());
+  test::SilentLoopbackHosts silent({"127.93.17.22"}, {hosts.port()});
+  ASSERT_TRUE(silent.ok());
+  const QStringList addresses = NetworkScanner::parseRange("127.93.17.20", "127.93.17.25").addresses;
+  const quint32 seed = QRandomGenerator::global()->generate();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  QRandomGenerator random(seed);
+  int completed = 0;
+  for (int round = 0; round < 25; ++round) {
+    const int dropAfterMs = random.bounded(0, 400);
+    SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
+    DropRig rig;
+    test::StreamListener<NetworkScanService> listener(
+        NetworkScanner(2, 60ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
+                       {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
+            .scanRange(addresses));
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
+    const auto progressAtDrop = rig.progress;
+    const auto itemsAtDrop = listener.items().size();
+    if (listener.finished()) {
+      ++completed;
+      EXPECT_THAT(ips(listener.items()), ElementsAre("127.93.17.20", "127.93.17.21", "127.93.17.23"));
+      EXPECT_EQ(listener.items()[0].mac, "AA:BB:CC:DD:EE:20");
+    }
+    listener.drop();
+    EXPECT_TRUE(test::spinUntil([] { return test::childProcesses().empty(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return rig.workEnded(); }, 1000));
+    EXPECT_EQ(rig.progress, progressAtDrop);
+    EXPECT_EQ(listener.items().size(), itemsAtDrop);
+  }
+  RecordProperty("completed", completed);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -245,6 +245,49 @@ TEST_F(OscServiceTest, StartFailuresLeaveTheServiceStopped) {
   EXPECT_TRUE(again.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress));
 }
 
+// The port is this server's alone: whoever holds it first, with or without address reuse,
+// the later bind is a start failure, and the one that runs gets every datagram.
+TEST_F(OscServiceTest, ThePortIsNeverShared) {
+  struct Holder {
+    const char* name;
+    QAbstractSocket::BindMode mode;
+  };
+  const Holder holders[] = {
+      {"exclusive", QAbstractSocket::DontShareAddress},
+      {"sharing", QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint},
+      {"reuse hint", QAbstractSocket::ReuseAddressHint},
+  };
+  for (const auto& h : holders) {
+    SCOPED_TRACE(h.name);
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::LocalHost, 0, h.mode));
+    OscService second;
+    debug.clear();
+    EXPECT_FALSE(second.start("127.0.0.1", other.localPort(), "127.0.0.1", peer.port()));
+    EXPECT_FALSE(second.isRunning());
+    ASSERT_EQ(debug.lines().size(), 1);
+    EXPECT_TRUE(debug.lines()[0].startsWith("OSC: Failed to start — ")) << debug.lines()[0].toStdString();
+  }
+
+  // Two servers on one port: the second does not start, the first keeps hearing everything.
+  OscService second;
+  second.onCommand = service.onCommand;
+  debug.clear();
+  EXPECT_FALSE(second.start("127.0.0.1", port, "127.0.0.1", peer.port()));
+  EXPECT_FALSE(second.isRunning());
+  EXPECT_TRUE(service.isRunning());
+  deliver(oscMessage("/tovan/all/power/on"));
+  EXPECT_EQ(calls.size(), 1u);
+  // Nor can another program bind beside the running server, even asking to share.
+  for (const QAbstractSocket::BindMode mode : {QAbstractSocket::BindMode(QAbstractSocket::DontShareAddress),
+                                               QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint}) {
+    QUdpSocket intruder;
+    EXPECT_FALSE(intruder.bind(QHostAddress::LocalHost, port, mode));
+    QUdpSocket wildcard;
+    EXPECT_FALSE(wildcard.bind(QHostAddress::AnyIPv4, port, mode));
+  }
+}
+
 TEST_F(OscServiceTest, ListeningLineAndStop) {
   ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", 9001));
   EXPECT_EQ(debug.lines().last(),

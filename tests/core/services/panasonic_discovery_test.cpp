@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 
 #include "core/services/panasonic_protocol_service.h"
 #include "support/async_generator_collect.h"
+#include "support/fake_network.h"
 #include "support/fake_projector.h"
+#include "support/spin.h"
+#include "support/stream_listener.h"
 
 using ::testing::ElementsAre;
 
@@ -22,7 +26,7 @@ TEST(DiscoveryEntry, FollowsTheReplyRulesInOrder) {
     ExchangeResult result;
     std::optional<FoundProjector> expected;
   };
-  const QString ip = "127.0.0.10";
+  const QString ip = "127.93.17.10";
   const std::vector<Case> cases = {
       {{"Timeout", false}, std::nullopt},
       {{"", true}, std::nullopt},
@@ -43,45 +47,10 @@ TEST(DiscoveryEntry, FollowsTheReplyRulesInOrder) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Scans over 127.0.0.x with fake projectors
+// Scans over 127.93.17.x with fake projectors
 
+using test::FakeNetwork;
 using test::FakeProjector;
-
-// Fake projectors and other peers on one shared port at chosen loopback addresses.
-class FakeNetwork {
- public:
-  FakeProjector& add(const QString& ip, FakeProjector::Options options = {}) {
-    options.address = QHostAddress(ip);
-    options.port = static_cast<quint16>(_port);
-    auto projector = std::make_unique<FakeProjector>(options);
-    ok = projector->start() && ok;
-    if (_port == 0) _port = projector->port();
-    _byIp[ip] = projector.get();
-    _projectors.push_back(std::move(projector));
-    return *_byIp[ip];
-  }
-  int port() const { return _port; }
-  // The addresses that have seen a connection so far, in address order.
-  QStringList contacted() const {
-    QStringList out;
-    for (auto it = _byIp.begin(); it != _byIp.end(); ++it)
-      if (it.value()->connectionCount() > 0) out << it.key();
-    std::sort(out.begin(), out.end(),
-              [](const QString& a, const QString& b) { return a.section('.', 3).toInt() < b.section('.', 3).toInt(); });
-    return out;
-  }
-  int openConnections() const {
-    int open = 0;
-    for (const auto& p : _projectors) open += p->openConnections();
-    return open;
-  }
-  bool ok = true;
-
- private:
-  std::vector<std::unique_ptr<FakeProjector>> _projectors;
-  QMap<QString, FakeProjector*> _byIp;
-  int _port = 0;
-};
 
 const ProtocolTimeouts kShort{200, 200, 200, 200};
 
@@ -94,18 +63,18 @@ QStringList foundIps(const std::vector<FoundProjector>& found) {
 // .10 protected with the scan's credentials, .11 protected with others, .60 unprotected,
 // .61 a web server, .62 answering "QID" with an error, .200 protected again.
 void populate(FakeNetwork& net) {
-  net.add("127.0.0.10").setReply("QID", "PT-RZ120");
+  net.add("127.93.17.10").setReply("QID", "PT-RZ120");
   FakeProjector::Options other;
   other.password = "other";
-  net.add("127.0.0.11", other);
+  net.add("127.93.17.11", other);
   FakeProjector::Options open;
   open.protectedMode = false;
-  net.add("127.0.0.60", open).setReply("QID", "PT-VMZ60");
+  net.add("127.93.17.60", open).setReply("QID", "PT-VMZ60");
   FakeProjector::Options web;
   web.fault = FakeProjector::Fault::foreignGreeting;
-  net.add("127.0.0.61", web);
-  net.add("127.0.0.62").setReply("QID", "ER401");
-  net.add("127.0.0.200").setReply("QID", "PT-MZ880");
+  net.add("127.93.17.61", web);
+  net.add("127.93.17.62").setReply("QID", "ER401");
+  net.add("127.93.17.200").setReply("QID", "PT-MZ880");
 }
 
 TEST(ScanNetwork, FindsExactlyTheProjectorsInAddressOrderBatchByBatch) {
@@ -115,21 +84,21 @@ TEST(ScanNetwork, FindsExactlyTheProjectorsInAddressOrderBatchByBatch) {
   const PanasonicProtocolService service(kShort);
   std::vector<QStringList> contactedAtEmission;
   const auto found = QCoro::waitFor(test::collect<FoundProjector>(
-      service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"), [&](const FoundProjector&) {
+      service.scanNetwork("127.93.17", net.port(), "admin", "panasonic"), [&](const FoundProjector&) {
         contactedAtEmission.push_back(net.contacted());
         return true;
       }));
   ASSERT_EQ(found.size(), 4u);
-  EXPECT_EQ(found[0], entry("127.0.0.10", "PT-RZ120", "online"));
-  EXPECT_EQ(found[1], entry("127.0.0.11", "127.0.0.11", "auth_error"));
-  EXPECT_EQ(found[2], entry("127.0.0.60", "PT-VMZ60", "unprotected"));
-  EXPECT_EQ(found[3], entry("127.0.0.200", "PT-MZ880", "online"));
+  EXPECT_EQ(found[0], entry("127.93.17.10", "PT-RZ120", "online"));
+  EXPECT_EQ(found[1], entry("127.93.17.11", "127.93.17.11", "auth_error"));
+  EXPECT_EQ(found[2], entry("127.93.17.60", "PT-VMZ60", "unprotected"));
+  EXPECT_EQ(found[3], entry("127.93.17.200", "PT-MZ880", "online"));
   // .10 and .11 come when the first batch (.1 to .50) is done, .60 after the second, .200
   // after the fourth; no later batch has started before an emission.
-  const QStringList firstBatch{"127.0.0.10", "127.0.0.11"};
-  const QStringList secondBatch = firstBatch + QStringList{"127.0.0.60", "127.0.0.61", "127.0.0.62"};
+  const QStringList firstBatch{"127.93.17.10", "127.93.17.11"};
+  const QStringList secondBatch = firstBatch + QStringList{"127.93.17.60", "127.93.17.61", "127.93.17.62"};
   EXPECT_THAT(contactedAtEmission,
-              ElementsAre(firstBatch, firstBatch, secondBatch, secondBatch + QStringList{"127.0.0.200"}));
+              ElementsAre(firstBatch, firstBatch, secondBatch, secondBatch + QStringList{"127.93.17.200"}));
 }
 
 TEST(ScanNetwork, CancellingAfterTheFirstResultStopsTheScan) {
@@ -138,41 +107,121 @@ TEST(ScanNetwork, CancellingAfterTheFirstResultStopsTheScan) {
   ASSERT_TRUE(net.ok);
   const PanasonicProtocolService service(kShort);
   const auto found = QCoro::waitFor(test::collect<FoundProjector>(
-      service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"), [](const FoundProjector&) { return false; }));
-  EXPECT_THAT(foundIps(found), ElementsAre("127.0.0.10"));
+      service.scanNetwork("127.93.17", net.port(), "admin", "panasonic"), [](const FoundProjector&) { return false; }));
+  EXPECT_THAT(foundIps(found), ElementsAre("127.93.17.10"));
   QTest::qWait(100);
-  EXPECT_THAT(net.contacted(), ElementsAre("127.0.0.10", "127.0.0.11"));
+  EXPECT_THAT(net.contacted(), ElementsAre("127.93.17.10", "127.93.17.11"));
 }
 
 TEST(ScanNetwork, TheFiftyExchangesOfABatchRunAtTheSameTime) {
   FakeNetwork net;
   FakeProjector::Options silent;
   silent.fault = FakeProjector::Fault::silentAfterAccept;
-  for (int host = 1; host <= 50; ++host) net.add(QStringLiteral("127.0.0.%1").arg(host), silent);
-  net.add("127.0.0.51").setReply("QID", "PT-RZ120");
+  for (int host = 1; host <= 50; ++host) net.add(QStringLiteral("127.93.17.%1").arg(host), silent);
+  net.add("127.93.17.51").setReply("QID", "PT-RZ120");
   ASSERT_TRUE(net.ok);
   // One after another, no second exchange could start before the first greeting wait ends.
   const ProtocolTimeouts slowGreeting{200, 1500, 200, 200};
   const PanasonicProtocolService service(slowGreeting);
-  auto scan = test::collect<FoundProjector>(service.scanNetwork("127.0.0", net.port(), "admin", "panasonic"));
+  auto scan = test::collect<FoundProjector>(service.scanNetwork("127.93.17", net.port(), "admin", "panasonic"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return net.openConnections() == 50; }, 1200));
   EXPECT_EQ(net.contacted().size(), 50) << "the batch ends at .50";
-  EXPECT_THAT(foundIps(QCoro::waitFor(std::move(scan))), ElementsAre("127.0.0.51"));
+  EXPECT_THAT(foundIps(QCoro::waitFor(std::move(scan))), ElementsAre("127.93.17.51"));
 }
 
 TEST(ScanNetwork, AMalformedPrefixOrPortReachesNoHost) {
   FakeNetwork net;
-  net.add("127.0.0.1");
-  net.add("127.0.0.254");
+  net.add("127.93.17.1");
+  net.add("127.93.17.254");
   ASSERT_TRUE(net.ok);
   const PanasonicProtocolService service(kShort);
-  // Loose forms such as "127.0.1" would otherwise reach 127.0.0.1.
-  for (const QString prefix : {"127.0", "127", "127.0.0.", " 127.0.0", "127.0.00"})
+  // Loose forms such as "127.0.1" would otherwise reach 127.93.17.1.
+  for (const QString prefix : {"127.0", "127", "127.93.17.", " 127.93.17", "127.93.170"})
     EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork(prefix, net.port(), "admin", "panasonic"))).empty())
         << prefix.toStdString();
   for (const int port : {0, -1, 65536 + net.port()})
-    EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork("127.0.0", port, "admin", "panasonic"))).empty());
+    EXPECT_TRUE(QCoro::waitFor(test::collect(service.scanNetwork("127.93.17", port, "admin", "panasonic"))).empty());
   EXPECT_TRUE(net.contacted().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Dropping the stream while exchanges are under way
+
+FakeProjector::Options withFault(FakeProjector::Fault fault) {
+  FakeProjector::Options o;
+  o.fault = fault;
+  return o;
+}
+
+// Long waits: an exchange that is not aborted would hold its connection for seconds.
+const ProtocolTimeouts kLongWaits{2000, 5000, 5000, 2000};
+
+TEST(ScanNetworkDrop, DuringTheGreetingWaitClosesEveryConnection) {
+  FakeNetwork net;
+  for (const char* ip : {"127.93.17.5", "127.93.17.6", "127.93.17.7"})
+    net.add(ip, withFault(FakeProjector::Fault::silentAfterAccept));
+  net.add("127.93.17.60").setReply("QID", "PT-RZ120");
+  ASSERT_TRUE(net.ok);
+  {
+    const PanasonicProtocolService service(kLongWaits);
+    test::StreamListener<FoundProjector> listener(service.scanNetwork("127.93.17", net.port(), "admin", "panasonic"));
+    ASSERT_TRUE(test::spinUntil([&] { return net.openConnections() == 3; }, 2000));
+    listener.drop();
+  }
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
+  EXPECT_EQ(net.connectionCount(), 3) << "no later batch started";
+}
+
+TEST(ScanNetworkDrop, InALaterBatchEndsItAndEmitsNothingMore) {
+  FakeNetwork net;
+  net.add("127.93.17.10").setReply("QID", "PT-RZ120");
+  net.add("127.93.17.60", withFault(FakeProjector::Fault::silentAfterCommand));
+  net.add("127.93.17.110").setReply("QID", "PT-MZ880");
+  ASSERT_TRUE(net.ok);
+  // The service goes at once; the stream runs on.
+  test::StreamListener<FoundProjector> listener(
+      PanasonicProtocolService(kLongWaits).scanNetwork("127.93.17", net.port(), "admin", "panasonic"));
+  ASSERT_TRUE(
+      test::spinUntil([&] { return !net.ours(listener.items()).isEmpty() && net.openConnections() == 1; }, 2000));
+  listener.drop();
+  EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+  test::spinFor(50);
+  EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.93.17.10"));
+  EXPECT_EQ(net.contacted(), (QStringList{"127.93.17.10", "127.93.17.60"}));
+}
+
+// Finds in the first, second and third batch, with silent peers between them; dropped anywhere.
+TEST(ScanNetworkDrop, AtRandomMomentsIsSafe) {
+  FakeNetwork net;
+  net.add("127.93.17.3").setReply("QID", "PT-RZ120");
+  net.add("127.93.17.4", withFault(FakeProjector::Fault::silentAfterAccept));
+  net.add("127.93.17.55").setReply("QID", "PT-VMZ60");
+  net.add("127.93.17.56", withFault(FakeProjector::Fault::silentAfterCommand));
+  net.add("127.93.17.57", withFault(FakeProjector::Fault::foreignGreeting));
+  net.add("127.93.17.120").setReply("QID", "PT-MZ880");
+  ASSERT_TRUE(net.ok);
+  const ProtocolTimeouts quick{500, 60, 60, 500};
+  const quint32 seed = QRandomGenerator::global()->generate();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  QRandomGenerator random(seed);
+  for (int round = 0; round < 25; ++round) {
+    const int dropAfterMs = random.bounded(0, 250);
+    SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
+    test::StreamListener<FoundProjector> listener(
+        PanasonicProtocolService(quick).scanNetwork("127.93.17", net.port(), "admin", "panasonic"));
+    test::spinUntil([&] { return listener.finished(); }, dropAfterMs);
+    if (listener.finished()) {
+      EXPECT_THAT(net.ours(listener.items()), ElementsAre("127.93.17.3", "127.93.17.55", "127.93.17.120"));
+    }
+    const auto itemsAtDrop = listener.items().size();
+    listener.drop();
+    const int contactedAtDrop = net.connectionCount();
+    EXPECT_TRUE(test::spinUntil([&] { return net.openConnections() == 0; }, 500));
+    test::spinFor(10);
+    EXPECT_EQ(net.connectionCount(), contactedAtDrop);
+    EXPECT_EQ(listener.items().size(), itemsAtDrop);
+  }
 }
 
 }  // namespace

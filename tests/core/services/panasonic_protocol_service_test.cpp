@@ -342,6 +342,20 @@ TEST(PanasonicProtocolService, TelemetryKeepsFailedLaterQueries) {
   EXPECT_EQ(telemetry->value("errors"), "ERRS2=");
 }
 
+TEST(PanasonicProtocolService, TelemetryIsNoneWhenNoQueryAfterTheModelGivesAValue) {
+  FakeProjector projector;
+  for (const char* command :
+       {"QSN", "QPW", "QSH", "QIN", "QVX:NSGS1", "QVX:RTMS1", "QTM:0", "QTM:1", "QVX:VMOI2", "QVX:ERRS2"})
+    projector.setReply(command, "ER401");
+  ASSERT_TRUE(projector.start());
+  const PanasonicProtocolService service(kShort);
+  EXPECT_EQ(run(service.pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword)), std::nullopt);
+  EXPECT_EQ(projector.totalExchanges(), 11);
+  // The error report's own answer counts as a value.
+  projector.setReply("QVX:ERRS2", "ERRS2=");
+  EXPECT_TRUE(run(service.pollProjectorTelemetry(projector.ip(), projector.port(), kLogin, kPassword)).has_value());
+}
+
 // One table for every judge of a reply: the probe, the two send operations and the rule that
 // stops the monitoring queries after "QID".
 TEST(PanasonicProtocolService, OneClassificationTable) {

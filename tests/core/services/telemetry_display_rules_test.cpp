@@ -35,7 +35,6 @@ TEST(TelemetryDisplayRules, TextFields) {
       {"modelName", "PT-RZ120", name, "PT-RZ120"},
       {"modelName", "ER401", name, "ER401"},
       {"serialNumber", "SH1234567", serial, "SH1234567"},
-      {"serialNumber", "Timeout", serial, "Timeout"},
       {"input", "HD1", input, "HDMI 1"},
       {"input", "HD2", input, "HDMI 2"},
       {"input", "SD1", input, "SDI 1"},
@@ -48,49 +47,55 @@ TEST(TelemetryDisplayRules, TextFields) {
       {"signal", "NSGS1=1080/60p", signal, "1080/60p"},
       {"signal", " NSGS1= 1080/60p ", signal, "1080/60p"},
       {"signal", "NSGS1=", signal, "NO SIGNAL"},
-      {"signal", "ER401", signal, "NO SIGNAL"},
+      {"signal", "NSGS1=ER401", signal, "NO SIGNAL"},
       {"signal", "NO SIGNAL", signal, "NO SIGNAL"},
-      {"signal", "", signal, "NO SIGNAL"},
+      {"signal", "NSGS1=ER402", signal, "-"},
       {"runtime", "RTMS1=01234", runtime, "01234H"},
       {"runtime", "1234", runtime, "1234H"},
       {"runtime", "RTMS1=", runtime, "-"},
-      {"runtime", "ER401", runtime, "-"},
       {"runtime", "RTMS1=ER401", runtime, "-"},
       {"intakeTemp", "+025.0/077.0", intake, "25.0°C"},
       {"exhaustTemp", "+035.5/095.9", exhaust, "35.5°C"},
-      {"intakeTemp", "ER401", intake, "-"},
-      {"intakeTemp", "25", intake, "25"},
+      {"intakeTemp", "25", intake, "25"},       // a reply without "/" is shown as received
       {"intakeTemp", "+0/077.0", intake, "-"},  // no reading left once sign and zero are dropped
       {"intakeTemp", "/077.0", intake, "-"},
       {"acVoltage", "VMOI2=+00230", voltage, "230V"},
       {"acVoltage", "230", voltage, "230V"},
       {"acVoltage", "+00120", voltage, "120V"},
-      {"acVoltage", "ER401", voltage, "-"},
       {"acVoltage", "23", voltage, "-"},
       {"acVoltage", "VMOI2=", voltage, "-"},
       {"errors", "ERRS2=", errors, "NO ERRORS"},
-      {"errors", "", errors, "NO ERRORS"},
+      {"errors", " ERRS2= ", errors, "NO ERRORS"},
       {"errors", "ERRS2=0100 TEMP", errors, "0100 TEMP"},
-      {"errors", "Timeout", errors, "Timeout"},
-      {"errors", "ER401", errors, "ER401"},
-      // Failed replies give "-" rather than fragments such as "TimeoutH", "eoutV" or "402V".
-      {"runtime", "Timeout", runtime, "-"},
-      {"runtime", "Error: Invalid Handshake", runtime, "-"},
-      {"runtime", "ERRA", runtime, "-"},
-      {"acVoltage", "Timeout", voltage, "-"},
-      {"acVoltage", "ER402", voltage, "-"},
-      {"acVoltage", "Error: Invalid Handshake", voltage, "-"},
-      // A temperature reply without "/" other than "ER401" is shown as received.
-      {"intakeTemp", "Timeout", intake, "Timeout"},
-      {"exhaustTemp", "Timeout", exhaust, "Timeout"},
-      {"exhaustTemp", "ER402", exhaust, "ER402"},
-      {"exhaustTemp", "ERRA", exhaust, "ERRA"},
-      {"exhaustTemp", "Error: Invalid Handshake", exhaust, "Error: Invalid Handshake"},
-      {"exhaustTemp", "ER401", exhaust, "-"},
+      {"errors", "ERRS2=ER401", errors, "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " <- \"" + c.reply.toStdString() + "\"");
     EXPECT_EQ(c.field(polled(c.key, c.reply)), c.expected);
+  }
+}
+
+// Every displayed field shows "-" when its query gave no value, rather than the failure text
+// (which would read as a hardware error) or a fragment of it ("TimeoutH", "eoutV", "402V").
+// The one exception: "ER401" for the signal is how a projector without a signal answers.
+TEST(TelemetryDisplayRules, FailedQueriesShowADash) {
+  const std::pair<const char*, Field> fields[] = {
+      {"serialNumber", &ProjectorNode::serialNumber},
+      {"input", &ProjectorNode::input},
+      {"signal", &ProjectorNode::signal},
+      {"runtime", &ProjectorNode::runtime},
+      {"intakeTemp", &ProjectorNode::intakeTemp},
+      {"exhaustTemp", &ProjectorNode::exhaustTemp},
+      {"acVoltage", &ProjectorNode::acVoltage},
+      {"errors", &ProjectorNode::errors},
+  };
+  const QString failures[] = {"Timeout", "Error: Invalid Handshake", "ER401", "ER402", "ERRA", "", "Some Error"};
+  for (const auto& [key, field] : fields) {
+    for (const QString& reply : failures) {
+      SCOPED_TRACE(std::string(key) + " <- \"" + reply.toStdString() + "\"");
+      const bool noSignal = QString(key) == "signal" && reply == "ER401";
+      EXPECT_EQ(field(polled(key, reply)), noSignal ? "NO SIGNAL" : "-");
+    }
   }
 }
 
@@ -110,6 +115,7 @@ TEST(TelemetryDisplayRules, PowerAndShutter) {
       {"ER401", std::nullopt, std::nullopt},
       {"ERRA", std::nullopt, std::nullopt},
       {"Error: Invalid Handshake", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.toStdString());
@@ -119,8 +125,13 @@ TEST(TelemetryDisplayRules, PowerAndShutter) {
   }
   // A failed read keeps a known state rather than turning it into standby and open.
   const ProjectorNode on = ProjectorNode{}.copyWith({.powerStatus = PowerStatus::on});
-  EXPECT_EQ(polled("power", "Timeout", on).powerStatus, PowerStatus::on);
-  EXPECT_EQ(polled("shutter", "Timeout", on).shutterStatus, ShutterStatus::closed);
+  const ProjectorNode closed = on.copyWith({.shutterStatus = ShutterStatus::closed});
+  for (const QString failed : {"Timeout", ""}) {
+    EXPECT_EQ(polled("power", failed, closed).powerStatus, PowerStatus::on);
+    EXPECT_EQ(polled("shutter", failed, closed).shutterStatus, ShutterStatus::closed);
+  }
+  EXPECT_EQ(powerFromReply(""), std::nullopt);
+  EXPECT_EQ(shutterFromReply(""), std::nullopt);
 }
 
 TEST(TelemetryDisplayRules, ConnectionStatusFollowsTheProbe) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoro/QCoroTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,13 @@ QCoro::Task<std::optional<QSizeF>> QtWindowManagementService::getSize() {
   co_return QSizeF(_window->size());
 }
 
+// The window manager tells the frame only once it has framed the window: before the first
+// show this is the client size.
+QCoro::Task<std::optional<QSizeF>> QtWindowManagementService::getFrameSize() {
+  if (!_window) co_return std::nullopt;
+  co_return QSizeF(_window->frameGeometry().size());
+}
+
 QCoro::Task<bool> QtWindowManagementService::setSize(QSizeF size) {
   if (!_window || !size.isValid()) co_return false;
   _window->resize(qRound(size.width()), qRound(size.height()));
@@ -108,10 +116,17 @@ QCoro::Task<bool> QtWindowManagementService::setTitle(QString title) {
 }
 
 QCoro::Task<bool> QtWindowManagementService::show() {
-  if (!_window) co_return false;
-  _window->show();
-  _window->raise();
-  _window->activateWindow();
+  QPointer<QWidget> window = _window;
+  if (!window) co_return false;
+  window->show();
+  window->raise();
+  window->activateWindow();
+  // Until the window is exposed its frame is not known; wait a little for it (locals only
+  // after a wait: the service may be gone by then). It was shown, also if it is closed and
+  // destroyed meanwhile.
+  for (int waited = 0; window && window->windowHandle() && !window->windowHandle()->isExposed() && waited < 500;
+       waited += 10)
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
   co_return true;
 }
 

@@ -28,6 +28,7 @@ class QtWindowManagementService : public WindowManagementService {
   QCoro::Task<bool> restore() override;
 
   QCoro::Task<std::optional<QSizeF>> getSize() override;
+  QCoro::Task<std::optional<QSizeF>> getFrameSize() override;
   QCoro::Task<bool> setSize(QSizeF size) override;
   QCoro::Task<bool> setPosition(QPointF topLeft) override;
   QCoro::Task<bool> setMinimumSize(QSizeF size, double devicePixelRatio) override;

@@ -1,6 +1,6 @@
 #include "features/computer_manager/domain/computer_json.h"
 
-#include <limits>
+#include "core/platform/json_document.h"
 
 namespace halvex {
 
@@ -9,10 +9,14 @@ using nlohmann::ordered_json;
 namespace {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
-QString fromUtf8(const ordered_json& v) { return QString::fromStdString(v.get<std::string>()); }
+template <class Json>
+QString fromUtf8(const Json& v) {
+  return QString::fromStdString(v.template get_ref<const std::string&>());
+}
 
 // A required string: present, not null, a string.
-std::optional<QString> requiredString(const ordered_json& entry, const char* key, QString& error) {
+template <class Json>
+std::optional<QString> requiredString(const Json& entry, const char* key, QString& error) {
   const auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) {
     error = QStringLiteral("missing \"%1\"").arg(QLatin1String(key));
@@ -26,7 +30,8 @@ std::optional<QString> requiredString(const ordered_json& entry, const char* key
 }
 
 // An optional string: missing or null gives none, another type fails.
-bool optionalString(const ordered_json& entry, const char* key, std::optional<QString>& out, QString& error) {
+template <class Json>
+bool optionalString(const Json& entry, const char* key, std::optional<QString>& out, QString& error) {
   const auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return true;
   if (!it->is_string()) {
@@ -37,8 +42,8 @@ bool optionalString(const ordered_json& entry, const char* key, std::optional<QS
   return true;
 }
 
-template <class T, class ReadOne>
-JsonListRead<T> readArray(const ordered_json& array, const char* what, ReadOne readOne) {
+template <class T, class Json, class ReadOne>
+JsonListRead<T> readArray(const Json& array, const char* what, ReadOne readOne) {
   if (!array.is_array()) return {std::nullopt, QStringLiteral("\"%1\" is not an array").arg(QLatin1String(what))};
   QList<T> list;
   list.reserve(static_cast<qsizetype>(array.size()));
@@ -72,28 +77,28 @@ ordered_json computersToJson(const QList<ComputerNode>& computers) {
   return array;
 }
 
-JsonListRead<ComputerNode> computersFromJson(const ordered_json& array) {
-  return readArray<ComputerNode>(array, "computers",
-                                 [](const ordered_json& e, QString& error) -> std::optional<ComputerNode> {
-                                   ComputerNode n;
-                                   const auto id = requiredString(e, "id", error);
-                                   if (!id) return std::nullopt;
-                                   const auto name = requiredString(e, "name", error);
-                                   if (!name) return std::nullopt;
-                                   const auto ip = requiredString(e, "ipAddress", error);
-                                   if (!ip) return std::nullopt;
-                                   const auto mac = requiredString(e, "macAddress", error);
-                                   if (!mac) return std::nullopt;
-                                   std::optional<QString> notes;
-                                   if (!optionalString(e, "notes", notes, error)) return std::nullopt;
-                                   if (!optionalString(e, "groupId", n.groupId, error)) return std::nullopt;
-                                   n.id = *id;
-                                   n.name = *name;
-                                   n.ipAddress = *ip;
-                                   n.macAddress = *mac;
-                                   n.notes = notes.value_or(QString());
-                                   return n;
-                                 });
+template <class Json>
+JsonListRead<ComputerNode> computersFromJson(const Json& array) {
+  return readArray<ComputerNode>(array, "computers", [](const Json& e, QString& error) -> std::optional<ComputerNode> {
+    ComputerNode n;
+    const auto id = requiredString(e, "id", error);
+    if (!id) return std::nullopt;
+    const auto name = requiredString(e, "name", error);
+    if (!name) return std::nullopt;
+    const auto ip = requiredString(e, "ipAddress", error);
+    if (!ip) return std::nullopt;
+    const auto mac = requiredString(e, "macAddress", error);
+    if (!mac) return std::nullopt;
+    std::optional<QString> notes;
+    if (!optionalString(e, "notes", notes, error)) return std::nullopt;
+    if (!optionalString(e, "groupId", n.groupId, error)) return std::nullopt;
+    n.id = *id;
+    n.name = *name;
+    n.ipAddress = *ip;
+    n.macAddress = *mac;
+    n.notes = notes.value_or(QString());
+    return n;
+  });
 }
 
 ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups) {
@@ -108,35 +113,39 @@ ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups) {
   return array;
 }
 
-JsonListRead<ComputerGroup> computerGroupsFromJson(const ordered_json& array) {
-  return readArray<ComputerGroup>(
-      array, "computerGroups", [](const ordered_json& e, QString& error) -> std::optional<ComputerGroup> {
-        ComputerGroup g;
-        const auto id = requiredString(e, "id", error);
-        if (!id) return std::nullopt;
-        const auto name = requiredString(e, "name", error);
-        if (!name) return std::nullopt;
-        g.id = *id;
-        g.name = *name;
-        const auto it = e.find("color");
-        if (it != e.end() && !it->is_null()) {
-          if (!it->is_number_integer()) {
-            error = QStringLiteral("\"color\" is not an integer");
-            return std::nullopt;
-          }
-          // An ARGB value is 32 bits; anything else would be silently cut to another colour.
-          const bool fits = it->is_number_unsigned()
-                                ? it->get<std::uint64_t>() <= std::numeric_limits<quint32>::max()
-                                : it->get<std::int64_t>() >= 0 &&
-                                      it->get<std::int64_t>() <= std::int64_t{std::numeric_limits<quint32>::max()};
-          if (!fits) {
-            error = QStringLiteral("\"color\" is not a 32-bit ARGB value");
-            return std::nullopt;
-          }
-          g.color = static_cast<quint32>(it->get<std::uint64_t>());
-        }
-        return g;
-      });
+template <class Json>
+JsonListRead<ComputerGroup> computerGroupsFromJson(const Json& array) {
+  return readArray<ComputerGroup>(array, "computerGroups",
+                                  [](const Json& e, QString& error) -> std::optional<ComputerGroup> {
+                                    ComputerGroup g;
+                                    const auto id = requiredString(e, "id", error);
+                                    if (!id) return std::nullopt;
+                                    const auto name = requiredString(e, "name", error);
+                                    if (!name) return std::nullopt;
+                                    g.id = *id;
+                                    g.name = *name;
+                                    const auto it = e.find("color");
+                                    if (it != e.end() && !it->is_null()) {
+                                      if (!it->is_number_integer()) {
+                                        error = QStringLiteral("\"color\" is not an integer");
+                                        return std::nullopt;
+                                      }
+                                      // An ARGB value is 32 bits; anything else would be silently cut to another
+                                      // colour.
+                                      const auto color = jsonUnsigned32(*it);
+                                      if (!color) {
+                                        error = QStringLiteral("\"color\" is not a 32-bit ARGB value");
+                                        return std::nullopt;
+                                      }
+                                      g.color = *color;
+                                    }
+                                    return g;
+                                  });
 }
+
+template JsonListRead<ComputerNode> computersFromJson(const nlohmann::json&);
+template JsonListRead<ComputerNode> computersFromJson(const nlohmann::ordered_json&);
+template JsonListRead<ComputerGroup> computerGroupsFromJson(const nlohmann::json&);
+template JsonListRead<ComputerGroup> computerGroupsFromJson(const nlohmann::ordered_json&);
 
 }  // namespace halvex

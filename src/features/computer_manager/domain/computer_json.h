@@ -19,11 +19,15 @@ struct JsonListRead {
 // The "computers" entries: id, name, ipAddress, macAddress, notes, groupId (null without a group).
 // Selection, statuses, latency and last-online time are not saved.
 nlohmann::ordered_json computersToJson(const QList<ComputerNode>& computers);
-// One entry that is not an object or lacks a required string fails the whole array.
-JsonListRead<ComputerNode> computersFromJson(const nlohmann::ordered_json& array);
+// One entry that is not an object or lacks a required string fails the whole array. Reads
+// either JSON type (a project is read as plain JSON, the list's own entries are ordered), so
+// nothing is converted on the way.
+template <class Json>
+JsonListRead<ComputerNode> computersFromJson(const Json& array);
 
 // The "computerGroups" entries: id, name, color (the ARGB value as a JSON integer).
 nlohmann::ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups);
-JsonListRead<ComputerGroup> computerGroupsFromJson(const nlohmann::ordered_json& array);
+template <class Json>
+JsonListRead<ComputerGroup> computerGroupsFromJson(const Json& array);
 
 }  // namespace halvex

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/app_settings.h"
 
+#include "core/platform/json_document.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -10,7 +12,10 @@ namespace halvex {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Written in its fixed key order; read into plain JSON, whose objects look keys up fast (a
+// file of many keys must not take seconds to read).
+using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 constexpr std::array<std::pair<ThemeMode, const char*>, 3> themeModeNames{{
     {ThemeMode::system, "system"},
@@ -104,7 +109,7 @@ AppSettings AppSettings::copyWith(const AppSettingsChanges& c) const {
 }
 
 QByteArray AppSettings::toJson() const {
-  Json j = Json::object();
+  OrderedJson j = OrderedJson::object();
   j["pollingIntervalSeconds"] = pollingIntervalSeconds;
   j["themeMode"] = nameOf(themeModeNames, themeMode);
   j["oscActive"] = oscActive;
@@ -115,13 +120,14 @@ QByteArray AppSettings::toJson() const {
   j["showLogs"] = showLogs;
   j["workspaceView"] = nameOf(workspaceViewNames, workspaceView);
   // Replace rather than throw on text that is not valid UTF-8 (a lone surrogate, say).
-  const std::string out = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string out = j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
   return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 std::optional<AppSettings> AppSettings::fromJson(const QByteArray& bytes) {
-  const Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  const JsonDocument document = parseJsonDocument(bytes);
+  if (!document.value || !document.value->is_object()) return std::nullopt;
+  const Json& root = *document.value;
 
   Reader r{root};
   AppSettings s;

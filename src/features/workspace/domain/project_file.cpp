@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/platform/json_document.h"
 #include "features/computer_manager/domain/computer_json.h"
 
 namespace halvex {
@@ -56,16 +57,25 @@ ordered_json encodeGroup(const ProjectorGroup& g) {
   return o;
 }
 
+// A password that could not be read when the file was opened goes back as it was stored.
+QString storedPassword(const ProjectorNode& n, PasswordProtection& protection) {
+  if (n.keptProtectedPassword) return *n.keptProtectedPassword;
+  QString whyNot;
+  const auto blob = protection.protect(n.password, &whyNot);
+  if (!blob)
+    throw EncodeFailure{whyNot.isEmpty() ? QStringLiteral("A projector password could not be protected") : whyNot};
+  return *blob;
+}
+
 ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) {
-  const auto protectedPassword = protection.protect(n.password);
-  if (!protectedPassword) throw EncodeFailure{QStringLiteral("A projector password could not be protected")};
+  const QString protectedPassword = storedPassword(n, protection);
   ordered_json o = objectFor(10);
   o["id"] = utf8(n.id);
   o["name"] = utf8(n.name);
   o["ipAddress"] = utf8(n.ipAddress);
   o["port"] = n.port;
   o["login"] = utf8(n.login);
-  o["passwordProtected"] = utf8(*protectedPassword);
+  o["passwordProtected"] = utf8(protectedPassword);
   o["x"] = finiteCoordinate(n.x);
   o["y"] = finiteCoordinate(n.y);
   if (n.groupId) o["groupId"] = utf8(*n.groupId);
@@ -81,7 +91,7 @@ ordered_json encodeTask(const ScheduledTask& t) {
   o["target"] = targetName(t.target);
   if (t.targetGroupId) o["targetGroupId"] = utf8(*t.targetGroupId);
   o["scheduleType"] = scheduleTypeName(t.scheduleType);
-  if (t.oneTimeAt) o["oneTimeAt"] = utf8(formatProjectDateTime(*t.oneTimeAt));
+  if (t.oneTimeAt) o["oneTimeAt"] = utf8(formatProjectDateTime(*t.oneTimeAt, t.oneTimeAtMicroseconds));
   if (t.timeOfDay) o["timeOfDay"] = utf8(*t.timeOfDay);
   if (t.weekdays) {
     ordered_json days = ordered_json::array();
@@ -89,7 +99,7 @@ ordered_json encodeTask(const ScheduledTask& t) {
     o["weekdays"] = std::move(days);
   }
   o["enabled"] = t.enabled;
-  if (t.lastRunAt) o["lastRunAt"] = utf8(formatProjectDateTime(*t.lastRunAt));
+  if (t.lastRunAt) o["lastRunAt"] = utf8(formatProjectDateTime(*t.lastRunAt, t.lastRunAtMicroseconds));
   return o;
 }
 
@@ -185,9 +195,12 @@ ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& prot
   n.ipAddress = e.requiredString("ipAddress");
   n.port = clampedPort(e.required("port", isInteger, "an integer"));
   n.login = e.requiredString("login");
-  if (const auto blob = e.optionalString("passwordProtected"))
-    n.password = protection.unprotect(*blob).value_or(QString());
-  else
+  if (const auto blob = e.optionalString("passwordProtected")) {
+    if (auto password = protection.unprotect(*blob))
+      n.password = std::move(*password);
+    else
+      n.keptProtectedPassword = *blob;  // exchanges go without; a save writes it back
+  } else
     n.password = e.requiredString("password");
   n.x = e.required("x", isNumber, "a number").get<double>();
   n.y = e.required("y", isNumber, "a number").get<double>();
@@ -200,17 +213,19 @@ ProjectorGroup readGroup(const Json& value, size_t index) {
   ProjectorGroup g;
   g.id = e.requiredString("id");
   g.name = e.requiredString("name");
-  const Json& color = e.required("color", isInteger, "an integer");
-  // ARGB in 32 bits, whatever the sign the writer gave it.
-  g.color = color.is_number_unsigned() ? static_cast<quint32>(color.get<std::uint64_t>())
-                                       : static_cast<quint32>(color.get<std::int64_t>());
+  const auto color = jsonUnsigned32(e.required("color", isInteger, "an integer"));
+  if (!color) e.wrongType("color", "a 32-bit ARGB value (0 to 4294967295)");
+  g.color = *color;
   g.oscAddress = e.optionalString("oscAddress").value_or(QString());
   return g;
 }
 
-std::optional<QDateTime> optionalDateTime(const Entry& e, const char* key) {
+// A moment, or none when absent, null or not a date-time.
+void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds) {
   const auto s = e.optionalString(key);
-  return s ? parseProjectDateTime(*s) : std::nullopt;
+  const auto t = s ? parseProjectDateTime(*s) : std::nullopt;
+  at = t ? std::optional<QDateTime>(t->at) : std::nullopt;
+  microseconds = t ? t->microseconds : 0;
 }
 
 ScheduledTask readTask(const Json& value, size_t index) {
@@ -228,7 +243,7 @@ ScheduledTask readTask(const Json& value, size_t index) {
   t.scheduleType = ScheduleType::daily;
   if (type && *type == "once") t.scheduleType = ScheduleType::once;
   if (type && *type == "weekly") t.scheduleType = ScheduleType::weekly;
-  t.oneTimeAt = optionalDateTime(e, "oneTimeAt");
+  readDateTime(e, "oneTimeAt", t.oneTimeAt, t.oneTimeAtMicroseconds);
   t.timeOfDay = e.optionalString("timeOfDay");
   if (const Json* days = e.given("weekdays")) {
     if (!days->is_array()) e.wrongType("weekdays", "an array of integers");
@@ -245,7 +260,7 @@ ScheduledTask readTask(const Json& value, size_t index) {
     if (!enabled->is_boolean()) e.wrongType("enabled", "true or false");
     t.enabled = enabled->get<bool>();
   }
-  t.lastRunAt = optionalDateTime(e, "lastRunAt");
+  readDateTime(e, "lastRunAt", t.lastRunAt, t.lastRunAtMicroseconds);
   return t;
 }
 
@@ -263,24 +278,11 @@ QList<T> readOrFail(JsonListRead<T> read) {
   return std::move(*read.value);
 }
 
-// The parser's message without the text it last read: that may be part of a password, and the
-// message goes to the event log.
-QString syntaxError(const Json::parse_error& ex) {
-  std::string m = ex.what();
-  if (const auto tag = m.find("] "); m.starts_with("[json.exception.") && tag != std::string::npos) m.erase(0, tag + 2);
-  if (const auto token = m.find("; last read: "); token != std::string::npos) m.erase(token);
-  return QString::fromUtf8(m);
-}
-
 ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
-  Json root;
-  try {
-    root = Json::parse(bytes.cbegin(), bytes.cend());
-  } catch (const Json::parse_error& ex) {
-    throw ReadFailure{syntaxError(ex)};
-  } catch (const Json::exception& ex) {
-    throw ReadFailure{QString::fromUtf8(ex.what())};
-  }
+  // Nesting beyond what the format holds is refused before anything recursive sees it.
+  const JsonDocument document = parseJsonDocument(bytes);
+  if (!document.value) throw ReadFailure{describeJsonFailure(document, QStringLiteral("The project file"))};
+  const Json& root = *document.value;
   if (!root.is_object()) throw ReadFailure{QStringLiteral("The project file is not a JSON object")};
 
   ProjectFileContents c;
@@ -301,30 +303,38 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
   // Both computer keys are checked before either is used.
   const Json* computers = optionalArray(root, "computers");
   const Json* computerGroups = optionalArray(root, "computerGroups");
-  if (computers) c.computers = readOrFail(computersFromJson(ordered_json(*computers)));
-  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(ordered_json(*computerGroups)));
+  if (computers) c.computers = readOrFail(computersFromJson(*computers));
+  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
   return c;
 }
 
 }  // namespace
 
-QString formatProjectDateTime(const QDateTime& t) {
-  return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+QString formatProjectDateTime(const QDateTime& t, int microseconds) {
+  QString text = t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+  if (microseconds > 0 && microseconds < 1000) text += QStringLiteral("%1").arg(microseconds, 3, 10, QLatin1Char('0'));
+  return text;
 }
 
-std::optional<QDateTime> parseProjectDateTime(const QString& s) {
+std::optional<ProjectDateTime> parseProjectDateTime(const QString& s) {
   QString iso = s;
   if (iso.size() > 10 && iso[10] == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
-  // Microseconds are beyond what the record keeps: cut the fraction to milliseconds.
+  // QDateTime keeps milliseconds: the next three digits are kept beside it, later ones dropped.
+  int microseconds = 0;
   const qsizetype dot = iso.indexOf(QLatin1Char('.'), 19);
   if (dot == 19) {
     qsizetype end = dot + 1;
-    while (end < iso.size() && iso[end].isDigit()) ++end;
-    if (end - dot - 1 > 3) iso.remove(dot + 4, end - dot - 4);
+    while (end < iso.size() && iso[end] >= QLatin1Char('0') && iso[end] <= QLatin1Char('9')) ++end;
+    const qsizetype digits = end - dot - 1;
+    if (digits > 3) {
+      const QString micro = iso.mid(dot + 4, std::min<qsizetype>(digits - 3, 3)).leftJustified(3, QLatin1Char('0'));
+      microseconds = micro.toInt();
+      iso.remove(dot + 4, digits - 3);
+    }
   }
   const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
   if (!t.isValid()) return std::nullopt;
-  return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+  return ProjectDateTime{t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime(), microseconds};
 }
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents, PasswordProtection& protection,
@@ -359,8 +369,9 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtect
     return {readRoot(bytes, protection), {}};
   } catch (const ReadFailure& f) {
     return {std::nullopt, f.message};
-  } catch (const nlohmann::json::exception& ex) {
-    return {std::nullopt, QString::fromUtf8(ex.what())};
+  } catch (const nlohmann::json::exception&) {
+    // Not expected after the type checks; its text could quote the file, so it is not shown.
+    return {std::nullopt, QStringLiteral("The project file holds a value of an unexpected type")};
   }
 }
 

@@ -41,12 +41,21 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
                                             QString* error = nullptr);
 
 // Reads and checks the whole file; nothing is half-read. A protected password that cannot be
-// unprotected reads as "".
+// unprotected reads as "" and is kept as stored in the projector's keptProtectedPassword.
 ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection);
 
-// Date-times of the file: local time, "yyyy-MM-ddTHH:mm:ss.zzz".
-QString formatProjectDateTime(const QDateTime& t);
-// ISO-8601, with or without the fraction, "T" or a space; none when it does not parse.
-std::optional<QDateTime> parseProjectDateTime(const QString& text);
+// A moment of the file: local time to the millisecond, and the microseconds beyond it.
+struct ProjectDateTime {
+  QDateTime at;
+  int microseconds = 0;  // 0 to 999
+  bool operator==(const ProjectDateTime&) const = default;
+};
+
+// Date-times of the file: local time, "yyyy-MM-ddTHH:mm:ss.zzz", and three more digits for
+// the microseconds when they are not zero.
+QString formatProjectDateTime(const QDateTime& t, int microseconds = 0);
+// ISO-8601, with or without the fraction, "T" or a space; none when it does not parse. Digits
+// beyond the microsecond are dropped.
+std::optional<ProjectDateTime> parseProjectDateTime(const QString& text);
 
 }  // namespace halvex

@@ -37,6 +37,7 @@ struct ProjectorNodeChanges {
   std::optional<QString> input;
   std::optional<QString> signal;
   std::optional<std::optional<QString>> groupId;
+  std::optional<std::optional<QString>> keptProtectedPassword;
 };
 
 // One projector of the workspace. Immutable by convention: every change is a copyWith.
@@ -62,6 +63,10 @@ struct ProjectorNode {
   QString input = QStringLiteral("-");
   QString signal = QStringLiteral("-");
   std::optional<QString> groupId;
+  // A stored protected password that cannot be unprotected here (another user's or machine's,
+  // a lost key), kept exactly as stored so that a save writes it back; `password` is then
+  // empty. Setting a different password drops it.
+  std::optional<QString> keptProtectedPassword;
 
   bool operator==(const ProjectorNode&) const = default;
 
@@ -77,7 +82,10 @@ struct ProjectorNode {
     if (c.ipAddress) n.ipAddress = *c.ipAddress;
     if (c.port) n.port = *c.port;
     if (c.login) n.login = *c.login;
-    if (c.password) n.password = *c.password;
+    if (c.password && *c.password != n.password) {
+      n.password = *c.password;
+      n.keptProtectedPassword.reset();
+    }
     if (c.x) n.x = *c.x;
     if (c.y) n.y = *c.y;
     if (c.isSelected) n.isSelected = *c.isSelected;
@@ -93,6 +101,7 @@ struct ProjectorNode {
     if (c.input) n.input = *c.input;
     if (c.signal) n.signal = *c.signal;
     if (c.groupId) n.groupId = *c.groupId;
+    if (c.keptProtectedPassword) n.keptProtectedPassword = *c.keptProtectedPassword;
     return n;
   }
 
@@ -109,6 +118,7 @@ struct ProjectorNode {
     n.x = x;
     n.y = y;
     n.groupId = groupId;
+    n.keptProtectedPassword = keptProtectedPassword;
     return n;
   }
 };
@@ -137,6 +147,8 @@ inline size_t qHash(const ProjectorNode& n, size_t seed = 0) {
   seed = h(seed, n.signal);
   seed = h(seed, n.groupId.has_value());
   if (n.groupId) seed = h(seed, *n.groupId);
+  seed = h(seed, n.keptProtectedPassword.has_value());
+  if (n.keptProtectedPassword) seed = h(seed, *n.keptProtectedPassword);
   return seed;
 }
 

@@ -13,6 +13,7 @@ enum class ScheduleTarget { all, group };
 enum class ScheduleType { once, daily, weekly };
 
 // Fields to replace in a copy. An outer optional holding std::nullopt clears an optional field.
+// A new oneTimeAt or lastRunAt comes without microseconds beyond its millisecond.
 struct ScheduledTaskChanges {
   std::optional<QString> id;
   std::optional<QString> name;
@@ -38,10 +39,14 @@ struct ScheduledTask {
   std::optional<QString> targetGroupId;
   ScheduleType scheduleType = ScheduleType::daily;
   std::optional<QDateTime> oneTimeAt;  // local time
+  // Microseconds beyond the millisecond of oneTimeAt (0 to 999; QDateTime stops at the
+  // millisecond), kept so that a project file's moment is written back as it was read.
+  int oneTimeAtMicroseconds = 0;
   std::optional<QString> timeOfDay;    // "HH:mm"
   std::optional<QList<int>> weekdays;  // 1 = Monday .. 7 = Sunday
   bool enabled = true;
   std::optional<QDateTime> lastRunAt;  // the minute check that last ran it
+  int lastRunAtMicroseconds = 0;       // as oneTimeAtMicroseconds
 
   bool operator==(const ScheduledTask&) const = default;
 
@@ -54,11 +59,17 @@ struct ScheduledTask {
     if (c.target) t.target = *c.target;
     if (c.targetGroupId) t.targetGroupId = *c.targetGroupId;
     if (c.scheduleType) t.scheduleType = *c.scheduleType;
-    if (c.oneTimeAt) t.oneTimeAt = *c.oneTimeAt;
+    if (c.oneTimeAt) {
+      t.oneTimeAt = *c.oneTimeAt;
+      t.oneTimeAtMicroseconds = 0;
+    }
     if (c.timeOfDay) t.timeOfDay = *c.timeOfDay;
     if (c.weekdays) t.weekdays = *c.weekdays;
     if (c.enabled) t.enabled = *c.enabled;
-    if (c.lastRunAt) t.lastRunAt = *c.lastRunAt;
+    if (c.lastRunAt) {
+      t.lastRunAt = *c.lastRunAt;
+      t.lastRunAtMicroseconds = 0;
+    }
     return t;
   }
 };

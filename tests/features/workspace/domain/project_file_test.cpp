@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/platform/file_io.h"
+#include "core/platform/json_document.h"
 #include "support/fake_password_protection.h"
 
 namespace halvex {
@@ -82,9 +83,11 @@ TEST_F(ProjectFileTest, ReadFailures) {
     QByteArray file;
     const char* message;  // the error contains it
   } cases[] = {
-      {"not JSON", "{\"nodes\":[", "parse error"},
-      {"cut off inside a password", R"({"nodes":[{"id":"n","password":"pw-secret)", "missing closing quote"},
-      {"bad literal after a password", R"({"nodes":[{"password":"pw-secret",x)", "parse error at line 1"},
+      {"not JSON", "{\"nodes\":[", "The project file is not valid JSON (line 1, column 11)"},
+      {"cut off inside a password", R"({"nodes":[{"id":"n","password":"pw-secret)",
+       "is not valid JSON (line 1, column"},
+      {"bad literal after a password", "{\"nodes\":[{\"password\":\"pw-secret\",\n x",
+       "is not valid JSON (line 2, column 2)"},
       {"root not an object", "[]", "The project file is not a JSON object"},
       {"no nodes", R"({"groups":[]})", "nodes: must be an array"},
       {"null nodes", R"({"nodes":null})", "nodes: must be an array"},
@@ -110,6 +113,10 @@ TEST_F(ProjectFileTest, ReadFailures) {
       {"groups not an array", withNode(plainNode, R"(,"groups":{})"), "groups: must be an array"},
       {"group colour real", withNode(plainNode, R"(,"groups":[{"id":"g","name":"G","color":1.5}])"),
        "groups[0]: \"color\" must be an integer"},
+      {"group colour negative", withNode(plainNode, R"(,"groups":[{"id":"g","name":"G","color":-1}])"),
+       "groups[0]: \"color\" must be a 32-bit ARGB value (0 to 4294967295)"},
+      {"group colour past 32 bits", withNode(plainNode, R"(,"groups":[{"id":"g","name":"G","color":4294967296}])"),
+       "groups[0]: \"color\" must be a 32-bit ARGB value"},
       {"group without name", withNode(plainNode, R"(,"groups":[{"id":"g","color":1}])"), "\"name\" must be a string"},
       {"tasks not an array", withNode(plainNode, R"(,"scheduledTasks":"x")"), "scheduledTasks: must be an array"},
       {"task weekday as text", withNode(plainNode, R"(,"scheduledTasks":[)" + task + R"(,"weekdays":[1,"2"]}])"),
@@ -135,6 +142,72 @@ TEST_F(ProjectFileTest, ReadFailures) {
     EXPECT_FALSE(r.contents) << c.what;
     EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << c.what << ": " << r.error.toStdString();
     EXPECT_FALSE(r.error.contains(QStringLiteral("pw"))) << c.what;  // no password text in messages
+  }
+}
+
+std::string nestedArrays(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// Nesting deeper than the format holds fails before anything recursive (conversions,
+// comparisons, the writer) sees it, wherever it stands; brackets inside texts do not count.
+TEST_F(ProjectFileTest, DeepNestingFailsTheOpen) {
+  std::string deepObjects;
+  for (int i = 0; i < 5000; ++i) deepObjects += "{\"a\":";
+  deepObjects += "1" + std::string(5000, '}');
+  const std::string nodeWith =
+      R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"more":)";
+  struct Case {
+    const char* what;
+    QByteArray file;
+  } cases[] = {
+      {"computers, 10 KB", withNode(plainNode, R"(,"computers":)" + nestedArrays(5000))},
+      {"computer groups, 260 KB", withNode(plainNode, R"(,"computerGroups":)" + nestedArrays(130000))},
+      {"objects under a key nobody reads", withNode(plainNode, R"(,"extra":)" + deepObjects)},
+      {"inside a projector", withNode(nodeWith + nestedArrays(100) + "}")},
+      {"one level too many", withNode(plainNode, R"(,"extra":)" + nestedArrays(maxJsonNesting))},
+      {"never closed", QByteArray(200000, '[')},
+  };
+  for (const auto& c : cases) {
+    const auto r = decode(c.file);
+    EXPECT_FALSE(r.contents) << c.what;
+    EXPECT_EQ(r.error, QStringLiteral("The project file nests arrays or objects deeper than 32 levels")) << c.what;
+  }
+  // The root object and 31 arrays make 32 levels.
+  EXPECT_EQ(decodeOk(withNode(plainNode, R"(,"extra":)" + nestedArrays(maxJsonNesting - 1))).nodes.size(), 1);
+  const std::string bracketsInTexts = R"({"id":"n","name":"\"[)" + std::string(100000, '[') +
+                                      R"(\\","ipAddress":"{{{{","port":1,"login":"","password":"","x":1,"y":1})";
+  const auto texts = decodeOk(withNode(bracketsInTexts));
+  ASSERT_EQ(texts.nodes.size(), 1);
+  EXPECT_EQ(texts.nodes[0].name.size(), 100003);
+  EXPECT_EQ(texts.nodes[0].ipAddress, QStringLiteral("{{{{"));
+}
+
+// Open errors are short texts of our own: the file's content may hold passwords, and a run of
+// digits may be megabytes long.
+TEST_F(ProjectFileTest, OpenErrorsNeverQuoteTheFile) {
+  const std::string digits(5 * 1024 * 1024, '7');
+  const std::string letters(5 * 1024 * 1024, 'p');
+  struct Case {
+    const char* what;
+    QByteArray file;
+    const char* message;
+  } cases[] = {
+      {"a 5 MB number under a key nobody reads", withNode(plainNode, R"(,"extra":)" + digits),
+       "The project file holds a number out of range"},
+      {"a 5 MB port", QByteArray::fromStdString(R"({"nodes":[{"port":)" + digits + "}]}"),
+       "The project file holds a number out of range"},
+      {"a 5 MB number as the whole file", QByteArray::fromStdString(digits),
+       "The project file holds a number out of range"},
+      {"a 5 MB text never closed", QByteArray::fromStdString(R"({"nodes":[],"name":")" + letters),
+       "The project file is not valid JSON (line 1, column"},
+      {"a 5 MB word", QByteArray::fromStdString(R"({"nodes":[],"name":)" + letters),
+       "The project file is not valid JSON (line 1, column"},
+  };
+  for (const auto& c : cases) {
+    const auto r = decode(c.file);
+    EXPECT_FALSE(r.contents) << c.what;
+    EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.message))) << c.what << ": " << r.error.left(200).toStdString();
+    EXPECT_LT(r.error.size(), 80) << c.what;
+    EXPECT_FALSE(r.error.contains(QStringLiteral("77")) || r.error.contains(QStringLiteral("pp"))) << c.what;
   }
 }
 
@@ -167,6 +240,12 @@ TEST_F(ProjectFileTest, LenientReads) {
     ASSERT_EQ(c.nodes.size(), 1);
     EXPECT_EQ(c.nodes[0].port, p.port) << p.value;
   }
+  const auto colours = decodeOk(
+      withNode(plainNode, R"(,"groups":[{"id":"a","name":"A","color":0},{"id":"b","name":"B","color":4294967295}])"));
+  ASSERT_EQ(colours.groups.size(), 2);
+  EXPECT_EQ(colours.groups[0].color, 0u);
+  EXPECT_EQ(colours.groups[1].color, 0xFFFFFFFFu);
+
   const std::string unknownKeys =
       R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":1,"y":1,"isSelected":true,"powerStatus":"on"})";
   EXPECT_FALSE(decodeOk(withNode(unknownKeys, R"(,"extra":1)")).nodes[0].isSelected);
@@ -207,6 +286,70 @@ TEST_F(ProjectFileTest, PasswordsLegacyProtectedAndForeign) {
   EXPECT_TRUE(again.contains("\"passwordProtected\":\"FAKE:cHc=\""));
 }
 
+TEST_F(ProjectFileTest, UnreadablePasswordIsKeptAsStored) {
+  // Canonical form, so that a save must give back the very same bytes.
+  const QByteArray file =
+      R"({"version":3,"groups":[],"nodes":[{"id":"n1","name":"P","ipAddress":"127.0.0.1","port":1024,)"
+      R"("login":"admin","passwordProtected":"AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA","x":40.0,"y":40.0}],)"
+      R"("scheduledTasks":[],"computers":[],"computerGroups":[]})";
+  const ProjectFileContents c = decodeOk(file);
+  ASSERT_EQ(c.nodes.size(), 1);
+  EXPECT_EQ(c.nodes[0].password, QString());
+  EXPECT_EQ(c.nodes[0].keptProtectedPassword, QStringLiteral("AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA"));
+  EXPECT_EQ(encode(c).toStdString(), file.toStdString());
+
+  // Writing it back needs no key.
+  protection.failProtect = true;
+  EXPECT_EQ(encode(c).toStdString(), file.toStdString());
+  protection.failProtect = false;
+
+  // The same empty password given again (an edit that left the field alone) keeps it; a new
+  // one replaces it.
+  ProjectFileContents unchanged = c;
+  unchanged.nodes[0] = c.nodes[0].copyWith({.login = QStringLiteral("admin"), .password = QString()});
+  EXPECT_EQ(encode(unchanged).toStdString(), file.toStdString());
+  ProjectFileContents changed = c;
+  changed.nodes[0] = c.nodes[0].copyWith({.password = QStringLiteral("new")});
+  EXPECT_FALSE(changed.nodes[0].keptProtectedPassword);
+  const QByteArray rewritten = encode(changed);
+  EXPECT_TRUE(rewritten.contains(R"("passwordProtected":"FAKE:bmV3")"));
+  EXPECT_FALSE(rewritten.contains("AQAAANCM"));
+}
+
+TEST_F(ProjectFileTest, DateTimesKeepTheirMicroseconds) {
+  const QByteArray file =
+      R"({"version":3,"groups":[],"nodes":[],"scheduledTasks":[{"id":"t","name":"T","command":"PON",)"
+      R"("commandLabel":"Power On","target":"all","scheduleType":"once","oneTimeAt":"2025-03-01T18:30:00.123456",)"
+      R"("enabled":true,"lastRunAt":"2025-03-01T18:31:00.000001"}],"computers":[],"computerGroups":[]})";
+  const ProjectFileContents c = decodeOk(file);
+  ASSERT_EQ(c.tasks.size(), 1);
+  EXPECT_EQ(c.tasks[0].oneTimeAt, QDateTime(QDate(2025, 3, 1), QTime(18, 30, 0, 123)));
+  EXPECT_EQ(c.tasks[0].oneTimeAtMicroseconds, 456);
+  EXPECT_EQ(c.tasks[0].lastRunAtMicroseconds, 1);
+  EXPECT_EQ(encode(c).toStdString(), file.toStdString());
+
+  struct Case {
+    const char* read;
+    const char* written;
+  } cases[] = {
+      {"2025-03-01T18:30:00.100000", "2025-03-01T18:30:00.100"},  // no microseconds: three digits
+      {"2025-03-01T18:30:00.1234", "2025-03-01T18:30:00.123400"},
+      {"2025-03-01T18:30:00.1234567", "2025-03-01T18:30:00.123456"},  // below the microsecond: dropped
+      {"2025-03-01 18:30:00.000999", "2025-03-01T18:30:00.000999"},
+      {"2025-03-01T18:30", "2025-03-01T18:30:00.000"},
+  };
+  for (const auto& k : cases) {
+    const auto t = parseProjectDateTime(QString::fromLatin1(k.read));
+    ASSERT_TRUE(t) << k.read;
+    EXPECT_EQ(formatProjectDateTime(t->at, t->microseconds), QString::fromLatin1(k.written)) << k.read;
+  }
+
+  // A new moment comes without the old one's microseconds.
+  const ScheduledTask moved = c.tasks[0].copyWith({.oneTimeAt = QDateTime(QDate(2025, 3, 2), QTime(9, 0))});
+  EXPECT_EQ(moved.oneTimeAtMicroseconds, 0);
+  EXPECT_EQ(moved.lastRunAtMicroseconds, 1);
+}
+
 TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
   const std::string head = R"({"id":"t","name":"T","command":"PON","commandLabel":"Power On")";
   const auto c = decodeOk(withNode(
@@ -224,6 +367,7 @@ TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
   EXPECT_EQ(c.tasks[1].scheduleType, ScheduleType::once);
   EXPECT_EQ(c.tasks[1].oneTimeAt, QDateTime(QDate(2025, 3, 1), QTime(18, 30, 5)));
   EXPECT_EQ(c.tasks[1].lastRunAt, QDateTime(QDate(2025, 3, 1), QTime(18, 31, 0, 123)));
+  EXPECT_EQ(c.tasks[1].lastRunAtMicroseconds, 456);
   EXPECT_TRUE(c.tasks[1].enabled);
   EXPECT_EQ(c.tasks[2].target, ScheduleTarget::group);
   EXPECT_FALSE(c.tasks[2].targetGroupId.has_value());
@@ -231,7 +375,8 @@ TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
 
   EXPECT_EQ(formatProjectDateTime(QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 7))),
             QStringLiteral("2025-03-01T08:05:09.007"));
-  EXPECT_EQ(parseProjectDateTime(QStringLiteral("2025-03-01T18:30")), QDateTime(QDate(2025, 3, 1), QTime(18, 30)));
+  EXPECT_EQ(parseProjectDateTime(QStringLiteral("2025-03-01T18:30")),
+            (ProjectDateTime{QDateTime(QDate(2025, 3, 1), QTime(18, 30)), 0}));
   EXPECT_FALSE(parseProjectDateTime(QStringLiteral("2025-13-01T18:30:00")).has_value());
 }
 
@@ -248,6 +393,7 @@ TEST_F(ProjectFileTest, WriteFailures) {
   c.nodes[0].x = 0;
   protection.failProtect = true;
   EXPECT_FALSE(encodeProjectFile(c, protection, &error));
+  EXPECT_EQ(error, protection.failReason);  // the protection's own reason (which key file, what is wrong)
 }
 
 }  // namespace

@@ -285,8 +285,11 @@ QCoro::Task<> ComputerListNotifier::shutdownSelected() {
   for (const auto& node : snapshot) {
     if (!alive(self)) co_return;
     if (node.connectionStatus != ComputerConnectionStatus::online) continue;
-    const bool sent = co_await self->_shutdownComputer(node.ipAddress);
+    const RemoteShutdownResult outcome = co_await self->_shutdownComputer(node.ipAddress);
     if (!alive(self)) co_return;
+    const bool sent = outcome.sent;
+    if (!outcome.refused.isEmpty())
+      self->_logEvent(deviceEvent(outcome.refused, LogSeverity::error, LogEventType::command, node));
     // Logged with the address the command went to, even if the computer was deleted meanwhile.
     self->_logEvent(
         sent ? deviceEvent(QStringLiteral("发送关机命令"), LogSeverity::info, LogEventType::command, node)
@@ -300,10 +303,10 @@ QCoro::Task<> ComputerListNotifier::shutdownSelected() {
       QStringLiteral("设备未在限时内离线"));
 }
 
-QCoro::Task<bool> ComputerListNotifier::_shutdownComputer(QString ip) {
+QCoro::Task<RemoteShutdownResult> ComputerListNotifier::_shutdownComputer(QString ip) {
   // Held here so the runner outlives the holder if that goes first.
   const std::shared_ptr<ProcessRunner> runner = _settings.processRunner;
-  const bool done = co_await shutdownRemoteComputer(*runner, std::move(ip));
+  const RemoteShutdownResult done = co_await shutdownRemoteComputer(*runner, std::move(ip), remoteShutdownAuthFile());
   co_return done;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/process_runner.h"
+#include "core/platform/remote_shutdown.h"
 #include "core/services/computer_probe_types.h"
 #include "core/services/wol_service.h"
 #include "core/state/provider_container.h"
@@ -91,7 +92,7 @@ class ComputerListNotifier : public StateHolder {
   QCoro::Task<QString> _probeNodeInIsolate(ComputerNode node);
   void _applyStatus(const ComputerNode& node, ComputerConnectionStatus status, qint64 latencyMs);
   QCoro::Task<QString> _scheduledBatchProbe();
-  QCoro::Task<bool> _shutdownComputer(QString ip);
+  QCoro::Task<RemoteShutdownResult> _shutdownComputer(QString ip);
   QCoro::Task<> _pollUntil(QList<ComputerNode> records, std::function<bool(const ComputerNode&)> predicate,
                            int intervalMs, int limitMs, QString timeoutText);
   void _logEvent(const LogEvent& event);

@@ -1,13 +1,67 @@
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table.h"
+#include "features/computer_manager/presentation/widgets/toolbar/computer_toolbar.h"
 
 namespace halvex {
 
-ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
+ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("ComputerManagerScreen"));
   // The view is built at start, so the computer list and its probe loop run with the window.
   _container.watch(computerListProvider, this);
+  // The view holds the focus for its keys; the table and the bar below take none.
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  _table = new ComputerTable(
+      _container, [this](const ComputerNode& n) { _showEditDialog(n); }, this);
+  column->addWidget(_table, 1);
+  _toolbar = new ComputerToolbar(_container, this);
+  column->addWidget(_toolbar);
+}
+
+void ComputerManagerScreen::_showEditDialog(const ComputerNode& record) {
+  QPointer<ComputerManagerScreen> self(this);
+  const QString id = record.id;
+  showEditComputerDialog(_container, this, record, [self, id](QString name, QString ip, QString mac, QString notes) {
+    if (!self) return;
+    self->_container.read(computerListProvider)
+        .updateComputer(id, {.ipAddress = ip, .macAddress = mac, .name = name, .notes = notes});
+  });
+}
+
+void ComputerManagerScreen::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  auto& list = _container.read(computerListProvider);
+  // Exact modifiers; key repeats fire too.
+  if (event->key() == Qt::Key_A && mods == Qt::ControlModifier) {
+    list.selectAll();
+  } else if (event->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+    // At once, without the question the toolbar's button asks.
+    list.deleteSelected();
+  } else if (event->key() == Qt::Key_F5 && mods == Qt::NoModifier) {
+    list.refreshAll();  // not waited for
+  } else {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void ComputerManagerScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (_shownOnce) return;
+  _shownOnce = true;
+  setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace halvex

@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/platform/file_io.h"
+#include "core/platform/json_document.h"
 #include "core/platform/user_folder.h"
 
 namespace halvex {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Written in its fixed key order; read through the plain type, whose objects look keys up fast.
+using OrderedJson = nlohmann::ordered_json;
 
 bool acceptableTexts(const QString& name, const QString& command) {
   return !containsControlCharacter(name) && !containsControlCharacter(command);
@@ -89,12 +91,10 @@ QString CustomCommandsNotifier::newId() const {
 QString CustomCommandsNotifier::_filePath() const { return userFilePath(QStringLiteral("custom_commands.json")); }
 
 QList<CustomCommand> CustomCommandsNotifier::_load() const {
-  const auto bytes = readWholeFile(_filePath());
-  if (!bytes) return {};
-  const Json root = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
-  if (!root.is_array()) return {};
+  const std::optional<nlohmann::json> root = readUserJsonFile(_filePath());
+  if (!root || !root->is_array()) return {};
   QList<CustomCommand> list;
-  for (const auto& e : root) {
+  for (const auto& e : *root) {
     if (!e.is_object()) return {};
     const auto id = e.find("id");
     const auto name = e.find("name");
@@ -112,11 +112,11 @@ QList<CustomCommand> CustomCommandsNotifier::_load() const {
 }
 
 void CustomCommandsNotifier::_save(const QList<CustomCommand>& list) const {
-  Json root = Json::array();
+  OrderedJson root = OrderedJson::array();
   for (const auto& c : list)
     root.push_back(
-        Json{{"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
-  const std::string text = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+        OrderedJson{{"id", c.id.toStdString()}, {"name", c.name.toStdString()}, {"command", c.command.toStdString()}});
+  const std::string text = root.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
   writeFileAtomically(_filePath(), QByteArray::fromStdString(text));
 }
 

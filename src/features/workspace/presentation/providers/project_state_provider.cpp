@@ -61,7 +61,8 @@ bool ProjectStateNotifier::configurableStateChanged(const QList<ProjectorNode>& 
   return changedById(previous, next, [](const ProjectorNode& a, const ProjectorNode& b) {
     // Exact numbers; NaN never equals itself, so it counts as a change.
     return a.name == b.name && a.ipAddress == b.ipAddress && a.port == b.port && a.login == b.login &&
-           a.password == b.password && a.x == b.x && a.y == b.y && a.groupId == b.groupId;
+           a.password == b.password && a.keptProtectedPassword == b.keptProtectedPassword && a.x == b.x && a.y == b.y &&
+           a.groupId == b.groupId;
   });
 }
 
@@ -69,7 +70,8 @@ bool ProjectStateNotifier::taskConfigChanged(const QList<ScheduledTask>& previou
   return changedById(previous, next, [](const ScheduledTask& a, const ScheduledTask& b) {
     return a.name == b.name && a.command == b.command && a.commandLabel == b.commandLabel && a.target == b.target &&
            a.targetGroupId == b.targetGroupId && a.scheduleType == b.scheduleType && a.oneTimeAt == b.oneTimeAt &&
-           a.timeOfDay == b.timeOfDay && a.weekdays == b.weekdays && a.enabled == b.enabled;
+           a.oneTimeAtMicroseconds == b.oneTimeAtMicroseconds && a.timeOfDay == b.timeOfDay &&
+           a.weekdays == b.weekdays && a.enabled == b.enabled;
   });
 }
 
@@ -112,6 +114,19 @@ void ProjectStateNotifier::logOpenFailure(const QString& description) {
                     LogEventType::command));
 }
 
+void ProjectStateNotifier::logUnreadablePasswords(const QList<ProjectorNode>& nodes) {
+  for (const ProjectorNode& n : nodes) {
+    if (!n.keptProtectedPassword) continue;
+    // Names the projector only: the stored value is the protected password.
+    container()
+        .read(eventLogProvider)
+        .log(LogEvent(QStringLiteral("The stored password of projector \"%1\" cannot be read on this computer; "
+                                     "it is kept unchanged until a new password is set")
+                          .arg(n.name),
+                      LogSeverity::warning, LogEventType::command, n.ipAddress, n.name));
+  }
+}
+
 QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
   if (!QFileInfo(path).isFile()) {
     const QStringList recent = removeFromRecent(path, _state.recentProjects);
@@ -133,6 +148,7 @@ QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
     co_return;
   }
   ProjectFileContents& c = *read.contents;
+  const QList<ProjectorNode> opened = c.nodes;
   _suppressDirtyTracking = true;
   _settings.workspace->replace(std::move(c.nodes), std::move(c.groups));
   _tasks->setTasks(std::move(c.tasks));
@@ -140,6 +156,7 @@ QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
   _suppressDirtyTracking = false;
   // Its results come later and are tracked: a poll that renames a projector marks the project.
   _settings.workspace->startPollPass();
+  logUnreadablePasswords(opened);
 
   const QStringList recent = addToRecent(path, _state.recentProjects);
   setState(_state.copyWith({.currentFilePath = path, .isDirty = false, .recentProjects = recent}));
@@ -173,8 +190,16 @@ bool ProjectStateNotifier::_writeToFile(const QString& path) {
   c.tasks = _tasks->state();
   c.computers = _settings.computers->computers();
   c.computerGroups = _settings.computers->computerGroups();
-  const std::optional<QByteArray> bytes = encodeProjectFile(c, *_settings.protection);
-  if (!bytes || !writeFileAtomically(path, *bytes)) return false;
+  QString error;
+  const std::optional<QByteArray> bytes = encodeProjectFile(c, *_settings.protection, &error);
+  if (!bytes) {
+    // Such a fault (a damaged key file, say) does not go away by trying again: say what it is.
+    container()
+        .read(eventLogProvider)
+        .log(LogEvent(QStringLiteral("Failed to save project: ") + error, LogSeverity::error, LogEventType::command));
+    return false;
+  }
+  if (!writeFileAtomically(path, *bytes)) return false;
 
   const QStringList recent = addToRecent(path, _state.recentProjects);
   setState(_state.copyWith({.currentFilePath = path, .isDirty = false, .recentProjects = recent}));

@@ -56,6 +56,8 @@ class ProjectStateNotifier : public StateHolder {
   bool _writeToFile(const QString& path);
   void _saveRecentProjects(const QStringList& list);
   void logOpenFailure(const QString& description);
+  // One warning per opened projector whose stored password could not be unprotected.
+  void logUnreadablePasswords(const QList<ProjectorNode>& nodes);
   void nodesChanged();
   void tasksChanged();
 

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/providers/recent_projects.h"
 
 #include "core/platform/file_io.h"
+#include "core/platform/json_document.h"
 
 #include <QFileInfo>
 
@@ -23,12 +24,10 @@ QStringList removeFromRecent(const QString& path, const QStringList& list) {
 }
 
 QStringList loadRecentProjects(const QString& recentFilePath) {
-  const auto bytes = readWholeFile(recentFilePath);
-  if (!bytes) return {};
-  const auto json = nlohmann::ordered_json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
-  if (json.is_discarded() || !json.is_array()) return {};
+  const std::optional<nlohmann::json> json = readUserJsonFile(recentFilePath);
+  if (!json || !json->is_array()) return {};
   QStringList paths;
-  for (const auto& entry : json) {
+  for (const auto& entry : *json) {
     if (!entry.is_string()) return {};
     paths.append(QString::fromStdString(entry.get<std::string>()));
   }

@@ -248,7 +248,8 @@ QList<ProjectorNode> WorkspaceNotifier::_mergeWithTelemetry(const QList<Projecto
                                .x = s.x,
                                .y = s.y,
                                .isSelected = false,
-                               .groupId = s.groupId}));
+                               .groupId = s.groupId,
+                               .keptProtectedPassword = s.keptProtectedPassword}));
   }
   return out;
 }
@@ -540,11 +541,10 @@ QCoro::Task<> WorkspaceNotifier::_pollSpecificTelemetry(ProjectorNode projector)
   const std::optional<QString> reply = co_await service->sendRawCommand(target.ipAddress, target.port, target.login,
                                                                         target.password, QStringLiteral("QSH"));
   if (gone(self) || !reply) co_return;
-  if (*reply == QLatin1String("Timeout") || reply->contains(QLatin1String("Error")) ||
-      reply->contains(QLatin1String("ERRA")))
-    co_return;
-  _updateById(projector.id,
-              {.shutterStatus = *reply == QLatin1String("1") ? ShutterStatus::closed : ShutterStatus::open});
+  // Also an empty reply says nothing about the shutter: the state stays as it was.
+  const std::optional<ShutterStatus> shutter = shutterFromReply(*reply);
+  if (!shutter) co_return;
+  _updateById(projector.id, {.shutterStatus = shutter});
 }
 
 }  // namespace halvex

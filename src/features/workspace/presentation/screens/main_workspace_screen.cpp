@@ -7,13 +7,151 @@
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
+#include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
+#include "features/workspace/presentation/widgets/window/main_toolbar.h"
+#include "features/workspace/presentation/widgets/window/status_bar.h"
+#include "features/workspace/presentation/widgets/window/top_menu_bar.h"
+#include "features/workspace/presentation/widgets/window/workspace_actions.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace halvex {
+
+std::optional<_ScreenIntent> _screenIntentFor(int key, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  struct Entry {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    _ScreenIntent intent;
+  };
+  const Entry table[] = {
+      {Qt::Key_N, ctrl, _ScreenIntent::newProject},
+      {Qt::Key_O, ctrl, _ScreenIntent::openProject},
+      {Qt::Key_S, ctrl, _ScreenIntent::saveProject},
+      {Qt::Key_S, ctrl | Qt::ShiftModifier, _ScreenIntent::saveAsProject},
+      {Qt::Key_Q, ctrl, _ScreenIntent::exit},
+      {Qt::Key_F5, Qt::NoModifier, _ScreenIntent::refresh},
+      {Qt::Key_1, ctrl, _ScreenIntent::showControls},
+      {Qt::Key_2, ctrl, _ScreenIntent::showMonitoring},
+      {Qt::Key_3, ctrl, _ScreenIntent::showComputerManager},
+  };
+  for (const Entry& e : table)
+    if (e.key == key && e.modifiers == m) return e.intent;
+  return std::nullopt;
+}
+
+QString windowTitleFor(const ProjectState& state) {
+  if (!state.currentFilePath && !state.isDirty) return QStringLiteral("Halvex");
+  const QString name =
+      state.currentFilePath ? ProjectStateNotifier::fileName(*state.currentFilePath) : QStringLiteral("New Project");
+  return QStringLiteral("Halvex - ") + name + QStringLiteral(" ") + (state.isDirty ? QStringLiteral("● ") : QString());
+}
+
+// --- _WorkspaceBody ------------------------------------------------------------------------
+
+_WorkspaceBody::_WorkspaceBody(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
+  setObjectName(QStringLiteral("WorkspaceBody"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  _views = new QStackedWidget(this);
+  // View 0: the status bar over the canvas, the control bar on the right.
+  auto* controls = new QWidget(_views);
+  auto* row = new QHBoxLayout(controls);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  _statusBar = new StatusBar(_container, controls);
+  left->addWidget(_statusBar);
+  _canvas = new ProjectorWorkspace(_container, controls);
+  left->addWidget(_canvas, 1);
+  row->addLayout(left, 1);
+  _controlBar = new ControlBar(_container, controls);
+  row->addWidget(_controlBar);
+  controls->setFocusProxy(_canvas);
+  _views->addWidget(controls);
+  // View 1 and 2. The computer view is built whatever the view: its list and probe loop start
+  // with the window.
+  _monitoring = new MonitoringTable(_container, _views);
+  _views->addWidget(_monitoring);
+  _computers = new ComputerManagerScreen(_container, _views);
+  _views->addWidget(_computers);
+  for (int i = 0; i < 3; ++i) _views->widget(i)->setProperty("focusScope", QString::fromLatin1(scopeNames[i]));
+  column->addWidget(_views, 1);
+
+  auto& settings = _container.watch(appSettingsProvider, this);
+  _views->setCurrentIndex(int(settings.state().workspaceView));
+  connect(&settings, &StateHolder::stateChanged, this, &_WorkspaceBody::onSettingsChanged);
+  onSettingsChanged();
+}
+
+EventLogPanel* _WorkspaceBody::eventLogPanel() const { return _logPanel.data(); }
+
+QWidget* _WorkspaceBody::focusScope(int view) const { return _views->widget(view); }
+
+QWidget* _WorkspaceBody::focusTarget(int view) const {
+  QWidget* scope = focusScope(view);
+  if (!scope) return nullptr;
+  if (QWidget* proxy = scope->focusProxy()) return proxy;
+  if (scope->focusPolicy() != Qt::NoFocus) return scope;
+  // The first control of the view that takes the focus by itself.
+  for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain()) {
+    if (scope->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(scope))
+      return w;
+  }
+  return scope;
+}
+
+void _WorkspaceBody::_requestViewFocus(int view) {
+  QTimer::singleShot(0, this, [this, view] {
+    if (!isVisible() || _views->currentIndex() != view) return;
+    if (QWidget* target = focusTarget(view)) target->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void _WorkspaceBody::onSettingsChanged() {
+  auto* settings = _container.peek(appSettingsProvider);
+  if (!settings) return;
+  const AppSettings& s = settings->state();
+  const int view = int(s.workspaceView);
+  if (_views->currentIndex() != view) {
+    _views->setCurrentIndex(view);
+    _requestViewFocus(view);
+  }
+  if (s.showLogs && !_logPanel) {
+    _logPanel = new EventLogPanel(_container, logPanelMaxHeight(height()), this);
+    layout()->addWidget(_logPanel);
+    _logPanel->show();
+  } else if (!s.showLogs && _logPanel) {
+    // Closing discards the panel's filter, search and height.
+    delete _logPanel.data();
+  }
+}
+
+void _WorkspaceBody::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (_logPanel) _logPanel->setMaxHeight(logPanelMaxHeight(height()));
+}
+
+void _WorkspaceBody::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (_shownOnce) return;
+  _shownOnce = true;
+  // The canvas and the computer view ask for the focus when they are first shown.
+  const int view = _views->currentIndex();
+  if (view == 0 || view == 2) _requestViewFocus(view);
+}
+
+// --- MainWorkspaceScreen --------------------------------------------------------------------
 
 MainWorkspaceScreen::MainWorkspaceScreen(ProviderContainer& container, std::shared_ptr<WindowManagementService> window,
                                          QWidget* parent)
@@ -22,33 +160,127 @@ MainWorkspaceScreen::MainWorkspaceScreen(ProviderContainer& container, std::shar
   setAutoFillBackground(true);
 
   // The project state brings the scheduled tasks with it; the workspace starts the poll loop.
-  _container.watch(projectStateProvider, this);
+  auto& project = _container.watch(projectStateProvider, this);
   _container.watch(workspaceProvider, this);
 
+  // On this platform the menu bar stands in the window as it is (no system menu bar).
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-
-  _views = new QStackedWidget(this);
-  auto* controls = new QWidget(_views);
-  auto* row = new QHBoxLayout(controls);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  _canvas = new ProjectorWorkspace(_container, controls);
-  row->addWidget(_canvas, 1);
-  _controlBar = new ControlBar(_container, controls);
-  row->addWidget(_controlBar);
-  _views->addWidget(controls);
-  _monitoring = new MonitoringTable(_container, _views);
-  _views->addWidget(_monitoring);
-  _computers = new ComputerManagerScreen(_container, _views);
-  _views->addWidget(_computers);
-  column->addWidget(_views, 1);
-
-  const auto view = _container.watch(appSettingsProvider, this).state().workspaceView;
-  _views->setCurrentIndex(static_cast<int>(view));
+  _menuBar = new TopMenuBar(_container, _window, this);
+  column->addWidget(_menuBar);
+  _toolbar = new MainToolbar(_container, this);
+  column->addWidget(_toolbar);
+  _body = new _WorkspaceBody(_container, this);
+  column->addWidget(_body, 1);
 
   _notices = new NoticeHost(this);
+
+  connect(&project, &StateHolder::stateChanged, this, [this] {
+    if (auto* p = _container.peek(projectStateProvider)) _updateWindowTitle(p->state());
+  });
+
+  if (_window) {
+    _window->addListener(this);
+    // Not awaited: from now on every close request of the platform comes here.
+    auto task = _window->setPreventClose(true);
+    Q_UNUSED(task);
+  }
+}
+
+MainWorkspaceScreen::~MainWorkspaceScreen() {
+  if (_window) _window->removeListener(this);
+}
+
+ProjectorWorkspace* MainWorkspaceScreen::canvas() const { return _body->canvas(); }
+ControlBar* MainWorkspaceScreen::controlBar() const { return _body->controlBar(); }
+MonitoringTable* MainWorkspaceScreen::monitoringTable() const { return _body->monitoringTable(); }
+ComputerManagerScreen* MainWorkspaceScreen::computerView() const { return _body->computerView(); }
+QStackedWidget* MainWorkspaceScreen::viewStack() const { return _body->viewStack(); }
+StatusBar* MainWorkspaceScreen::statusBar() const { return _body->statusBar(); }
+EventLogPanel* MainWorkspaceScreen::eventLogPanel() const { return _body->eventLogPanel(); }
+
+void MainWorkspaceScreen::_updateWindowTitle(const ProjectState& state) {
+  const QString title = windowTitleFor(state);
+  if (title == _title || !_window) return;
+  _title = title;
+  auto task = _window->setTitle(title);
+  Q_UNUSED(task);
+}
+
+void MainWorkspaceScreen::keyPressEvent(QKeyEvent* event) {
+  // Reached only by keys the focused view left (its table comes first); repeats fire too.
+  const auto intent = _screenIntentFor(event->key(), event->modifiers());
+  if (!intent) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  runIntent(*intent);
+}
+
+void MainWorkspaceScreen::runIntent(_ScreenIntent intent) {
+  const auto later = [](QCoro::Task<> task) { Q_UNUSED(task); };
+  switch (intent) {
+    case _ScreenIntent::newProject:
+      later(newProjectAction(_container, this));
+      break;
+    case _ScreenIntent::openProject:
+      later(openProjectAction(_container, this));
+      break;
+    case _ScreenIntent::saveProject:
+      later(saveProjectAction(_container));
+      break;
+    case _ScreenIntent::saveAsProject:
+      later(saveProjectAsAction(_container));
+      break;
+    case _ScreenIntent::exit:
+      later(exitAction(_container, this, _window));
+      break;
+    case _ScreenIntent::refresh:
+      refreshProjectorsAction(_container);
+      break;
+    case _ScreenIntent::showControls:
+      showWorkspaceViewAction(_container, WorkspaceView::controls);
+      break;
+    case _ScreenIntent::showMonitoring:
+      showWorkspaceViewAction(_container, WorkspaceView::monitoring);
+      break;
+    case _ScreenIntent::showComputerManager:
+      showWorkspaceViewAction(_container, WorkspaceView::computerManager);
+      break;
+  }
+}
+
+void MainWorkspaceScreen::onWindowClose() {
+  // One decision at a time: a second request while the question is open changes nothing.
+  if (_closeInProgress) return;
+  auto task = _handleCloseRequest();
+  Q_UNUSED(task);
+}
+
+QCoro::Task<> MainWorkspaceScreen::_handleCloseRequest() {
+  _closeInProgress = true;
+  QPointer<MainWorkspaceScreen> self(this);
+  std::shared_ptr<WindowManagementService> window = _window;
+  _container.setAppClosing(true);
+  if (!isVisible()) {
+    if (window) co_await window->destroy();
+    co_return;
+  }
+  const bool goOn = co_await TopMenuBar::confirmUnsavedChanges(_container, this);
+  if (!self) co_return;
+  if (goOn && window) {
+    // The flag stays set: the window goes, and with it the application.
+    const bool destroyed = co_await window->destroy();
+    if (!self) co_return;
+    if (destroyed) {
+      _closeInProgress = false;
+      co_return;
+    }
+  }
+  _container.setAppClosing(false);
+  _closeInProgress = false;
 }
 
 }  // namespace halvex

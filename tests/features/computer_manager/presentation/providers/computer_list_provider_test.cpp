@@ -7,10 +7,12 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "features/computer_manager/presentation/computer_list_fakes.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_computer_prober.h"
 #include "support/fake_process_runner.h"
+#include "support/temp_user_folder.h"
 
 namespace halvex {
 namespace {
@@ -28,16 +30,7 @@ class ComputerListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(wolReceiver.bind(QHostAddress::LocalHost, 0));
-    settings.wol = {.destination = QHostAddress::LocalHost, .port = wolReceiver.localPort(), .repeatDelayMs = 1};
-    settings.clock = clock;
-    settings.processRunner = runner;
-    settings.wakePollIntervalMs = 1;
-    settings.shutdownPollIntervalMs = 1;
-    settings.makeProber = [this] {
-      auto p = std::make_unique<FakeComputerProber>();
-      prober = p.get();
-      return p;
-    };
+    test::useComputerListFakes(settings, wolReceiver.localPort(), clock, runner, &prober);
     container.overrideWith(computerListProvider,
                            [this](ProviderContainer& c) { return new ComputerListNotifier(c, settings); });
   }
@@ -67,6 +60,7 @@ class ComputerListTest : public ::testing::Test {
   // Let detached probes finish.
   static void settle() { QTest::qWait(5); }
 
+  test::TempUserFolder userFolder;  // the remote-shutdown credentials file is looked for here
   ProviderContainer container;
   QObject watcher;
   ComputerListSettings settings;
@@ -328,6 +322,65 @@ TEST_F(ComputerListTest, ShutdownRunsOnlyForOnlineComputersAndFollowsUp) {
   EXPECT_EQ(messages().mid(messages().size() - 3), expected);
   EXPECT_EQ(probesOf("10.0.0.3"), 2u);
   EXPECT_EQ(probesOf("10.0.0.4"), 0u);
+}
+
+// The credentials file in the per-user folder: used with "-A" when only its owner can read it,
+// refused with an error entry (and nothing run) otherwise; without it, the Kerberos form.
+TEST_F(ComputerListTest, ShutdownCredentialsComeFromASafeAuthFileOnly) {
+  const QString authFile = userFolder.file("remote_shutdown.auth");
+  const QStringList base{"rpc", "shutdown", "-I", "10.0.0.1", "-f", "-t", "0"};
+  struct Case {
+    const char* name;
+    std::optional<QFileDevice::Permissions> file;  // none: no file
+    std::optional<QStringList> arguments;          // none: nothing run
+    QStringList logged;
+  };
+  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const Case cases[] = {
+      {"no file", std::nullopt, base + QStringList{"--use-kerberos=required"}, {"发送关机命令"}},
+      {"0600", owner, base + QStringList{"-A", authFile}, {"发送关机命令"}},
+      {"0644",
+       owner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+       std::nullopt,
+       {"远程关机认证文件权限不安全（应为 0600），已拒绝使用：" + authFile, "关机命令发送失败"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(authFile);
+    if (c.file) {
+      ASSERT_TRUE(QDir().mkpath(userFolder.folder()));
+      QFile f(authFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("username = operator\npassword = s3cret\ndomain = SHOW\n");
+      f.close();
+      ASSERT_TRUE(f.setPermissions(*c.file));
+    }
+    onlyOneSelected(Status::online);
+    runner->setHandler([](const test::ProcessCall&) { return FakeProcessRunner::exited(0); });
+    const auto callsBefore = runner->calls().size();
+    const auto logged = messages().size();
+    prober->answers["10.0.0.1"] = {Status::offline};
+    QCoro::waitFor(list().shutdownSelected());
+    const auto calls = runner->calls();
+    if (c.arguments) {
+      ASSERT_EQ(calls.size(), callsBefore + 1);
+      EXPECT_EQ(calls.back().program, "net");
+      EXPECT_EQ(calls.back().arguments, *c.arguments);
+      EXPECT_FALSE(calls.back().arguments.join(' ').contains("s3cret"));
+    } else {
+      EXPECT_EQ(calls.size(), callsBefore);
+    }
+    // The follow-up's "已离线" comes after the command's entry.
+    EXPECT_EQ(messages().mid(logged, c.logged.size()), c.logged);
+    for (const auto& e : container.read(eventLogProvider).state()) EXPECT_FALSE(e.message().contains("s3cret"));
+    if (!c.arguments) {
+      EXPECT_EQ(lastLog().severity(), LogSeverity::error);
+      const auto& refusal = container.read(eventLogProvider).state()[1];
+      EXPECT_EQ(refusal.severity(), LogSeverity::error);
+      EXPECT_EQ(refusal.projectorIp(), "10.0.0.1");
+      EXPECT_EQ(refusal.projectorName(), "PC1");
+    }
+  }
 }
 
 TEST_F(ComputerListTest, FollowUpLimitsAndTimeOutEntriesNameTheCurrentRecord) {

@@ -95,6 +95,19 @@ TEST(AppSettingsTest, LoadsFileContents) {
     ProviderContainer container;
     expectSettings(container.read(appSettingsProvider).state(), c.want, c.file ? c.file : "(no file)");
   }
+
+  // Nesting deeper than any of our files holds spoils the file, without exhausting the stack.
+  const std::string deepArrays =
+      R"({"themeMode":"light","future":)" + std::string(130000, '[') + std::string(130000, ']') + "}";
+  std::string deepObjects = R"({"themeMode":"light","future":)";
+  for (int i = 0; i < 5000; ++i) deepObjects += R"({"a":)";
+  deepObjects += "1" + std::string(5001, '}');
+  for (const std::string& file : {deepArrays, deepObjects}) {
+    test::TempUserFolder folder;
+    ASSERT_TRUE(writeFileAtomically(folder.file("app_settings.json"), QByteArray::fromStdString(file)));
+    ProviderContainer container;
+    expectSettings(container.read(appSettingsProvider).state(), defaults(), "deeply nested");
+  }
 }
 
 QByteArray fileBytes(const test::TempUserFolder& folder) {

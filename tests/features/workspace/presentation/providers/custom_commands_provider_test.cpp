@@ -167,6 +167,9 @@ TEST_F(CustomCommandsTest, UnreadableFilesGiveAnEmptyListAndAreOverwritten) {
        "[{\"id\":\"1\",\"name\":\"A\",\"command\":\"PON\\rPOF\"},{\"id\":\"2\",\"name\":\"B\",\"command\":\"POF\"}]",
        {"B"}},
       {"extra keys are fine", R"([{"id":"1","name":"A","command":"PON","x":0}])", {"A"}},
+      {"nested too deeply",
+       R"([{"id":"1","name":"A","command":"PON","x":)" + QByteArray(130000, '[') + QByteArray(130000, ']') + "}]",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

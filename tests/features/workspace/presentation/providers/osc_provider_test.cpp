@@ -259,9 +259,10 @@ TEST_F(OscNotifierTest, StartStoresOscActiveOnlyWhenBound) {
   EXPECT_EQ(settings->oscActiveWrites, (std::vector<bool>{true, false}));
   EXPECT_FALSE(workspace->onStateChanged);
 
-  // The receive port is taken by another program.
+  // The receive port is taken by another program, even one that would share it.
   QUdpSocket blocker;
-  ASSERT_TRUE(blocker.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+  ASSERT_TRUE(
+      blocker.bind(QHostAddress::LocalHost, 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
   settings->snapshot.receivePort = blocker.localPort();
   start();
   EXPECT_FALSE(osc().state());

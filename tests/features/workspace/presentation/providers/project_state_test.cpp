@@ -229,7 +229,7 @@ TEST_F(ProjectStateTest, SaveAsAppendsTheExtensionAndSuggestsNames) {
   EXPECT_FALSE(p.state().isDirty);
 }
 
-TEST_F(ProjectStateTest, FailedSaveChangesNothingAndLogsNothing) {
+TEST_F(ProjectStateTest, FailedSaveChangesNothing) {
   auto& p = project();
   workspace->setNodes({node("a")});
   QFile blocker(path(QStringLiteral("file")));
@@ -237,6 +237,9 @@ TEST_F(ProjectStateTest, FailedSaveChangesNothingAndLogsNothing) {
   blocker.close();
   dialogs->saveAnswers = {path(QStringLiteral("file/inside.tovan"))};
   EXPECT_FALSE(QCoro::waitFor(p.saveProjectAs()));
+  EXPECT_TRUE(log().isEmpty()) << "a failed write returns false only";
+
+  // A password that cannot be protected (a damaged key file) says why.
   protection->failProtect = true;
   dialogs->saveAnswers = {path(QStringLiteral("fine.tovan"))};
   EXPECT_FALSE(QCoro::waitFor(p.saveProjectAs()));
@@ -244,7 +247,53 @@ TEST_F(ProjectStateTest, FailedSaveChangesNothingAndLogsNothing) {
   EXPECT_FALSE(p.state().currentFilePath);
   EXPECT_TRUE(p.state().isDirty);
   EXPECT_TRUE(p.state().recentProjects.isEmpty());
-  EXPECT_TRUE(log().isEmpty());
+  ASSERT_EQ(log(), QStringList{QStringLiteral("Failed to save project: ") + protection->failReason});
+  EXPECT_EQ(container.read(eventLogProvider).state().first().severity(), LogSeverity::error);
+}
+
+// A stored password that this computer cannot unprotect is kept as stored: empty for the
+// exchanges, one warning that names the projector, and written back unchanged by the next save
+// until the operator sets a new password.
+TEST_F(ProjectStateTest, UnreadablePasswordSurvivesTheRoundTrip) {
+  const QByteArray foreignBlob = "AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA";
+  const QString file = path(QStringLiteral("other-machine.tovan"));
+  ASSERT_TRUE(writeFileAtomically(
+      file, R"({"version":3,"groups":[],"nodes":[{"id":"n1","name":"Left wing","ipAddress":"127.0.0.5","port":1024,)"
+            R"("login":"admin1","passwordProtected":")" +
+                foreignBlob + R"(","x":40.0,"y":40.0},{"id":"n2","name":"Right","ipAddress":"127.0.0.6","port":1024,)"
+                              R"("login":"admin1","passwordProtected":"FAKE:cHc=","x":180.0,"y":40.0}],)"
+                              R"("scheduledTasks":[],"computers":[],"computerGroups":[]})"));
+  auto& p = project();
+  QCoro::waitFor(p.openProject(file));
+  ASSERT_EQ(workspace->nodes().size(), 2);
+  EXPECT_EQ(workspace->nodes()[0].password, QString());
+  EXPECT_EQ(workspace->nodes()[1].password, QStringLiteral("pw"));
+
+  const auto& entries = container.read(eventLogProvider).state();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].severity(), LogSeverity::warning);
+  EXPECT_TRUE(entries[0].message().contains(QStringLiteral("\"Left wing\""))) << entries[0].message().toStdString();
+  EXPECT_FALSE(entries[0].message().contains(QString::fromLatin1(foreignBlob.left(8))));
+  EXPECT_EQ(entries[0].projectorName(), QStringLiteral("Left wing"));
+  EXPECT_EQ(entries[0].projectorIp(), QStringLiteral("127.0.0.5"));
+
+  // Saved again (after an unrelated change), the stored value comes back byte for byte.
+  QList<ProjectorNode> moved = workspace->nodes();
+  moved[1] = moved[1].copyWith({.x = 200.0});
+  workspace->setNodes(moved);
+  ASSERT_TRUE(QCoro::waitFor(p.saveProject()));
+  const QByteArray saved = readWholeFile(file).value();
+  EXPECT_TRUE(saved.contains("\"passwordProtected\":\"" + foreignBlob + "\"")) << saved.toStdString();
+
+  // A new password replaces it.
+  QList<ProjectorNode> edited = workspace->nodes();
+  edited[0] = edited[0].copyWith({.password = QStringLiteral("fresh")});
+  workspace->setNodes(edited);
+  EXPECT_TRUE(p.state().isDirty);
+  ASSERT_TRUE(QCoro::waitFor(p.saveProject()));
+  const QByteArray resaved = readWholeFile(file).value();
+  EXPECT_FALSE(resaved.contains(foreignBlob));
+  EXPECT_TRUE(resaved.contains("FAKE:" + QByteArray("fresh").toBase64()));
 }
 
 TEST_F(ProjectStateTest, OpenReplacesTheProjectAndPollsOnce) {
@@ -330,6 +379,9 @@ TEST_F(ProjectStateTest, FailedOpensLeaveEverythingAsItWas) {
        QStringLiteral("Failed to open project: computers[0]")},
       {"bad computer groups", R"({"nodes":[)" + good + R"(],"computers":[],"computerGroups":[{"name":"x"}]})",
        QStringLiteral("Failed to open project: computerGroups[0]")},
+      {"deeply nested computers", R"({"nodes":[)" + good + R"(],"computers":)" + std::string(5000, '[') +
+                                      std::string(5000, ']') + "}",
+       QStringLiteral("Failed to open project: The project file nests arrays or objects deeper than 32 levels")},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -407,6 +459,7 @@ TEST_F(ProjectStateTest, RecentFileIsReadAtCreation) {
       {"a number among the paths", "[\"" + kept1.toUtf8() + "\",5]", {}},
       {"not JSON", "[\"", {}},
       {"not an array", "{}", {}},
+      {"nested too deeply", "[\"" + kept1.toUtf8() + "\"," + QByteArray(130000, '[') + QByteArray(130000, ']') + "]", {}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(writeFileAtomically(userFolder.file(QStringLiteral("recent.json")), c.content));
@@ -438,6 +491,25 @@ TEST_F(ProjectStateTest, PasswordsAreNeverInTheClearOnDisk) {
   QCoro::waitFor(p.openProject(path(QStringLiteral("real.tovan"))));
   ASSERT_EQ(workspace->nodes().size(), 2);
   EXPECT_EQ(workspace->nodes()[0].password, QStringLiteral("hunter2-a"));
+}
+
+TEST_F(ProjectStateTest, DamagedKeyFileFailsTheSaveWithTheReason) {
+  container.overrideWith(projectStateProvider, [this](ProviderContainer& c) {
+    return new ProjectStateNotifier(c, {.dialogs = dialogs, .workspace = workspace, .computers = computers});
+  });
+  const QString keyFile = userFolder.file(QStringLiteral("password_key.bin"));
+  ASSERT_TRUE(writeFileAtomically(keyFile, "not a key"));
+  auto& p = project();
+  workspace->setNodes({node("a")});
+  dialogs->saveAnswers = {path(QStringLiteral("show.tovan"))};
+  EXPECT_FALSE(QCoro::waitFor(p.saveProjectAs()));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("show.tovan"))));
+  EXPECT_EQ(readWholeFile(keyFile), QByteArray("not a key"));
+  ASSERT_EQ(log().size(), 1);
+  const QString entry = log().first();
+  EXPECT_TRUE(entry.startsWith(QStringLiteral("Failed to save project: "))) << entry.toStdString();
+  EXPECT_TRUE(entry.contains(keyFile) && entry.contains(QStringLiteral("damaged"))) << entry.toStdString();
+  EXPECT_TRUE(p.state().isDirty);
 }
 
 TEST_F(ProjectStateTest, ComputerListIsSavedAndReplacedOnlyWhenTheFileHoldsIt) {

@@ -107,7 +107,7 @@ TEST(FanOutTest, OutcomesAndOptimisticUpdates) {
   }
 }
 
-TEST(FanOutTest, RereadAfterStandbyReadsClosedAndTimeoutKeepsTheState) {
+TEST(FanOutTest, RereadAfterStandbyReadsClosedAndAFailedRereadKeepsTheState) {
   auto fake = startedFake(33);
   fake->setReply("QSH", "1");
   WorkspaceHarness h;
@@ -124,6 +124,16 @@ TEST(FanOutTest, RereadAfterStandbyReadsClosedAndTimeoutKeepsTheState) {
   ASSERT_TRUE(spinUntil([&] { return fake->openConnections() == 0; }));
   EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::open);
   EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+
+  // An empty reply says nothing either: closed stays closed.
+  fake->setFault(FakeProjector::Fault::none);
+  fake->setRawReply("QSH", "\r");
+  send(h, "OSH:1");
+  send(h, "PON");
+  ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 3; }));
+  ASSERT_TRUE(spinUntil([&] { return fake->openConnections() == 0; }));
+  test::spinFor(20);
+  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
 }
 
 TEST(FanOutTest, RereadUsesTheCurrentRecordAndWritesOnlyTheShutter) {

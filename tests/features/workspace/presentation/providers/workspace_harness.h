@@ -12,28 +12,12 @@
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_projector.h"
+#include "support/spin.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace halvex::test {
-
-// Runs the event loop until `done` holds, checking it every millisecond (QTest::qWaitFor
-// sleeps 10 ms between turns, which makes a run of loopback exchanges crawl).
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  if (done()) return true;
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > timeoutMs) loop.quit();
-  });
-  tick.start(1);
-  loop.exec();
-  return done();
-}
 
 // A workspace holder built with the given settings and kept alive by a watcher.
 struct WorkspaceHarness {

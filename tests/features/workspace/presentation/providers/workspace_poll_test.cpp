@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include "core/services/osc_service.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 
 using namespace std::chrono_literals;
@@ -138,29 +139,40 @@ TEST(PollTest, ForeignGreetingFlipsToConnectedAndBackSilently) {
   EXPECT_TRUE(h.messages().isEmpty());
 }
 
-TEST(PollTest, HardwareErrorLoggedWhenItChanges) {
+// A real error report is logged when it changes. A failed or unsupported error query is no
+// report: "-" is shown, nothing is logged and nothing counts as a warning (status bar, card,
+// OSC), and the next real report is logged as a change from "-".
+TEST(PollTest, HardwareErrorLoggedOnlyForARealReportThatChanges) {
   auto fake = startedFake(6);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*fake, "p")});
   struct Step {
-    const char* reply;
+    QByteArray raw;  // the bytes the projector sends for "QVX:ERRS2"
     const char* shown;
     QStringList logged;
   } steps[] = {
-      {"ERRS2=", "NO ERRORS", {}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {}},
-      {"ERRS2=", "NO ERRORS", {}},
-      {"ERRS2=U22 LAMP", "U22 LAMP", {"Hardware error: U22 LAMP"}},
-      {"ERRS2=F01", "F01", {"Hardware error: F01"}},
+      {"00ERRS2=\r", "NO ERRORS", {}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {}},
+      {"00ERRS2=\r", "NO ERRORS", {}},
+      {"00ERRS2=U22 LAMP\r", "U22 LAMP", {"Hardware error: U22 LAMP"}},
+      {"00ERRS2=F01\r", "F01", {"Hardware error: F01"}},
+      {"00ERRS2=F01", "-", {}},  // no CR: the reply wait expires ("Timeout")
+      {"00ER401\r", "-", {}},    // not supported
+      {"00ERRA\r", "-", {}},
+      {"\r", "-", {}},
+      {"00ERRS2=F01\r", "F01", {"Hardware error: F01"}},
   };
   qsizetype before = 0;
   for (const auto& s : steps) {
-    SCOPED_TRACE(s.reply);
-    fake->setReply(QStringLiteral("QVX:ERRS2"), QString::fromLatin1(s.reply));
+    SCOPED_TRACE(s.raw.toStdString());
+    fake->setRawReply(QStringLiteral("QVX:ERRS2"), s.raw);
     pass(h);
-    EXPECT_EQ(h.byId("p")->errors, QString::fromLatin1(s.shown));
+    const QString shown = QString::fromLatin1(s.shown);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+    EXPECT_EQ(h.byId("p")->errors, shown);
     EXPECT_EQ(h.messages().mid(before), s.logged);
+    EXPECT_EQ(countOscStatus(h.ws->state()).warning, shown == "-" || shown == "NO ERRORS" ? 0 : 1);
     before = h.messages().size();
   }
   const LogEvent& e = h.log().state().first();
@@ -169,6 +181,47 @@ TEST(PollTest, HardwareErrorLoggedWhenItChanges) {
   EXPECT_EQ(e.projectorName(), QStringLiteral("PT-RZ120"));
 }
 
+// The probe is answered and then every monitoring query after the model fails, each in one of
+// the ways there are: offline for the pass, logged once, nothing merged.
+TEST(PollTest, ProbeAnsweredButEveryQueryFailedIsOfflineForThePass) {
+  auto fake = startedFake(23);
+  WorkspaceHarness h;
+  h.ws->setNodes({nodeFor(*fake, "p").copyWith({.powerStatus = PowerStatus::on})});
+  pass(h);
+  const ProjectorNode good = *h.byId("p");
+  ASSERT_EQ(good.serialNumber, QStringLiteral("SH1234567"));
+  const std::pair<const char*, QByteArray> failing[] = {
+      {"QSN", "00ER401\r"},
+      {"QPW", "\r"},
+      {"QSH", "00ER402\r"},
+      {"QIN", "00HD1"},  // no CR
+      {"QVX:NSGS1", "00ER401\r"},
+      {"QVX:RTMS1", "00ERRA\r"},
+      {"QTM:0", "\r"},
+      {"QTM:1", "00ER401\r"},
+      {"QVX:VMOI2", "00Error\r"},
+      {"QVX:ERRS2", "00ER401\r"},
+  };
+  for (const auto& [command, raw] : failing) fake->setRawReply(QString::fromLatin1(command), raw);
+  for (int i = 0; i < 2; ++i) {
+    pass(h);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::offline);
+  }
+  EXPECT_EQ(h.messages(), QStringList{"Went offline"});
+  EXPECT_EQ(*h.byId("p"), good.copyWith({.connectionStatus = ConnectionStatus::offline}));
+
+  // One real value is enough to count as connected; the failed ones show "-".
+  fake->setReply(QStringLiteral("QPW"), QStringLiteral("000"));
+  pass(h);
+  const ProjectorNode back = *h.byId("p");
+  EXPECT_EQ(back.connectionStatus, ConnectionStatus::connected);
+  EXPECT_EQ(back.powerStatus, PowerStatus::standby);
+  EXPECT_EQ(back.serialNumber, QStringLiteral("-"));
+  EXPECT_EQ(back.errors, QStringLiteral("-"));
+  EXPECT_EQ(h.messages(), (QStringList{"Went offline", "Came online"}));
+}
+
+// A failed power or shutter query, an empty reply included, says nothing: on and closed stay.
 TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
   auto fake = startedFake(7);
   fake->setReply(QStringLiteral("QSH"), QStringLiteral("1"));
@@ -177,12 +230,15 @@ TEST(PollTest, FailedQueriesKeepKnownPowerAndShutter) {
   pass(h);
   ASSERT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
   ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  fake->setReply(QStringLiteral("QPW"), QStringLiteral("ER401"));
-  fake->setReply(QStringLiteral("QSH"), QStringLiteral("ER401"));
-  pass(h);
-  EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
-  EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
-  EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+  for (const QByteArray raw : {"00ER401\r", "\r", "00ERRA\r", "001"}) {  // the last without CR: a time-out
+    SCOPED_TRACE(raw.toStdString());
+    fake->setRawReply(QStringLiteral("QPW"), raw);
+    fake->setRawReply(QStringLiteral("QSH"), raw);
+    pass(h);
+    EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
+    EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
+    EXPECT_EQ(h.byId("p")->connectionStatus, ConnectionStatus::connected);
+  }
 }
 
 TEST(PollTest, UnprotectedProjectorStaysUnprotected) {

@@ -156,6 +156,21 @@ TEST(WorkspaceUndoTest, RestoreTakesEditedFieldsFromSnapshot) {
   EXPECT_EQ(n.connectionStatus, ConnectionStatus::offline);
 }
 
+// A stored password that could not be read stays with the projector through edits that leave
+// the password alone; a new password drops it, and undo brings it back.
+TEST(WorkspaceUndoTest, UnreadableStoredPasswordFollowsEditsAndUndo) {
+  WorkspaceHarness h;
+  h.ws->setNodes({node("a").copyWith({.keptProtectedPassword = QStringLiteral("AQID")})});
+  h.ws->updateNode("a", QStringLiteral("127.0.0.2"), QStringLiteral("admin"), QString());
+  EXPECT_EQ(h.ws->state()[0].keptProtectedPassword, QStringLiteral("AQID"));
+  h.ws->updateNode("a", QStringLiteral("127.0.0.2"), QStringLiteral("admin"), QStringLiteral("new"));
+  EXPECT_FALSE(h.ws->state()[0].keptProtectedPassword);
+  EXPECT_EQ(h.ws->state()[0].password, QStringLiteral("new"));
+  h.ws->undo();
+  EXPECT_EQ(h.ws->state()[0].keptProtectedPassword, QStringLiteral("AQID"));
+  EXPECT_EQ(h.ws->state()[0].password, QString());
+}
+
 TEST(WorkspaceUndoTest, NewOperationEmptiesRedo) {
   WorkspaceHarness h;
   h.ws->addGroup(group("g1"));

@@ -83,7 +83,10 @@ DialogFrame::DialogFrame(QWidget* from, const QString& title, QSize size)
   f.setPixelSize(20);
   f.setWeight(QFont::Medium);
   _title->setFont(f);
-  outer->addWidget(_title);
+  _header = new QHBoxLayout;
+  _header->setSpacing(8);
+  _header->addWidget(_title, 1);
+  outer->addLayout(_header);
   _body = new QVBoxLayout;
   _body->setSpacing(12);
   outer->addLayout(_body, 1);

@@ -37,6 +37,8 @@ class DialogFrame : public QDialog {
   void setDismissible(bool dismissible) { _dismissible = dismissible; }
   bool isDismissible() const { return _dismissible; }
 
+  // The title row: widgets added here stand at the right of the title.
+  QHBoxLayout* headerLayout() const { return _header; }
   // The body between title and buttons; subclasses fill it.
   QVBoxLayout* bodyLayout() const { return _body; }
   // A button in the bottom row, in order from left to right (the row is right-aligned).
@@ -74,6 +76,7 @@ class DialogFrame : public QDialog {
   QPointer<ModalBarrier> _barrier;
   QPointer<QWidget> _ownerFocus;
   QLabel* _title;
+  QHBoxLayout* _header;
   QVBoxLayout* _body;
   QHBoxLayout* _buttons;
   bool _dismissible = true;

@@ -69,6 +69,9 @@ NoticeHost* NoticeHost::of(QWidget* from) {
     if (auto* host = w->findChild<NoticeHost*>(QString(), Qt::FindDirectChildrenOnly)) return host;
     outermost = w;
   }
+  // A dialog's parent is the window it stands over; that window's host may sit deeper in it
+  // (the main screen holds it), and a second host there would stack notices on each other.
+  if (auto* host = outermost->findChild<NoticeHost*>()) return host;
   return new NoticeHost(outermost->window());
 }
 

@@ -19,16 +19,9 @@ QCoro::Task<QuestionOutcome> DialogQuestionService::ask(QWidget* from, Question 
   dialog->setMaximumWidth(560);
   if (question.warning) {
     // The warning symbol stands before the title.
-    auto* row = new QHBoxLayout;
     auto* icon = new QLabel(dialog);
     icon->setPixmap(tintedPixmap(QStringLiteral("warning"), AppTheme::status().error, 22, dialog->devicePixelRatioF()));
-    row->addWidget(icon);
-    auto* title = dialog->findChild<QLabel*>(QStringLiteral("DialogTitle"));
-    if (auto* outer = qobject_cast<QVBoxLayout*>(dialog->layout()); outer && title) {
-      outer->removeWidget(title);
-      row->addWidget(title, 1);
-      outer->insertLayout(0, row);
-    }
+    dialog->headerLayout()->insertWidget(0, icon);
   }
   auto* text = new QLabel(question.text, dialog);
   text->setObjectName(QStringLiteral("QuestionText"));

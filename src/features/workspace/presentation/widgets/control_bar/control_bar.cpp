@@ -1,9 +1,409 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace halvex {
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QVBoxLayout* column(QWidget* w, int spacing = 8) {
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(spacing);
+  return l;
+}
+
+}  // namespace
 
 ControlBar::ControlBar(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("ControlBar"));
+  setFixedWidth(barWidth);
+  setFocusPolicy(Qt::NoFocus);
+  // Read before the bar is first drawn.
+  _loadFavorites();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(1, 0, 0, 0);  // the rule to the canvas
+  outer->setSpacing(0);
+  _tabs = new BarTabStrip({u("常规"), u("系统"), u("自定义")}, this);
+  outer->addWidget(_tabs);
+  _pages = new QStackedWidget(this);
+  _pages->setFocusPolicy(Qt::NoFocus);
+  _pages->addWidget(_buildGeneralTab());
+  _pages->addWidget(_buildSystemTab());
+  _customTab = new _CustomCommandsTab(_container, [this](const QString& command) { _send(command); }, _pages);
+  _pages->addWidget(_customTab);
+  outer->addWidget(_pages, 1);
+  connect(_tabs, &BarTabStrip::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
+
+  _enabled = _anySelected();
+  _applyEnabled();
+}
+
+ControlBar::~ControlBar() = default;
+
+QWidget* ControlBar::tabPage(int index) const { return _pages->widget(index); }
+
+WorkspaceNotifier& ControlBar::workspace() {
+  if (!_workspace) {
+    _workspace = &_container.watch(workspaceProvider, this);
+    connect(_workspace, &StateHolder::stateChanged, this, &ControlBar::_onWorkspaceChanged);
+  }
+  return *_workspace;
+}
+
+bool ControlBar::_anySelected() {
+  const auto& nodes = workspace().state();
+  return std::any_of(nodes.begin(), nodes.end(), [](const ProjectorNode& n) { return n.isSelected; });
+}
+
+void ControlBar::_onWorkspaceChanged() {
+  const bool enabled = _anySelected();
+  if (enabled == _enabled) return;
+  _enabled = enabled;
+  _applyEnabled();
+}
+
+void ControlBar::_applyEnabled() {
+  for (QAbstractButton* b : _sendingButtons) b->setEnabled(_enabled);
+  for (const DropdownSend& d : _dropdowns) {
+    if (!_enabled) {
+      d.row->setOnSet({});
+      continue;
+    }
+    d.row->setOnSet([this, field = d.field] { _send(_state.*field); });
+  }
+  _customTab->setEnabledRule(_enabled);
+  _updateFavoriteSlots();
+}
+
+void ControlBar::_send(const QString& command) { workspace().sendCommandToSelected(command); }
+
+QCoro::Task<> ControlBar::_throttledSend(QString command) {
+  if (_state._isSending) co_return;
+  _state._isSending = true;
+  // Cleared when the send ends, also when it ends with an error (which then goes on), unless
+  // the bar is gone by then.
+  struct ClearWhenDone {
+    QPointer<ControlBar> bar;
+    ~ClearWhenDone() {
+      if (bar) bar->_state._isSending = false;
+    }
+  } clear{this};
+  QPointer<WorkspaceNotifier> ws = &workspace();
+  co_await ws->sendCommandToSelected(command);
+}
+
+void ControlBar::paintEvent(QPaintEvent*) {
+  const ColorScheme& c = AppTheme::current();
+  QPainter p(this);
+  p.fillRect(rect(), c.surfaceContainerLow);
+  p.fillRect(QRect(0, 0, 1, height()), c.outlineVariant);
+}
+
+std::optional<QIcon> ControlBar::_testPatternIconBuilder(const QString& code) {
+  const std::optional<QString> picture = testPatternPicture(code);
+  if (!picture) return std::nullopt;
+  QIcon icon;
+  for (qreal dpr : {1.0, 2.0}) icon.addPixmap(svgPicture(*picture, QSize(18, 18), dpr));
+  return icon;
+}
+
+// --- building -------------------------------------------------------------------------
+
+QWidget* ControlBar::_scrollingColumn(QWidget* content) {
+  auto* scroll = new BarScrollArea(_pages);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+void ControlBar::_sendOnClick(QAbstractButton* b, const QString& command, bool throttled) {
+  b->setProperty("command", command);
+  connect(b, &QAbstractButton::clicked, this, [this, command, throttled] {
+    if (throttled)
+      _throttledSend(command);
+    else
+      _send(command);
+  });
+  _sendingButtons.append(b);
+}
+
+BarButton* ControlBar::_directButton(const QString& caption, const QString& command, QWidget* parent) {
+  auto* b = new BarButton(caption, parent);
+  _sendOnClick(b, command, false);
+  return b;
+}
+
+QWidget* ControlBar::_commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
+                                  const QString& rightCommand, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(_directButton(leftCaption, leftCommand, w), 1);
+  row->addWidget(_directButton(rightCaption, rightCommand, w), 1);
+  return w;
+}
+
+QWidget* ControlBar::_collapsible(BarSection section, const QString& title, QWidget* body, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  w->setObjectName(QStringLiteral("section:") + title);
+  auto* l = column(w, 8);
+  auto* header = new SectionHeader(title, true, w);
+  l->addWidget(header);
+  body->setParent(w);
+  l->addWidget(body);
+  body->setVisible(_state.isExpanded(section));
+  connect(header, &SectionHeader::toggled, this, [this, section, body](bool expanded) {
+    _state.expanded[static_cast<std::size_t>(section)] = expanded;
+    body->setVisible(expanded);
+  });
+  return w;
+}
+
+QWidget* ControlBar::_throttledButton(const QString& asset, const QString& command, QWidget* parent) {
+  auto* b = new _SvgBtn(asset, parent);
+  _sendOnClick(b, command, true);
+  return b;
+}
+
+QWidget* ControlBar::_lensPad(QWidget* parent) {
+  // A cross: three up and three down in the middle column, the left and right groups in the
+  // middle row, 30 apart; the fast buttons outermost.
+  auto* pad = new QWidget(parent);
+  pad->setObjectName(QStringLiteral("lensPad"));
+  auto* l = column(pad, 4);
+  const auto& buttons = lensPadButtons();
+  auto centred = [&](int index) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(_throttledButton(buttons[index].asset, buttons[index].command, pad));
+    row->addStretch(1);
+    l->addLayout(row);
+  };
+  for (int i = 0; i < 3; ++i) centred(i);  // up: fast, normal, slow
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(4);
+  middle->addStretch(1);
+  for (int i = 6; i < 9; ++i) middle->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, pad));
+  middle->addSpacing(30 - 2 * middle->spacing());
+  for (int i = 9; i < 12; ++i) middle->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, pad));
+  middle->addStretch(1);
+  l->addLayout(middle);
+  for (int i = 3; i < 6; ++i) centred(i);  // down: slow, normal, fast
+  return pad;
+}
+
+QWidget* ControlBar::_buildLinearControl(const QString& title, const QString& prefix, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* l = column(w, 6);
+  l->addWidget(new SectionHeader(title, false, w));
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  const QList<LensButton> buttons = linearControlButtons(prefix);
+  for (int i = 0; i < 3; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
+  row->addStretch(1);
+  for (int i = 3; i < 6; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
+  l->addLayout(row);
+  return w;
+}
+
+_DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
+                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent,
+                                    bool withIcons) {
+  _DropdownRow::IconBuilder icons;
+  if (withIcons) icons = &ControlBar::_testPatternIconBuilder;
+  auto* row = new _DropdownRow(
+      label, items, _state.*field,
+      [this, field](QString command) {
+        _state.*field = std::move(command);
+        if (field == &_ControlBarState::_selectedTestPattern) _updateFavoriteSlots();
+      },
+      menuHeight, icons, parent);
+  _dropdowns.append({row, field});
+  return row;
+}
+
+QWidget* ControlBar::_buildGeneralTab() {
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("generalTab"));
+  auto* l = new QVBoxLayout(content);
+  l->setContentsMargins(16, 12, 16, 16);
+  l->setSpacing(10);
+
+  l->addWidget(new SectionHeader(u("电源"), false, content));
+  auto* power = _commandPair(u("开"), u("PON"), u("待机"), u("POF"), content);
+  power->setObjectName(QStringLiteral("section:电源"));
+  l->addWidget(power);
+
+  l->addWidget(_collapsible(BarSection::shutter, u("快门"),
+                            _commandPair(u("打开"), u("OSH:0"), u("关闭"), u("OSH:1"), content), content));
+  l->addWidget(_collapsible(BarSection::onScreenMenu, u("屏幕菜单"),
+                            _commandPair(u("开"), u("OOS:1"), u("关"), u("OOS:0"), content), content));
+
+  auto* inputs = new QWidget(content);
+  auto* inputRow = new QHBoxLayout(inputs);
+  inputRow->setContentsMargins(0, 0, 0, 0);
+  inputRow->setSpacing(6);
+  for (const auto& [caption, command] : {std::pair{"DVI", "IIS:DVI"}, std::pair{"HDMI", "IIS:HD1"},
+                                         std::pair{"SDI", "IIS:SD1"}, std::pair{"DLINK", "IIS:DL1"}})
+    inputRow->addWidget(_directButton(u(caption), u(command), inputs), 1);
+  l->addWidget(_collapsible(BarSection::input, u("输入源"), inputs, content));
+
+  auto* lens = new QWidget(content);
+  auto* lensColumn = column(lens, 10);
+  lensColumn->addWidget(_lensPad(lens));
+  lensColumn->addWidget(_commandPair(u("归位"), u("VXX:LNSI1=+00001"), u("校准"), u("VXX:LNSI0=+00001"), lens));
+  lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &_ControlBarState::_selectedLensType, 250, lens));
+  l->addWidget(_collapsible(BarSection::lensShift, u("镜头位移"), lens, content));
+
+  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), u("VXX:LNSI4"), content),
+                            content));
+  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), u("VXX:LNSI5"), content),
+                            content));
+
+  auto* patterns = new QWidget(content);
+  auto* patternColumn = column(patterns, 8);
+  patternColumn->addWidget(_directButton(u("关闭"), u("OTS:00"), patterns));
+  patternColumn->addWidget(_favoriteRow(patterns));
+  QList<CommandChoice> patternChoices;
+  for (const TestPattern& p : testPatterns()) patternChoices.append({p.code, p.caption});
+  patternColumn->addWidget(
+      _dropdown(std::nullopt, patternChoices, &_ControlBarState::_selectedTestPattern, 300, patterns, true));
+  l->addWidget(_collapsible(BarSection::testPattern, u("测试图案"), patterns, content));
+
+  l->addStretch(1);
+  return _scrollingColumn(content);
+}
+
+QWidget* ControlBar::_buildSystemTab() {
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("systemTab"));
+  auto* l = new QVBoxLayout(content);
+  l->setContentsMargins(16, 12, 16, 16);
+  l->setSpacing(10);
+  l->addWidget(new SectionHeader(u("系统"), false, content));
+  l->addWidget(_dropdown(u("图像模式"), pictureModeChoices(), &_ControlBarState::_selectedPictureMode, 250, content));
+  l->addWidget(_dropdown(u("背景色"), backColorChoices(), &_ControlBarState::_selectedBackColor, 250, content));
+  l->addWidget(_dropdown(u("开机画面"), startupLogoChoices(), &_ControlBarState::_selectedStartupLogo, 250, content));
+  l->addWidget(_dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300,
+                         content));
+  l->addSpacing(6);
+  l->addWidget(new SectionHeader(u("快门设置"), false, content));
+  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(u("VXX:SEFS1=")), &_ControlBarState::_selectedFadeIn, 250,
+                         content));
+  l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(u("VXX:SEFS2=")), &_ControlBarState::_selectedFadeOut, 250,
+                         content));
+  l->addSpacing(6);
+  l->addWidget(new SectionHeader(u("四像素驱动"), false, content));
+  auto* quad = _commandPair(u("开"), u("VXX:QPDI1=+00001"), u("关"), u("VXX:QPDI1=+00000"), content);
+  quad->setObjectName(QStringLiteral("section:四像素驱动"));
+  l->addWidget(quad);
+  l->addStretch(1);
+  return _scrollingColumn(content);
+}
+
+// --- favourites -----------------------------------------------------------------------
+
+QWidget* ControlBar::_favoriteRow(QWidget* parent) {
+  auto* w = new QWidget(parent);
+  w->setObjectName(QStringLiteral("favorites"));
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new BarButton(BarButton::Kind::outlined, w);
+    b->setObjectName(QStringLiteral("favorite:%1").arg(i));
+    b->setMinimumHeight(36);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(b, &QAbstractButton::clicked, this, [this, i] { _onFavoriteClicked(i); });
+    _slotButtons[static_cast<std::size_t>(i)] = b;
+    _slotTooltips[static_cast<std::size_t>(i)] = new CustomTooltip(b, QString());
+    row->addWidget(b, 1);
+  }
+  return w;
+}
+
+void ControlBar::_updateFavoriteSlots() {
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    BarButton* b = _slotButtons[k];
+    if (!b) return;
+    const _PatternSlot slot = patternSlot(_state._favorites, i, _state._selectedTestPattern, _enabled);
+    _slots[k] = slot;
+    if (slot.iconAsset) {
+      b->setText(QString());
+      b->setSmallCaption(false);
+      b->setPicture(*slot.iconAsset, 18);
+    } else if (slot.code) {
+      b->clearSymbol();
+      b->setSmallCaption(true);
+      b->setText(slot.caption.value_or(*slot.code));
+    } else {
+      b->setText(QString());
+      b->setSmallCaption(false);
+      b->setSymbol(QStringLiteral("plus"), 16);
+    }
+    b->setEnabled(slot.clickable());
+    _slotTooltips[k]->setMessage(slot.tooltip());
+  }
+}
+
+void ControlBar::_onFavoriteClicked(int index) {
+  const auto k = static_cast<std::size_t>(index);
+  const _PatternSlot& slot = _slots[k];
+  if (slot.code) {
+    if (_slotButtons[k]->clickModifiers() & Qt::ControlModifier) {
+      _clearFavorite(index);
+    } else if (slot.canTap) {
+      _send(*slot.code);
+    }
+    return;
+  }
+  if (slot.canAdd) _addFavorite(index);
+}
+
+void ControlBar::_loadFavorites() { _state._favorites = readFavoritesFile(); }
+
+void ControlBar::_saveFavorites() {
+  // Write errors are not the operator's business here: the favorites keep their contents.
+  writeFavoritesFile(_state._favorites);
+}
+
+void ControlBar::_addFavorite(int index) {
+  if (index < 0 || index >= 4) return;
+  auto& favorites = _state._favorites;
+  if (favorites[static_cast<std::size_t>(index)]) return;
+  if (std::find(favorites.begin(), favorites.end(), _state._selectedTestPattern) != favorites.end()) return;
+  favorites[static_cast<std::size_t>(index)] = _state._selectedTestPattern;
+  _updateFavoriteSlots();
+  _saveFavorites();
+}
+
+void ControlBar::_clearFavorite(int index) {
+  if (index < 0 || index >= 4) return;
+  _state._favorites[static_cast<std::size_t>(index)].reset();
+  _updateFavoriteSlots();
+  _saveFavorites();
 }
 
 }  // namespace halvex

@@ -1,19 +1,128 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
+#include <QCoro/QCoroTask>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QStackedWidget;
 
 namespace halvex {
 
-// The control bar at the right of the projector view: commands to the selected projectors.
+class BarButton;
+class BarTabStrip;
+class CustomTooltip;
+class SectionHeader;
+class WorkspaceNotifier;
+class _CustomCommandsTab;
+class _DropdownRow;
+
+// The collapsible sections of the general tab.
+enum class BarSection { shutter, onScreenMenu, input, lensShift, focus, zoom, testPattern };
+inline constexpr int barSectionCount = 7;
+
+// What the bar remembers while the application runs (only the favourites are saved).
+struct _ControlBarState {
+  QString _selectedLensType = QStringLiteral("VXX:LNEI1=+00001");
+  QString _selectedTestPattern = QStringLiteral("OTS:01");
+  bool _isSending = false;
+  QString _selectedPictureMode = QStringLiteral("VPM:STD");
+  QString _selectedBackColor = QStringLiteral("OBC:0");
+  QString _selectedStartupLogo = QStringLiteral("MLO:2");
+  QString _selectedProjectionMethod = QStringLiteral("OIL:0");
+  QString _selectedFadeIn = QStringLiteral("VXX:SEFS1=0.0");
+  QString _selectedFadeOut = QStringLiteral("VXX:SEFS2=0.0");
+  FavoriteSlots _favorites;
+  std::array<bool, barSectionCount> expanded{};  // every section starts collapsed
+
+  bool isExpanded(BarSection s) const { return expanded[static_cast<std::size_t>(s)]; }
+};
+
+// The control bar at the right of the projector view: commands to the selected projectors,
+// in three tabs. Built once; a change of the projector list only updates what is enabled.
+// The bar is enabled while at least one projector is selected.
 class ControlBar : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int barWidth = 320;
+
   explicit ControlBar(ProviderContainer& container, QWidget* parent = nullptr);
+  ~ControlBar() override;
+
+  const _ControlBarState& state() const { return _state; }
+  bool isBarEnabled() const { return _enabled; }
+  BarTabStrip* tabStrip() const { return _tabs; }
+  QWidget* tabPage(int index) const;
+
+  // The lens, focus and zoom buttons send through here: one send in flight at a time, a
+  // press meanwhile is dropped.
+  QCoro::Task<> _throttledSend(QString command);
+
+  // The 18 x 18 picture of a test-pattern code, or none for a code the table lacks.
+  static std::optional<QIcon> _testPatternIconBuilder(const QString& code);
+
+  void _addFavorite(int index);
+  void _clearFavorite(int index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  WorkspaceNotifier& workspace();
+  bool _anySelected();
+  void _onWorkspaceChanged();
+  void _applyEnabled();
+  // Started without waiting and without any guard.
+  void _send(const QString& command);
+
+  QWidget* _buildGeneralTab();
+  QWidget* _buildSystemTab();
+  QWidget* _scrollingColumn(QWidget* content);
+  QWidget* _collapsible(BarSection section, const QString& title, QWidget* body, QWidget* parent);
+  QWidget* _commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
+                        const QString& rightCommand, QWidget* parent);
+  void _sendOnClick(QAbstractButton* button, const QString& command, bool throttled);
+  BarButton* _directButton(const QString& caption, const QString& command, QWidget* parent);
+  QWidget* _lensPad(QWidget* parent);
+  QWidget* _buildLinearControl(const QString& title, const QString& prefix, QWidget* parent);
+  QWidget* _throttledButton(const QString& asset, const QString& command, QWidget* parent);
+  _DropdownRow* _dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
+                          QString _ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons = false);
+  QWidget* _favoriteRow(QWidget* parent);
+  void _updateFavoriteSlots();
+  void _onFavoriteClicked(int index);
+
+  void _loadFavorites();
+  void _saveFavorites();
+
   ProviderContainer& _container;
+  QPointer<WorkspaceNotifier> _workspace;
+  _ControlBarState _state;
+  bool _enabled = false;
+
+  BarTabStrip* _tabs = nullptr;
+  QStackedWidget* _pages = nullptr;
+  _CustomCommandsTab* _customTab = nullptr;
+  // Everything that sends, disabled while no projector is selected.
+  QList<QAbstractButton*> _sendingButtons;
+  struct DropdownSend {
+    _DropdownRow* row;
+    QString _ControlBarState::*field;
+  };
+  QList<DropdownSend> _dropdowns;
+  std::array<BarButton*, 4> _slotButtons{};
+  std::array<CustomTooltip*, 4> _slotTooltips{};
+  std::array<_PatternSlot, 4> _slots{};
 };
 
 }  // namespace halvex

@@ -1,9 +1,50 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 
+#include <QPointer>
+
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
+
 namespace halvex {
 
-void showAddProjectorDialog(ProviderContainer&, QWidget*, QStringList, std::function<void(QList<QVariantMap>)>) {}
-void showEditProjectorDialog(ProviderContainer&, QWidget*, ProjectorNode) {}
-void showBrightnessDialog(ProviderContainer&, QWidget*, ProjectorNode) {}
+void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
+                            std::function<void(QList<QVariantMap>)> onAdd) {
+  showAddProjectorDialog(container, from, std::move(existingIps), std::move(onAdd), AddProjectorDialogSettings{});
+}
+
+void showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
+                            std::function<void(QList<QVariantMap>)> onAdd, AddProjectorDialogSettings settings) {
+  auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(onAdd), std::move(settings));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->openModal();
+}
+
+void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node) {
+  WorkspaceNotifier& workspace = container.read(workspaceProvider);
+  QSet<QString> otherIps;
+  for (const ProjectorNode& n : workspace.state())
+    if (n.ipAddress != node.ipAddress) otherIps.insert(n.ipAddress);
+  const QString id = node.id;
+  auto* dialog = new EditProjectorDialog(
+      from, std::move(node), std::move(otherIps),
+      [guard = QPointer<ProviderContainer>(&container), id](QString ip, QString login, QString password) {
+        if (guard) guard->read(workspaceProvider).updateNode(id, ip, login, password);
+      });
+  container.watch(workspaceProvider, dialog);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->openModal();
+}
+
+void showBrightnessDialog(ProviderContainer& container, QWidget* from, ProjectorNode node) {
+  showBrightnessDialog(container, from, std::move(node), BrightnessDialogSettings{});
+}
+
+void showBrightnessDialog(ProviderContainer&, QWidget* from, ProjectorNode node, BrightnessDialogSettings settings) {
+  auto* dialog = new BrightnessControlDialog(from, std::move(node), settings);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->openModal();
+}
 
 }  // namespace halvex

@@ -1,23 +1,31 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/workspace/domain/projector_node.h"
-
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <functional>
+
+#include "core/state/provider_container.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QWidget;
 
 namespace halvex {
 
+struct AddProjectorDialogSettings;  // add_projector_dialog.h
+struct BrightnessDialogSettings;    // brightness_control_dialog.h
+
 // The projector dialogs, each modal over the window of `from`.
 // "添加投影机": hands the entries to add (the keys of WorkspaceNotifier::addProjectors) to onAdd.
 void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
                             std::function<void(QList<QVariantMap>)> onAdd);
+void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
+                            std::function<void(QList<QVariantMap>)> onAdd, AddProjectorDialogSettings settings);
+// "编辑投影机": saves through WorkspaceNotifier::updateNode.
 void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node);
+// "亮度控制 - <ip>": talks to the projector directly with its own credentials.
 void showBrightnessDialog(ProviderContainer& container, QWidget* from, ProjectorNode node);
+void showBrightnessDialog(ProviderContainer& container, QWidget* from, ProjectorNode node,
+                          BrightnessDialogSettings settings);
 
 }  // namespace halvex

@@ -1,0 +1,365 @@
+#include "features/computer_manager/presentation/widgets/table/computer_table.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+
+namespace halvex {
+
+using namespace computer_table;
+
+namespace {
+
+QColor withAlpha(QColor c, qreal alpha) {
+  c.setAlphaF(static_cast<float>(alpha));
+  return c;
+}
+
+QColor statusColor(ComputerConnectionStatus s) {
+  const StatusColors colors = AppTheme::status();
+  switch (s) {
+    case ComputerConnectionStatus::online:
+      return colors.online;
+    case ComputerConnectionStatus::booting:
+      return colors.booting;
+    case ComputerConnectionStatus::offline:
+      break;
+  }
+  return colors.error;
+}
+
+// Paints one cell: the row's background, then its content.
+class ComputerRowDelegate : public QStyledItemDelegate {
+ public:
+  explicit ComputerRowDelegate(ComputerTable* table) : QStyledItemDelegate(table), _table(table) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto& rows = _table->shownRows();
+    if (index.row() < 0 || index.row() >= rows.size()) return;
+    const ComputerNode& node = rows[index.row()];
+    const ColorScheme& c = AppTheme::current();
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    // Hover over selection over the odd-row stripe.
+    if (_table->hoveredIndex() == index.row())
+      p->fillRect(r, withAlpha(c.primaryContainer, 0.30));
+    else if (node.isSelected)
+      p->fillRect(r, withAlpha(c.primaryContainer, 0.15));
+    else if (index.row() % 2 == 1)
+      p->fillRect(r, c.surfaceContainerLow);
+
+    switch (index.column()) {
+      case 0:
+        paintCheckBox(p, QPointF(r.left() + (r.width() - 18) / 2.0, r.center().y() - 8.5), node.isSelected);
+        break;
+      case 1: {
+        p->setPen(Qt::NoPen);
+        p->setBrush(statusColor(node.connectionStatus));
+        p->drawEllipse(QRectF(r.left() + cellPadding, r.center().y() - 5.5, 12, 12));
+        break;
+      }
+      default: {
+        p->setPen(c.onSurface);
+        p->setFont(option.font);
+        const QRect text = r.adjusted(cellPadding, 0, -cellPadding, 0);
+        // Always plain text: names and notes come from the operator or from files.
+        const QString elided = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
+        break;
+      }
+    }
+    p->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    return {columnWidths[static_cast<std::size_t>(index.column())], rowHeight};
+  }
+
+ private:
+  ComputerTable* _table;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Model
+
+int ComputerTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+}
+
+int ComputerTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columnWidths.size());
+}
+
+QVariant ComputerTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= _rows.size()) return {};
+  const ComputerNode& n = _rows[index.row()];
+  if (role == Qt::DisplayRole) {
+    switch (index.column()) {
+      case 1:
+        return statusText(n.connectionStatus);
+      case 2:
+        return n.name;
+      case 3:
+        return n.ipAddress;
+      case 4:
+        return n.macAddress;
+      case 5:
+        return n.notes;
+      case 6:
+        return latencyText(n.latencyMs);
+      default:
+        return {};
+    }
+  }
+  if (role == Qt::ToolTipRole && index.column() == 1) return statusText(n.connectionStatus);
+  if (role == Qt::CheckStateRole && index.column() == 0) return n.isSelected ? Qt::Checked : Qt::Unchecked;
+  return {};
+}
+
+QVariant ComputerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  const QStringList titles = columnTitles();
+  return section >= 0 && section < titles.size() ? QVariant(titles[section]) : QVariant();
+}
+
+void ComputerTableModel::setRows(QList<ComputerNode> rows) {
+  bool samePlaces = rows.size() == _rows.size();
+  for (qsizetype i = 0; samePlaces && i < rows.size(); ++i) samePlaces = rows[i].id == _rows[i].id;
+  if (!samePlaces) {
+    // Ids are unique only by convention, so a reorder is a reset rather than moves.
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+    return;
+  }
+  const int last = columnCount() - 1;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (rows[i] == _rows[i]) continue;
+    _rows[i] = rows[i];
+    const int row = static_cast<int>(i);
+    Q_EMIT dataChanged(index(row, 0), index(row, last));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Header
+
+ComputerTableHeader::ComputerTableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setSortIndicatorShown(false);
+  setStretchLastSection(false);
+  setMinimumSectionSize(1);
+  setSectionResizeMode(QHeaderView::Fixed);
+  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setFocusPolicy(Qt::NoFocus);
+  setFixedHeight(headerHeight + 1);
+}
+
+QSize ComputerTableHeader::sizeHint() const {
+  QSize s = QHeaderView::sizeHint();
+  s.setHeight(headerHeight + 1);
+  return s;
+}
+
+void ComputerTableHeader::setSort(int column, bool ascending) {
+  _sortColumn = column;
+  _ascending = ascending;
+  viewport()->update();
+}
+
+void ComputerTableHeader::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  p.fillRect(viewport()->rect(), AppTheme::current().surface);
+  p.end();
+  QHeaderView::paintEvent(event);
+  QPainter line(viewport());
+  line.fillRect(QRect(0, viewport()->height() - 1, viewport()->width(), 1), AppTheme::current().outlineVariant);
+}
+
+void ComputerTableHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const {
+  const ColorScheme& c = AppTheme::current();
+  p->save();
+  p->fillRect(rect, c.surface);
+  QFont f = font();
+  f.setBold(true);
+  p->setFont(f);
+  p->setPen(c.onSurface);
+  const bool sorted = logicalIndex == _sortColumn;
+  constexpr int arrow = 14;
+  QRect text = rect.adjusted(cellPadding, 0, -cellPadding, -1);
+  const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+  const int room = text.width() - (sorted ? arrow + 4 : 0);
+  const QString elided = QFontMetrics(f).elidedText(title, Qt::ElideRight, std::max(0, room));
+  p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
+  if (sorted) {
+    const int x = text.left() + QFontMetrics(f).horizontalAdvance(elided) + (elided.isEmpty() ? 0 : 4);
+    const QRect box(x, text.center().y() - arrow / 2, arrow, arrow);
+    p->drawPixmap(box, tintedPixmap(_ascending ? QStringLiteral("chevron_up") : QStringLiteral("chevron_down"),
+                                    c.primary, arrow, p->device()->devicePixelRatioF()));
+  }
+  p->restore();
+}
+
+// ---------------------------------------------------------------------------------------
+// Table
+
+ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidget* parent)
+    : QTableView(parent), _container(container), _onEdit(std::move(onEdit)) {
+  setObjectName(QStringLiteral("ComputerTable"));
+  _model = new ComputerTableModel(this);
+  _header = new ComputerTableHeader(this);
+  setHorizontalHeader(_header);
+  setModel(_model);
+  setItemDelegate(new ComputerRowDelegate(this));
+  // The view's focus holder takes the keys; the table keeps none of its own.
+  setFocusPolicy(Qt::NoFocus);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setMouseTracking(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(computer_table::rowHeight);
+  for (int i = 0; i < static_cast<int>(columnWidths.size()); ++i)
+    _header->resizeSection(i, columnWidths[static_cast<std::size_t>(i)]);
+  _header->setSort(_sortColumn, _sortAscending);
+  connect(_header, &QHeaderView::sectionClicked, this, &ComputerTable::_sort);
+
+  applyColors();
+  connect(&list(), &StateHolder::stateChanged, this, &ComputerTable::_rebuild);
+  _rebuild();
+}
+
+ComputerListNotifier& ComputerTable::list() const { return _container.read(computerListProvider); }
+
+void ComputerTable::_rebuild() {
+  const int h = horizontalScrollBar()->value();
+  const int v = verticalScrollBar()->value();
+  _model->setRows(_sortNodes(list().state(), _sortColumn, _sortAscending));
+  // A reset must not throw the operator back to the top left.
+  horizontalScrollBar()->setValue(h);
+  verticalScrollBar()->setValue(v);
+}
+
+void ComputerTable::_sort(int column) {
+  if (column == _sortColumn) {
+    _sortAscending = !_sortAscending;
+  } else {
+    _sortColumn = column;
+    _sortAscending = true;
+  }
+  _header->setSort(_sortColumn, _sortAscending);
+  _rebuild();
+}
+
+void ComputerTable::_handleRowTap(int index, const QList<ComputerNode>& rows, Qt::KeyboardModifiers modifiers) {
+  if (index < 0 || index >= rows.size()) return;
+  modifiers &= ~Qt::KeypadModifier;
+  auto& holder = list();
+  if (modifiers.testFlag(Qt::ShiftModifier) && _anchorIndex) {
+    // The anchor may point past the end of a list that has shrunk since.
+    const int anchor = std::min(*_anchorIndex, static_cast<int>(rows.size()) - 1);
+    const int from = std::min(anchor, index);
+    const int to = std::max(anchor, index);
+    // A range only adds: rows already selected stay, rows outside keep their state.
+    for (int i = from; i <= to; ++i)
+      if (!rows[i].isSelected) holder.selectNode(rows[i].id, true);
+    _anchorIndex = index;
+    return;
+  }
+  if (modifiers.testFlag(Qt::ControlModifier)) {
+    holder.selectNode(rows[index].id, true);
+  } else {
+    holder.deselectAll();
+    holder.selectNode(rows[index].id, false);
+  }
+  _anchorIndex = index;
+}
+
+void ComputerTable::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  const QList<ComputerNode> rows = shownRows();
+  if (index.column() == 0) {
+    // The check box toggles its computer alone.
+    list().selectNode(rows[index.row()].id, true);
+    return;
+  }
+  _handleRowTap(index.row(), rows, event->modifiers());
+}
+
+void ComputerTable::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  const ComputerNode node = shownRows()[index.row()];
+  if (index.column() == 0) {
+    // A second click on the check box is a second toggle.
+    list().selectNode(node.id, true);
+    return;
+  }
+  if (_onEdit) _onEdit(node);
+}
+
+void ComputerTable::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void ComputerTable::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  const int row = rowAt(static_cast<int>(event->position().y()));
+  setHovered(row >= 0 ? std::optional<int>(row) : std::nullopt);
+}
+
+bool ComputerTable::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) setHovered(std::nullopt);
+  return QTableView::viewportEvent(event);
+}
+
+void ComputerTable::setHovered(std::optional<int> row) {
+  if (row == _hoveredIndex) return;
+  const auto repaintRow = [this](std::optional<int> r) {
+    if (!r) return;
+    viewport()->update(QRect(0, rowViewportPosition(*r), viewport()->width(), computer_table::rowHeight));
+  };
+  repaintRow(_hoveredIndex);
+  _hoveredIndex = row;
+  repaintRow(_hoveredIndex);
+}
+
+void ComputerTable::applyColors() {
+  // The table stands on the surface colour (the palette's base is a shade lower).
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, AppTheme::current().surface);
+  if (pal != palette()) setPalette(pal);
+  viewport()->update();
+  _header->viewport()->update();
+}
+
+void ComputerTable::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) applyColors();
+  QTableView::changeEvent(event);
+}
+
+}  // namespace halvex

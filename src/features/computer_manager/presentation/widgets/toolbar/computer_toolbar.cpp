@@ -1,0 +1,311 @@
+#include "features/computer_manager/presentation/widgets/toolbar/computer_toolbar.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+#include "core/theme/app_theme.h"
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/question_service.h"
+
+namespace halvex {
+
+ComputerCounts computerCounts(const QList<ComputerNode>& nodes) {
+  ComputerCounts c;
+  c.total = static_cast<int>(nodes.size());
+  for (const auto& n : nodes) {
+    if (n.connectionStatus == ComputerConnectionStatus::online) ++c.online;
+    if (n.isSelected) ++c.selected;
+  }
+  c.offline = c.total - c.online;
+  c.allSelected = c.total > 0 && c.selected == c.total;
+  return c;
+}
+
+// One counter: the icon in its colour, 6 px, the label in the muted text colour, 4 px, the
+// count in bold.
+class StatItem : public QWidget {
+ public:
+  StatItem(QString icon, std::function<QColor()> color, const QString& label, int iconSize, QWidget* parent)
+      : QWidget(parent), _iconName(std::move(icon)), _color(std::move(color)), _iconSize(iconSize) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _icon = new QLabel(this);
+    _icon->setFixedSize(std::max(iconSize, 16), 16);
+    _icon->setAlignment(Qt::AlignCenter);
+    row->addWidget(_icon);
+    row->addSpacing(6);
+    _label = new QLabel(label, this);
+    _label->setTextFormat(Qt::PlainText);
+    row->addWidget(_label);
+    row->addSpacing(4);
+    _count = new QLabel(QStringLiteral("0"), this);
+    _count->setTextFormat(Qt::PlainText);
+    QFont f = _count->font();
+    f.setBold(true);
+    _count->setFont(f);
+    row->addWidget(_count);
+    applyColors();
+  }
+
+  void setCount(int count) { _count->setText(QString::number(count)); }
+  int count() const { return _count->text().toInt(); }
+
+  void applyColors() {
+    _icon->setPixmap(tintedPixmap(_iconName, _color(), _iconSize, devicePixelRatioF()));
+    QPalette muted = _label->palette();
+    muted.setColor(QPalette::WindowText, AppTheme::current().onSurfaceVariant);
+    _label->setPalette(muted);
+  }
+
+ private:
+  QString _iconName;
+  std::function<QColor()> _color;
+  int _iconSize;
+  QLabel* _icon;
+  QLabel* _label;
+  QLabel* _count;
+};
+
+namespace {
+
+// A filled button in a status colour, painted from the theme at every paint.
+class ActionButton : public QPushButton {
+ public:
+  ActionButton(const QString& caption, QString icon, std::function<QColor()> fill, std::function<QColor()> text,
+               QWidget* parent)
+      : QPushButton(caption, parent), _icon(std::move(icon)), _fill(std::move(fill)), _text(std::move(text)) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(32);
+    QFont f = font();
+    f.setWeight(QFont::Medium);
+    setFont(f);
+  }
+
+  QSize sizeHint() const override { return {14 + 16 + 6 + fontMetrics().horizontalAdvance(text()) + 14, 32}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ColorScheme& c = AppTheme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor bg = _fill();
+    QColor fg = _text();
+    if (!isEnabled()) {
+      bg = c.onSurface;
+      bg.setAlphaF(0.12f);
+      fg = c.onSurface;
+      fg.setAlphaF(0.38f);
+    } else if (isDown()) {
+      bg = bg.darker(115);
+    } else if (underMouse()) {
+      bg = bg.lighter(110);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int contentWidth = 16 + 6 + textWidth;
+    int x = (width() - contentWidth) / 2;
+    p.drawPixmap(QRect(x, (height() - 16) / 2, 16, 16), tintedPixmap(_icon, fg, 16, devicePixelRatioF()));
+    x += 16 + 6;
+    p.setPen(fg);
+    p.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+  }
+  void enterEvent(QEnterEvent* e) override {
+    update();
+    QPushButton::enterEvent(e);
+  }
+  void leaveEvent(QEvent* e) override {
+    update();
+    QPushButton::leaveEvent(e);
+  }
+
+ private:
+  QString _icon;
+  std::function<QColor()> _fill;
+  std::function<QColor()> _text;
+};
+
+// Between the groups of the bar; small enough that everything fits the narrowest window.
+constexpr int kGap = 12;
+
+QColor paleGreen() {
+  QColor c = AppTheme::status().online;
+  c.setAlphaF(0.22f);
+  return c;
+}
+
+}  // namespace
+
+ComputerToolbar::ComputerToolbar(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
+  setObjectName(QStringLiteral("ComputerToolbar"));
+  setFixedHeight(48);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 0, 16, 0);
+  row->setSpacing(0);
+
+  _selectAll = new ThemedCheckBox(QStringLiteral("全选"), this);
+  _selectAll->setObjectName(QStringLiteral("selectAll"));
+  _selectAll->setFocusPolicy(Qt::NoFocus);
+  _selectAll->setTristate(false);
+  connect(_selectAll, &QCheckBox::clicked, this, &ComputerToolbar::toggleAll);
+  row->addWidget(_selectAll);
+  row->addSpacing(kGap);
+
+  auto* separator = new QWidget(this);
+  separator->setObjectName(QStringLiteral("separator"));
+  separator->setFixedSize(1, 20);
+  separator->setAutoFillBackground(true);
+  row->addWidget(separator);
+  row->addSpacing(kGap);
+
+  _total = new StatItem(
+      QStringLiteral("computer"), [] { return AppTheme::current().primary; }, QStringLiteral("电脑"), 16, this);
+  _online = new StatItem(
+      QStringLiteral("dot"), [] { return AppTheme::status().online; }, QStringLiteral("在线"), 10, this);
+  _offline = new StatItem(
+      QStringLiteral("dot"), [] { return AppTheme::status().error; }, QStringLiteral("离线"), 10, this);
+  row->addWidget(_total);
+  row->addSpacing(kGap);
+  row->addWidget(_online);
+  row->addSpacing(kGap);
+  row->addWidget(_offline);
+  row->addSpacing(kGap);
+
+  _progress = new LinearProgress([] { return AppTheme::status().online; }, paleGreen, this);
+  _progress->setObjectName(QStringLiteral("refreshProgress"));
+  _progress->setFixedSize(140, 6);
+  row->addWidget(_progress);
+  row->addSpacing(kGap);
+
+  _selectedLabel = new QLabel(this);
+  _selectedLabel->setObjectName(QStringLiteral("selectedCount"));
+  _selectedLabel->setTextFormat(Qt::PlainText);
+  row->addWidget(_selectedLabel);
+  row->addStretch(1);
+
+  _wake = new ActionButton(
+      QStringLiteral("开机"), QStringLiteral("power"), [] { return AppTheme::status().online; },
+      [] { return QColor(Qt::white); }, this);
+  _shutdown = new ActionButton(
+      QStringLiteral("关机"), QStringLiteral("power_off"), [] { return AppTheme::status().error; },
+      [] { return QColor(Qt::white); }, this);
+  _delete = new ActionButton(
+      QStringLiteral("删除"), QStringLiteral("delete"), [] { return AppTheme::status().warning; },
+      [] { return QColor(Qt::black); }, this);
+  _wake->setObjectName(QStringLiteral("wake"));
+  _shutdown->setObjectName(QStringLiteral("shutdown"));
+  _delete->setObjectName(QStringLiteral("delete"));
+  row->addWidget(_wake);
+  row->addSpacing(8);
+  row->addWidget(_shutdown);
+  row->addSpacing(8);
+  row->addWidget(_delete);
+  // The count is the one the bar shows when the button is pressed.
+  connect(_wake, &QPushButton::clicked, this, [this] { _showWakeConfirmDialog(_selectedCount); });
+  connect(_shutdown, &QPushButton::clicked, this, [this] { _showShutdownConfirmDialog(_selectedCount); });
+  connect(_delete, &QPushButton::clicked, this, [this] { _showDeleteConfirmDialog(_selectedCount); });
+
+  connect(&_container.watch(computerListProvider, this), &StateHolder::stateChanged, this, &ComputerToolbar::redraw);
+  connect(&_container.watch(computerRefreshingProvider, this), &StateHolder::stateChanged, this,
+          &ComputerToolbar::redraw);
+  changeEvent(nullptr);
+  redraw();
+}
+
+void ComputerToolbar::redraw() {
+  const ComputerCounts c = computerCounts(_container.read(computerListProvider).state());
+  _selectedCount = c.selected;
+  // Checked only when all are selected; never the mixed state.
+  _selectAll->setCheckState(c.allSelected ? Qt::Checked : Qt::Unchecked);
+  _total->setCount(c.total);
+  _online->setCount(c.online);
+  _offline->setCount(c.offline);
+  _progress->setVisible(_container.read(computerRefreshingProvider).state());
+  _selectedLabel->setVisible(c.selected > 0);
+  _selectedLabel->setText(QStringLiteral("已选择 %1 台").arg(c.selected));
+  for (QPushButton* b : {_wake, _shutdown, _delete}) b->setEnabled(c.selected > 0);
+}
+
+void ComputerToolbar::toggleAll() {
+  auto& list = _container.read(computerListProvider);
+  if (computerCounts(list.state()).allSelected)
+    list.deselectAll();
+  else
+    list.selectAll();
+  redraw();
+}
+
+QList<int> ComputerToolbar::shownCounts() const { return {_total->count(), _online->count(), _offline->count()}; }
+
+namespace {
+
+// Asks; on "确认" starts `action` on the list without waiting for it.
+QCoro::Task<> confirmThen(QPointer<ComputerToolbar> self, ProviderContainer& container, ConfirmationRequest request,
+                          std::function<void(ComputerListNotifier&)> action) {
+  const bool confirmed = co_await confirmAction(container, self, std::move(request));
+  if (!confirmed || !self) co_return;
+  action(container.read(computerListProvider));
+}
+
+ConfirmationRequest request(const QString& title, const QString& verb, int count, bool destructive) {
+  ConfirmationRequest r;
+  r.title = title;
+  r.text = QStringLiteral("确定要%1选中的 %2 台电脑吗？").arg(verb).arg(count);
+  r.confirmCaption = QStringLiteral("确认");
+  r.destructive = destructive;
+  return r;
+}
+
+}  // namespace
+
+QCoro::Task<> ComputerToolbar::_showWakeConfirmDialog(int count) {
+  return confirmThen(this, _container, request(QStringLiteral("确认开机"), QStringLiteral("远程唤醒"), count, false),
+                     [](ComputerListNotifier& l) { l.wakeSelected(); });
+}
+
+QCoro::Task<> ComputerToolbar::_showShutdownConfirmDialog(int count) {
+  return confirmThen(this, _container, request(QStringLiteral("确认关机"), QStringLiteral("远程关闭"), count, true),
+                     [](ComputerListNotifier& l) { l.shutdownSelected(); });
+}
+
+QCoro::Task<> ComputerToolbar::_showDeleteConfirmDialog(int count) {
+  return confirmThen(this, _container, request(QStringLiteral("确认删除"), QStringLiteral("删除"), count, true),
+                     [](ComputerListNotifier& l) { l.deleteSelected(); });
+}
+
+void ComputerToolbar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const ColorScheme& c = AppTheme::current();
+  p.fillRect(rect(), c.surface);
+  QColor line = c.outlineVariant;
+  line.setAlphaF(0.6f);
+  p.fillRect(QRect(0, 0, width(), 1), line);
+}
+
+void ComputerToolbar::changeEvent(QEvent* event) {
+  if (!event || event->type() == QEvent::PaletteChange) {
+    for (StatItem* s : {_total, _online, _offline}) s->applyColors();
+    if (auto* separator = findChild<QWidget*>(QStringLiteral("separator"))) {
+      QPalette pal = separator->palette();
+      pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
+      separator->setPalette(pal);
+    }
+    update();
+  }
+  if (event) QWidget::changeEvent(event);
+}
+
+}  // namespace halvex

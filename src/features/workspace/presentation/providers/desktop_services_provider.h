@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/platform/file_opener.h"
+#include "core/platform/process_runner.h"
+#include "core/state/provider_container.h"
+
+#include <memory>
+
+namespace halvex {
+
+// What the main window's own actions reach of the operating system: the process runner that
+// shuts this computer down, and the desktop's file opener for the OSC reference page. The
+// application installs the desktop's opener; tests put fakes in both places.
+class DesktopServicesHolder : public StateHolder {
+  Q_OBJECT
+ public:
+  explicit DesktopServicesHolder(ProviderContainer& c, std::shared_ptr<ProcessRunner> processRunner = systemProcessRunner(),
+                                 std::shared_ptr<FileOpener> fileOpener = nullptr)
+      : StateHolder(c), _processRunner(std::move(processRunner)), _fileOpener(std::move(fileOpener)) {}
+
+  const std::shared_ptr<ProcessRunner>& processRunner() const { return _processRunner; }
+  // None until the application installs one: opening files then does nothing.
+  const std::shared_ptr<FileOpener>& fileOpener() const { return _fileOpener; }
+
+ private:
+  std::shared_ptr<ProcessRunner> _processRunner;
+  std::shared_ptr<FileOpener> _fileOpener;
+};
+
+inline const Provider<DesktopServicesHolder> desktopServicesProvider{"desktopServices", true};
+
+}  // namespace halvex

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace halvex {
+
+// One entry of a drop-down list of the control bar: the entry is itself the command to send.
+struct CommandChoice {
+  QString command;
+  QString caption;
+};
+
+struct TestPattern {
+  QString code;
+  QString caption;
+  QString picture;  // file name in the test-pattern picture folder
+};
+
+// One button of the lens pad or of a focus / zoom row.
+struct LensButton {
+  QString asset;    // file stem in the lens-shift picture folder, e.g. "up_fast"
+  QString command;  // the complete command
+};
+
+// The lists in the order the operator sees them.
+const QList<CommandChoice>& lensTypeChoices();
+const QList<TestPattern>& testPatterns();
+const QList<CommandChoice>& pictureModeChoices();
+const QList<CommandChoice>& backColorChoices();
+const QList<CommandChoice>& startupLogoChoices();
+const QList<CommandChoice>& projectionMethodChoices();
+// prefix "VXX:SEFS1=" (fade-in) or "VXX:SEFS2=" (fade-out).
+QList<CommandChoice> shutterFadeChoices(const QString& prefix);
+
+// The twelve buttons of the lens pad: up (outermost first), down (nearest the centre first),
+// left (outermost first), right (nearest the centre first).
+const QList<LensButton>& lensPadButtons();
+// The six buttons of a focus or zoom row, left to right, for a prefix such as "VXX:LNSI4".
+QList<LensButton> linearControlButtons(const QString& prefix);
+
+// Resource paths of the pictures.
+QString lensShiftIconName(const QString& asset);  // for tintedPixmap: "lens_shift/<asset>"
+QString testPatternPicturePath(const QString& picture);
+
+const TestPattern* findTestPattern(const QString& code);
+// The picture of a test-pattern code, or none for a code the table lacks.
+std::optional<QString> testPatternPicture(const QString& code);
+
+}  // namespace halvex

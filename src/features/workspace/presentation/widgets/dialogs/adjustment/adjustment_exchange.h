@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/projector_node.h"
+
+namespace halvex {
+
+// How an adjustment dialog talks to its one projector: with its own protocol client and the
+// projector's own address, port and credentials. The client and the projector's details are
+// copied into each exchange, so an exchange still under way when its dialog closes needs
+// nothing of the dialog.
+class AdjustmentLink {
+ public:
+  AdjustmentLink(ProjectorNode node, ProtocolTimeouts timeouts) : _node(std::move(node)), _service(timeouts) {}
+
+  const ProjectorNode& node() const { return _node; }
+
+  // Every query at once, each over its own connection; the replies in the same order (none
+  // for an exchange that failed).
+  QCoro::Task<std::vector<std::optional<QString>>> queryAll(QStringList queries) const;
+  QCoro::Task<std::optional<QString>> query(QString command) const;
+  // Started and not awaited; the reply is ignored.
+  void send(const QString& command) const;
+  // One after another, each once the previous has completed (reply or failure); started and
+  // not awaited.
+  void sendInOrder(QStringList commands) const;
+
+ private:
+  ProjectorNode _node;
+  PanasonicProtocolService _service;
+};
+
+}  // namespace halvex

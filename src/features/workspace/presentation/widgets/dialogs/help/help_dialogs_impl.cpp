@@ -1,0 +1,274 @@
+#include "core/services/app_version_service.h"
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
+#include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace halvex {
+
+namespace {
+
+QLabel* text(const QString& s, QWidget* parent, int px, QColor color, bool bold = false) {
+  auto* l = new QLabel(parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setText(s);
+  l->setWordWrap(true);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  l->setFont(f);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, color);
+  l->setPalette(pal);
+  return l;
+}
+
+QColor tint(QColor c, float alpha) {
+  c.setAlphaF(alpha);
+  return c;
+}
+
+// Help dialogs share one frame: title and a close cross in the header, then a divider.
+DialogFrame* helpFrame(QWidget* from, const QString& title, const char* name) {
+  auto* d = new DialogFrame(from, title);
+  d->setObjectName(QString::fromLatin1(name));
+  auto* close = new QToolButton(d);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  close->setAutoRaise(true);
+  close->setIcon(tintedIcon(QStringLiteral("close"), AppTheme::current().onSurfaceVariant, 20));
+  close->setIconSize(QSize(20, 20));
+  QObject::connect(close, &QToolButton::clicked, d, &QDialog::reject);
+  d->headerLayout()->addWidget(close);
+  auto* line = new QFrame(d);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(AppTheme::current().outlineVariant.name()));
+  d->bodyLayout()->addWidget(line);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  return d;
+}
+
+QScrollArea* scrollPage(DialogFrame* d, QVBoxLayout*& column) {
+  auto* scroll = new QScrollArea(d);
+  scroll->setObjectName(QStringLiteral("HelpScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget(scroll);
+  column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 12, 0);
+  column->setSpacing(10);
+  scroll->setWidget(page);
+  d->bodyLayout()->addWidget(scroll, 1);
+  return scroll;
+}
+
+// A picture scaled to the page's width, in a framed box with rounded corners.
+class TutorialImage : public QWidget {
+ public:
+  TutorialImage(const QString& path, QWidget* parent) : QWidget(parent), _renderer(path) {
+    setObjectName(QStringLiteral("TutorialImage"));
+    setProperty("imagePath", path);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override {
+    const QSize s = _renderer.defaultSize();
+    return s.isEmpty() ? 0 : int((w - 2) * double(s.height()) / s.width()) + 2;
+  }
+  QSize sizeHint() const override { return QSize(640, heightForWidth(640)); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.setClipPath(clip);
+    _renderer.render(&p, QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.setClipping(false);
+    p.setPen(QPen(AppTheme::current().outlineVariant, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(clip);
+  }
+
+ private:
+  mutable QSvgRenderer _renderer;
+};
+
+QWidget* box(QWidget* parent, QColor fill, QColor border) {
+  auto* w = new QFrame(parent);
+  w->setObjectName(QStringLiteral("TintedBox"));
+  w->setStyleSheet(QStringLiteral("#TintedBox{background:%1;border:1px solid %2;border-radius:8px;}")
+                       .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+  return w;
+}
+
+class KeyBadge : public QLabel {
+ public:
+  KeyBadge(const QString& caption, QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("KeyBadge"));
+    setTextFormat(Qt::PlainText);
+    setText(caption);
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPixelSize(12);
+    setFont(f);
+    const bool narrow = caption.size() == 1 || caption == QStringLiteral("↑ ↓ ← →");
+    const ColorScheme& c = AppTheme::current();
+    setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %3;border-bottom-width:2px;"
+                                 "border-radius:4px;padding:2px %4px;}")
+                      .arg(c.surfaceContainerHighest.name(), c.onSurface.name(), c.outline.name())
+                      .arg(narrow ? 8 : 10));
+  }
+};
+
+}  // namespace
+
+void showKeyboardShortcutsDialog(ProviderContainer&, QWidget* from) {
+  DialogFrame* d = helpFrame(from, QStringLiteral("键盘快捷键"), "KeyboardShortcutsDialog");
+  d->resize(560, 620);
+  d->setFixedSize(560, 620);
+  QVBoxLayout* column = nullptr;
+  scrollPage(d, column);
+  const ColorScheme& c = AppTheme::current();
+  for (const auto& section : help::shortcutSections()) {
+    auto* title = text(section.title.toUpper(), d, 11, c.primary, true);
+    title->setObjectName(QStringLiteral("ShortcutSection"));
+    column->addSpacing(6);
+    column->addWidget(title);
+    for (const auto& row : section.rows) {
+      auto* line = new QWidget(d);
+      line->setObjectName(QStringLiteral("ShortcutRow"));
+      auto* h = new QHBoxLayout(line);
+      h->setContentsMargins(0, 2, 0, 2);
+      auto* keys = new QWidget(line);
+      keys->setFixedWidth(220);
+      auto* kh = new QHBoxLayout(keys);
+      kh->setContentsMargins(0, 0, 0, 0);
+      kh->setSpacing(4);
+      for (const QString& key : row.keys) kh->addWidget(new KeyBadge(key, keys));
+      kh->addStretch(1);
+      h->addWidget(keys);
+      auto* desc = text(row.description, line, 13, c.onSurface);
+      desc->setObjectName(QStringLiteral("ShortcutDescription"));
+      h->addWidget(desc, 1);
+      column->addWidget(line);
+    }
+  }
+  column->addStretch(1);
+  d->openModal();
+}
+
+void showConfigTutorialDialog(ProviderContainer&, QWidget* from) {
+  DialogFrame* d = helpFrame(from, QStringLiteral("配置教程"), "ConfigTutorialDialog");
+  d->setFixedSize(760, 680);
+  QVBoxLayout* column = nullptr;
+  scrollPage(d, column);
+  const ColorScheme& c = AppTheme::current();
+  bool firstSection = true;
+  for (const auto& e : help::tutorialElements()) {
+    QWidget* w = nullptr;
+    switch (e.kind) {
+      case help::TutorialKind::heading:
+        w = text(e.text, d, 22, c.onSurface, true);
+        break;
+      case help::TutorialKind::subtitle:
+        w = text(e.text, d, 14, c.onSurfaceVariant);
+        break;
+      case help::TutorialKind::sectionTitle:
+        if (!firstSection) column->addSpacing(14);
+        firstSection = false;
+        w = text(e.text, d, 16, c.primary, true);
+        break;
+      case help::TutorialKind::step: {
+        auto* l = text(e.text, d, 14, c.onSurface);
+        l->setStyleSheet(QStringLiteral("QLabel{line-height:160%;}"));
+        w = l;
+        break;
+      }
+      case help::TutorialKind::bullet: {
+        w = new QWidget(d);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(16, 0, 0, 0);
+        h->setSpacing(10);
+        auto* dot = new QLabel(w);
+        dot->setPixmap(tintedPixmap(QStringLiteral("dot"), c.primary, 6, d->devicePixelRatioF()));
+        h->addWidget(dot, 0, Qt::AlignTop | Qt::AlignHCenter);
+        dot->setContentsMargins(0, 7, 0, 0);
+        h->addWidget(text(e.text, w, 14, c.onSurface), 1);
+        break;
+      }
+      case help::TutorialKind::image:
+        w = new TutorialImage(e.text, d);
+        break;
+      case help::TutorialKind::notice: {
+        w = box(d, tint(c.primary, 0.10f), tint(c.primary, 0.35f));
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(16, 12, 16, 12);
+        v->addWidget(text(e.text, w, 14, c.primary, true));
+        for (const QString& line : e.lines) {
+          auto* h = new QHBoxLayout;
+          auto* check = new QLabel(w);
+          check->setPixmap(tintedPixmap(QStringLiteral("check"), c.primary, 16, d->devicePixelRatioF()));
+          h->addWidget(check, 0, Qt::AlignTop);
+          h->addWidget(text(line, w, 14, c.onSurface), 1);
+          v->addLayout(h);
+        }
+        break;
+      }
+      case help::TutorialKind::warning: {
+        const QColor err = AppTheme::status().error;
+        w = box(d, tint(err, 0.10f), tint(err, 0.40f));
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(16, 12, 16, 12);
+        auto* icon = new QLabel(w);
+        icon->setPixmap(tintedPixmap(QStringLiteral("warning"), err, 20, d->devicePixelRatioF()));
+        h->addWidget(icon, 0, Qt::AlignTop);
+        h->addWidget(text(e.text, w, 14, c.onSurface), 1);
+        break;
+      }
+    }
+    w->setProperty("tutorialKind", int(e.kind));
+    column->addWidget(w);
+  }
+  column->addStretch(1);
+  d->openModal();
+}
+
+void showAboutDialog(ProviderContainer&, QWidget* from) {
+  DialogFrame* d = helpFrame(from, QStringLiteral("关于"), "AppAboutDialog");
+  d->setFixedWidth(400);
+  const ColorScheme& c = AppTheme::current();
+  auto* nameRow = new QHBoxLayout;
+  nameRow->setSpacing(10);
+  auto* name = text(QStringLiteral("Halvex"), d, 26, c.onSurface, true);
+  name->setWordWrap(false);
+  nameRow->addWidget(name, 0, Qt::AlignBaseline);
+  auto* version = text(AppVersionService::currentVersion(), d, 14, c.primary);
+  version->setObjectName(QStringLiteral("AboutVersion"));
+  version->setWordWrap(false);
+  nameRow->addWidget(version, 0, Qt::AlignBaseline);
+  nameRow->addStretch(1);
+  d->bodyLayout()->addLayout(nameRow);
+  auto* line = new QFrame(d);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
+  d->bodyLayout()->addWidget(line);
+  auto* desc = text(QStringLiteral("Halvex - 用于控制和监控电脑以及投影机群的桌面应用程序"), d, 14, c.onSurfaceVariant);
+  desc->setObjectName(QStringLiteral("AboutDescription"));
+  d->bodyLayout()->addWidget(desc);
+  d->openModal();
+}
+
+}  // namespace halvex

@@ -1,0 +1,586 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/services/stream_subscription.h"
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/notices.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr QRgb kAuthErrorColor = 0xFFFFA000;
+constexpr QRgb kUnprotectedColor = 0xFF1E88E5;
+
+NoticeKind noticeKind(FormNoticeLevel level) {
+  switch (level) {
+    case FormNoticeLevel::info:
+      return NoticeKind::info;
+    case FormNoticeLevel::warning:
+      return NoticeKind::warning;
+    case FormNoticeLevel::error:
+      return NoticeKind::error;
+  }
+  return NoticeKind::info;
+}
+
+QHBoxLayout* buttonRow() {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addStretch(1);
+  return row;
+}
+
+void styleSegment(QPushButton* button, bool left) {
+  const ColorScheme& c = AppTheme::current();
+  const QString radius = left ? QStringLiteral("border-top-left-radius:17px;border-bottom-left-radius:17px;")
+                              : QStringLiteral("border-top-right-radius:17px;border-bottom-right-radius:17px;");
+  button->setStyleSheet(
+      QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;padding:6px 18px;%3}"
+                     "QPushButton:checked{background:%4;color:%5;}")
+          .arg(c.onSurface.name(), c.outline.name(), radius, c.secondaryContainer.name(),
+               c.onSecondaryContainer.name()));
+  button->setCheckable(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setMinimumHeight(34);
+}
+
+// One found projector: its check box, name, lock symbol and status line. A click anywhere on
+// the row ticks or unticks it.
+class ResultRow : public QWidget {
+ public:
+  ResultRow(const FoundProjector& hit, bool checked, QWidget* parent) : QWidget(parent) {
+    const ColorScheme& c = AppTheme::current();
+    const QString ip = hit.value(QStringLiteral("ip"));
+    const QString status = hit.value(QStringLiteral("status"));
+    setObjectName(QStringLiteral("ResultRow:") + ip);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(10);
+    check = new QCheckBox(this);
+    check->setObjectName(QStringLiteral("ResultCheck:") + ip);
+    check->setChecked(checked);
+    row->addWidget(check, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    auto* title = makeTextLabel(hit.value(QStringLiteral("name")), this, 14, QFont::DemiBold, c.onSurface);
+    title->setObjectName(QStringLiteral("ResultTitle"));
+    titleRow->addWidget(title);
+    QString statusText = QStringLiteral(" • 在线");
+    QColor statusColor = c.onSurfaceVariant;
+    if (status == QStringLiteral("auth_error") || status == QStringLiteral("unprotected")) {
+      const bool auth = status == QStringLiteral("auth_error");
+      const QColor color = QColor::fromRgba(auth ? kAuthErrorColor : kUnprotectedColor);
+      auto* lock = new QLabel(this);
+      lock->setObjectName(QStringLiteral("ResultLock"));
+      lock->setPixmap(
+          tintedPixmap(auth ? QStringLiteral("lock") : QStringLiteral("lock_open"), color, 16, devicePixelRatioF()));
+      lock->setToolTip(auth ? QStringLiteral("找到投影机但凭据不正确")
+                            : QStringLiteral("投影机处于非保护模式 — 不需要凭据"));
+      titleRow->addWidget(lock);
+      statusText = auth ? QStringLiteral(" • 认证错误 — 请检查用户名/密码") : QStringLiteral(" • 非保护模式");
+      statusColor = color;
+    }
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->setSpacing(0);
+    auto* address = makeTextLabel(ip, this, 12, QFont::Normal, c.onSurfaceVariant);
+    auto* state = makeTextLabel(statusText, this, 12, QFont::Normal, statusColor);
+    state->setObjectName(QStringLiteral("ResultStatus"));
+    subtitleRow->addWidget(address);
+    subtitleRow->addWidget(state);
+    subtitleRow->addStretch(1);
+    texts->addLayout(subtitleRow);
+    row->addLayout(texts, 1);
+  }
+
+  QCheckBox* check;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) check->toggle();
+    QWidget::mouseReleaseEvent(e);
+  }
+};
+
+}  // namespace
+
+QCoro::Task<std::vector<DiscoveryInterface>> machineDiscoveryInterfaces() {
+  const NetworkScanner scanner;
+  const std::vector<NetworkInterfaceInfo> listed = co_await scanner.listInterfaces();
+  co_return discoveryInterfaces(listed);
+}
+
+// ---------------------------------------------------------------------------------------
+// Manual tab
+
+ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+                           std::function<void()> onCancel, QWidget* parent)
+    : QWidget(parent), _existingIps(std::move(existingIps)), _onAdd(std::move(onAdd)) {
+  setObjectName(QStringLiteral("ManualAddTab"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(12);
+
+  auto* form = new QWidget;
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 4, 4, 4);
+  layout->setSpacing(14);
+
+  auto* segments = new QHBoxLayout;
+  segments->setSpacing(0);
+  _single = new QPushButton(QStringLiteral("单台投影机"), form);
+  _range = new QPushButton(QStringLiteral("IP 范围"), form);
+  styleSegment(_single, true);
+  styleSegment(_range, false);
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  group->addButton(_single);
+  group->addButton(_range);
+  _single->setChecked(true);
+  segments->addWidget(_single, 1);
+  segments->addWidget(_range, 1);
+  layout->addLayout(segments);
+  connect(_single, &QPushButton::clicked, this, [this] { setRangeMode(false); });
+  connect(_range, &QPushButton::clicked, this, [this] { setRangeMode(true); });
+
+  _singleRow = new QWidget(form);
+  auto* singleLayout = new QVBoxLayout(_singleRow);
+  singleLayout->setContentsMargins(0, 0, 0, 0);
+  _ip = new FormField(QStringLiteral("IP 地址"), _singleRow);
+  singleLayout->addWidget(_ip);
+  layout->addWidget(_singleRow);
+
+  _rangeRow = new QWidget(form);
+  auto* rangeLayout = new QHBoxLayout(_rangeRow);
+  rangeLayout->setContentsMargins(0, 0, 0, 0);
+  rangeLayout->setSpacing(12);
+  _startIp = new FormField(QStringLiteral("起始 IP 地址"), _rangeRow);
+  _endIp = new FormField(QStringLiteral("结束 IP 地址"), _rangeRow);
+  rangeLayout->addWidget(_startIp, 1, Qt::AlignTop);
+  rangeLayout->addWidget(_endIp, 1, Qt::AlignTop);
+  layout->addWidget(_rangeRow);
+  _rangeRow->hide();
+
+  _port = new FormField(QStringLiteral("端口"), form);
+  _port->setDigitsOnly();
+  _port->setText(QStringLiteral("1024"));
+  layout->addWidget(_port);
+  _login = new FormField(QStringLiteral("用户名"), form);
+  layout->addWidget(_login);
+  _password = new FormField(QStringLiteral("密码"), form);
+  _password->setMasked(true);
+  layout->addWidget(_password);
+  layout->addWidget(
+      makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, form));
+  layout->addStretch(1);
+  outer->addWidget(makeScrollArea(form, this), 1);
+
+  auto* buttons = buttonRow();
+  _cancel = new QPushButton(QStringLiteral("取消"), this);
+  DialogFrame::styleButton(_cancel, ButtonStyle::text);
+  _add = new QPushButton(QStringLiteral("添加"), this);
+  _add->setObjectName(QStringLiteral("ManualAddButton"));
+  DialogFrame::styleButton(_add, ButtonStyle::filled);
+  buttons->addWidget(_cancel);
+  buttons->addWidget(_add);
+  outer->addLayout(buttons);
+  connect(_cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
+  connect(_add, &QPushButton::clicked, this, &ManualAddTab::_submit);
+}
+
+void ManualAddTab::setRangeMode(bool range) {
+  _rangeMode = range;
+  (range ? _range : _single)->setChecked(true);
+  _singleRow->setVisible(!range);
+  _rangeRow->setVisible(range);
+}
+
+void ManualAddTab::_submit() {
+  ManualAddInput input;
+  input.rangeMode = _rangeMode;
+  input.ip = _ip->text();
+  input.startIp = _startIp->text();
+  input.endIp = _endIp->text();
+  input.port = _port->text();
+  input.login = _login->text();
+  input.password = _password->text();
+  const ManualAddOutcome outcome = manualAddOutcome(input, _existingIps);
+  _ip->setError(outcome.errors.ip);
+  _startIp->setError(outcome.errors.startIp);
+  _endIp->setError(outcome.errors.endIp);
+  _port->setError(outcome.errors.port);
+  for (const FormNotice& notice : outcome.notices) showNotice(this, notice.text, noticeKind(notice.level));
+  if (!outcome.entries.isEmpty()) _onAdd(outcome.entries);
+}
+
+// ---------------------------------------------------------------------------------------
+// Discovery tab
+
+AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+                                   std::function<void()> onCancel, const AddProjectorDialogSettings& settings,
+                                   QWidget* parent)
+    : QWidget(parent),
+      _existingIps(std::move(existingIps)),
+      _onAdd(std::move(onAdd)),
+      _listInterfaces(settings.listInterfaces ? settings.listInterfaces : machineDiscoveryInterfaces),
+      _service(settings.timeouts) {
+  setObjectName(QStringLiteral("AutoDiscoveryTab"));
+  const ColorScheme& c = AppTheme::current();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setSpacing(12);
+
+  _noInterfaces = makeHintLine(QStringLiteral("warning"), QStringLiteral("未找到活动的网络接口"), true, this);
+  _noInterfaces->setObjectName(QStringLiteral("NoInterfaces"));
+  layout->addWidget(_noInterfaces);
+
+  _interfaceRow = new QWidget(this);
+  auto* itfLayout = new QHBoxLayout(_interfaceRow);
+  itfLayout->setContentsMargins(0, 0, 0, 0);
+  itfLayout->setSpacing(12);
+  auto* boxColumn = new QVBoxLayout;
+  boxColumn->setSpacing(4);
+  auto* boxLabel = makeTextLabel(QStringLiteral("网络接口"), _interfaceRow, 12, QFont::Normal, c.primary);
+  _interfaceBox = new QComboBox(_interfaceRow);
+  _interfaceBox->setObjectName(QStringLiteral("InterfaceBox"));
+  _interfaceBox->setMinimumHeight(34);
+  _interfaceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  boxColumn->addWidget(boxLabel);
+  boxColumn->addWidget(_interfaceBox);
+  boxColumn->addStretch(1);
+  itfLayout->addLayout(boxColumn, 2);
+  _port = new FormField(QStringLiteral("端口"), _interfaceRow);
+  _port->setDigitsOnly();
+  _port->setText(QStringLiteral("1024"));
+  itfLayout->addWidget(_port, 1, Qt::AlignTop);
+  layout->addWidget(_interfaceRow);
+  connect(_interfaceBox, &QComboBox::activated, this,
+          [this](int index) { _choose(_interfaceBox->itemData(index).toString()); });
+
+  auto* credentials = new QHBoxLayout;
+  credentials->setSpacing(12);
+  _login = new FormField(QStringLiteral("用户名"), this);
+  _password = new FormField(QStringLiteral("密码"), this);
+  _password->setMasked(true);
+  credentials->addWidget(_login, 1);
+  credentials->addWidget(_password, 1);
+  layout->addLayout(credentials);
+  layout->addWidget(
+      makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, this));
+
+  auto* scanRow = buttonRow();
+  _scanButton = new QPushButton(this);
+  _scanButton->setObjectName(QStringLiteral("ScanButton"));
+  DialogFrame::styleButton(_scanButton, ButtonStyle::outlined);
+  _scanButton->setIconSize(QSize(16, 16));
+  scanRow->addWidget(_scanButton);
+  layout->addLayout(scanRow);
+  connect(_scanButton, &QPushButton::clicked, this, &AutoDiscoveryTab::_toggleScan);
+  _spinnerTimer = new QTimer(this);
+  _spinnerTimer->setInterval(50);
+  connect(_spinnerTimer, &QTimer::timeout, this, [this] {
+    _spinnerAngle = (_spinnerAngle + 15) % 360;
+    _scanButton->setIcon(
+        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+  });
+
+  layout->addWidget(makeDivider(this));
+  layout->addWidget(makeTextLabel(QStringLiteral("已发现的投影机"), this, 14, QFont::DemiBold, c.onSurface));
+
+  _resultsBox = new QWidget(this);
+  _resultsBox->setObjectName(QStringLiteral("ResultsBox"));
+  auto* boxLayout = new QVBoxLayout(_resultsBox);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  _emptyText = makeTextLabel(QStringLiteral("未找到投影机。点击扫描进行搜索。"), _resultsBox, 13, QFont::Normal,
+                             c.onSurfaceVariant);
+  _emptyText->setObjectName(QStringLiteral("NoResults"));
+  _emptyText->setAlignment(Qt::AlignCenter);
+  boxLayout->addWidget(_emptyText, 1);
+  _resultRows = new QWidget;
+  _resultRowsLayout = new QVBoxLayout(_resultRows);
+  _resultRowsLayout->setContentsMargins(0, 0, 6, 0);
+  _resultRowsLayout->setSpacing(0);
+  _resultRowsLayout->addStretch(1);
+  _resultsScroll = makeScrollArea(_resultRows, _resultsBox);
+  _resultsScroll->setObjectName(QStringLiteral("ResultsScroll"));
+  boxLayout->addWidget(_resultsScroll, 1);
+  layout->addWidget(_resultsBox, 1);
+
+  auto* buttons = buttonRow();
+  _cancel = new QPushButton(QStringLiteral("取消"), this);
+  DialogFrame::styleButton(_cancel, ButtonStyle::text);
+  _add = new QPushButton(this);
+  _add->setObjectName(QStringLiteral("AddSelectedButton"));
+  DialogFrame::styleButton(_add, ButtonStyle::filled);
+  buttons->addWidget(_cancel);
+  buttons->addWidget(_add);
+  layout->addLayout(buttons);
+  connect(_cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
+  connect(_add, &QPushButton::clicked, this, &AutoDiscoveryTab::_addSelected);
+
+  _renderInterfaceRow();
+  _renderResults();
+  _renderButtons();
+  _loadInterfaces();
+}
+
+AutoDiscoveryTab::~AutoDiscoveryTab() { discard(); }
+
+void AutoDiscoveryTab::discard() {
+  _listInterfaces = nullptr;  // an interface list arriving later is ignored
+  _scan.reset();
+  _scanning = false;
+  _spinnerTimer->stop();
+}
+
+QCheckBox* AutoDiscoveryTab::resultCheckBox(const QString& ip) const {
+  return _resultRows->findChild<QCheckBox*>(QStringLiteral("ResultCheck:") + ip);
+}
+
+void AutoDiscoveryTab::_loadInterfaces() { _readInterfaces(QPointer<AutoDiscoveryTab>(this), _listInterfaces); }
+
+QCoro::Task<> AutoDiscoveryTab::_readInterfaces(QPointer<AutoDiscoveryTab> tab,
+                                                std::function<QCoro::Task<std::vector<DiscoveryInterface>>()> list) {
+  // `list` lives in this frame for the whole wait.
+  std::vector<DiscoveryInterface> interfaces = co_await list();
+  if (!tab || !tab->_listInterfaces) co_return;
+  tab->_interfacesArrived(std::move(interfaces));
+}
+
+void AutoDiscoveryTab::_interfacesArrived(std::vector<DiscoveryInterface> list) {
+  _interfaces = std::move(list);
+  _interfacesLoaded = true;
+  _chosenInterface = -1;
+  _chosenAddress.clear();
+  _interfaceBox->clear();
+  for (const DiscoveryInterface& itf : _interfaces)
+    _interfaceBox->addItem(discoveryInterfaceLabel(itf), itf.addresses.value(0));
+  if (!_interfaces.empty() && !_interfaces.front().addresses.isEmpty()) _choose(_interfaces.front().addresses.front());
+  _renderInterfaceRow();
+}
+
+void AutoDiscoveryTab::_choose(const QString& address) {
+  _chosenAddress = address;
+  _chosenInterface = -1;
+  for (int i = 0; i < int(_interfaces.size()); ++i)
+    if (_interfaces[std::size_t(i)].addresses.contains(address)) {
+      _chosenInterface = i;
+      break;
+    }
+  const int index = _interfaceBox->findData(address);
+  if (index >= 0) _interfaceBox->setCurrentIndex(index);
+}
+
+void AutoDiscoveryTab::_toggleScan() {
+  if (_scanning)
+    _stopScan();
+  else
+    _startScan();
+}
+
+void AutoDiscoveryTab::_startScan() {
+  if (_chosenInterface < 0 || _interfaces[std::size_t(_chosenInterface)].addresses.isEmpty()) return;
+  _scan.reset();
+  _scanning = true;
+  _results.clear();
+  _selected.clear();
+  const std::optional<QString> prefix = scanPrefix(_interfaces[std::size_t(_chosenInterface)].addresses.front());
+  if (!prefix) {
+    _scanning = false;
+    _renderResults();
+    _renderButtons();
+    return;
+  }
+  const int port = portOrDefault(_port->text());
+  _renderResults();
+  _renderButtons();
+  _scan = std::make_unique<StreamSubscription<FoundProjector>>(
+      _service.scanNetwork(*prefix, port, _login->text(), _password->text()),
+      [this](const FoundProjector& hit) { _hit(hit); },
+      [this] {
+        _scanning = false;
+        _scan.reset();
+        _renderResults();
+        _renderButtons();
+      });
+}
+
+void AutoDiscoveryTab::_stopScan() {
+  _scan.reset();
+  _scanning = false;
+  _renderResults();
+  _renderButtons();
+}
+
+void AutoDiscoveryTab::_hit(const FoundProjector& hit) {
+  const QString ip = hit.value(QStringLiteral("ip"));
+  if (_existingIps.contains(ip)) return;
+  _results.append(hit);
+  _selected.insert(ip);
+  _renderResults();
+  _renderButtons();
+}
+
+void AutoDiscoveryTab::_addSelected() {
+  const DiscoveryAddOutcome outcome = discoveryAddOutcome(
+      _results, _selected, _existingIps, portOrDefault(_port->text()), _login->text(), _password->text());
+  if (outcome.skipped > 0)
+    showNotice(this, QStringLiteral("已跳过 %1 个已在项目中的重复 IP").arg(outcome.skipped), NoticeKind::warning);
+  if (!outcome.entries.isEmpty())
+    _onAdd(outcome.entries);
+  else if (auto* frame = qobject_cast<DialogFrame*>(window()))
+    frame->reject();
+}
+
+void AutoDiscoveryTab::_renderInterfaceRow() {
+  const bool none = _interfaces.empty();
+  _noInterfaces->setVisible(none);
+  _interfaceRow->setVisible(!none);
+}
+
+void AutoDiscoveryTab::_renderResults() {
+  while (_resultRowsLayout->count() > 1) {
+    QLayoutItem* item = _resultRowsLayout->takeAt(0);
+    delete item->widget();
+    delete item;
+  }
+  const bool empty = _results.isEmpty() && !_scanning;
+  _emptyText->setVisible(empty);
+  _resultsScroll->setVisible(!empty);
+  int index = 0;
+  for (const FoundProjector& hit : _results) {
+    const QString ip = hit.value(QStringLiteral("ip"));
+    if (index++ > 0) _resultRowsLayout->insertWidget(_resultRowsLayout->count() - 1, makeDivider(_resultRows));
+    auto* row = new ResultRow(hit, _selected.contains(ip), _resultRows);
+    connect(row->check, &QCheckBox::toggled, this, [this, ip](bool on) {
+      if (on)
+        _selected.insert(ip);
+      else
+        _selected.remove(ip);
+      _renderButtons();
+    });
+    _resultRowsLayout->insertWidget(_resultRowsLayout->count() - 1, row);
+  }
+}
+
+void AutoDiscoveryTab::_renderButtons() {
+  if (_scanning) {
+    _scanButton->setText(QStringLiteral("取消扫描"));
+    _scanButton->setIcon(
+        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    if (!_spinnerTimer->isActive()) _spinnerTimer->start();
+  } else {
+    _spinnerTimer->stop();
+    _scanButton->setText(QStringLiteral("扫描网络"));
+    _scanButton->setIcon(tintedIcon(QStringLiteral("search"), AppTheme::current().primary, 16));
+  }
+  _add->setText(QStringLiteral("添加选中 (%1)").arg(_selected.size()));
+  _add->setEnabled(!_selected.isEmpty() && !_scanning);
+}
+
+// ---------------------------------------------------------------------------------------
+// The dialog
+
+AddProjectorDialog::AddProjectorDialog(QWidget* from, QStringList existingIps,
+                                       std::function<void(QList<QVariantMap>)> onAdd,
+                                       AddProjectorDialogSettings settings)
+    : DialogFrame(from, QString(), QSize(500, 620)),
+      _existingIps(std::move(existingIps)),
+      _onAdd(std::move(onAdd)),
+      _settings(std::move(settings)) {
+  setObjectName(QStringLiteral("AddProjectorDialog"));
+  setWindowTitle(QStringLiteral("添加投影机"));
+  setFixedSize(500, 620);
+  // No title line: the tabs stand where it would be.
+  if (auto* title = findChild<QLabel*>(QStringLiteral("DialogTitle"))) title->hide();
+  const ColorScheme& c = AppTheme::current();
+  _tabBar = new QTabBar(this);
+  _tabBar->setObjectName(QStringLiteral("AddProjectorTabs"));
+  _tabBar->addTab(QStringLiteral("手动添加"));
+  _tabBar->addTab(QStringLiteral("自动发现"));
+  _tabBar->setExpanding(true);
+  _tabBar->setDrawBase(false);
+  _tabBar->setFocusPolicy(Qt::TabFocus);
+  _tabBar->setStyleSheet(
+      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %3;"
+                     "padding:10px 18px;font-size:14px;}"
+                     "QTabBar::tab:selected{color:%2;border-bottom:2px solid %2;}"
+                     "QTabBar::tab:hover{color:%2;}")
+          .arg(c.onSurfaceVariant.name(), c.primary.name(), c.outlineVariant.name()));
+  headerLayout()->addWidget(_tabBar, 1);
+  _tabHost = new QVBoxLayout;
+  _tabHost->setContentsMargins(0, 0, 0, 0);
+  bodyLayout()->addLayout(_tabHost, 1);
+  connect(_tabBar, &QTabBar::currentChanged, this, &AddProjectorDialog::_buildTab);
+  _buildTab(manualTab);
+}
+
+int AddProjectorDialog::currentTab() const { return _tabBar->currentIndex(); }
+
+void AddProjectorDialog::setCurrentTab(int index) { _tabBar->setCurrentIndex(index); }
+
+ManualAddTab* AddProjectorDialog::manualTabWidget() const { return qobject_cast<ManualAddTab*>(_tab.data()); }
+
+AutoDiscoveryTab* AddProjectorDialog::discoveryTabWidget() const {
+  return qobject_cast<AutoDiscoveryTab*>(_tab.data());
+}
+
+void AddProjectorDialog::_buildTab(int index) {
+  _discardTab();
+  auto hand = [this](QList<QVariantMap> entries) { _handOver(std::move(entries)); };
+  auto cancel = [this] { reject(); };
+  QWidget* tab = nullptr;
+  if (index == discoveryTab)
+    tab = new AutoDiscoveryTab(_existingIps, hand, cancel, _settings, this);
+  else
+    tab = new ManualAddTab(_existingIps, hand, cancel, this);
+  _tab = tab;
+  _tabHost->addWidget(tab);
+  tab->show();
+}
+
+void AddProjectorDialog::_discardTab() {
+  if (!_tab) return;
+  // The tab may be the sender of what closes the dialog: end its scan now, delete it later.
+  if (auto* discovery = qobject_cast<AutoDiscoveryTab*>(_tab.data())) discovery->discard();
+  _tabHost->removeWidget(_tab);
+  _tab->hide();
+  _tab->deleteLater();
+  _tab = nullptr;
+}
+
+void AddProjectorDialog::_handOver(QList<QVariantMap> entries) {
+  if (_handedOver) return;
+  _handedOver = true;
+  if (_onAdd) _onAdd(std::move(entries));
+  accept();
+}
+
+void AddProjectorDialog::done(int result) {
+  _discardTab();
+  DialogFrame::done(result);
+}
+
+}  // namespace halvex

@@ -1,0 +1,243 @@
+#include "features/workspace/presentation/widgets/dialogs/projector/brightness_control_dialog.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kContentWidth = 460;
+constexpr int kLoadingHeight = 120;
+constexpr double kMinPercent = 8;
+
+// A thicker track and a round handle in the primary colour, visible from a distance.
+void styleSlider(QSlider* slider) {
+  const ColorScheme& c = AppTheme::current();
+  QColor off = c.onSurface;
+  off.setAlphaF(0.38f);
+  slider->setStyleSheet(
+      QStringLiteral("QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                     "QSlider::sub-page:horizontal{height:4px;background:%2;border-radius:2px;}"
+                     "QSlider::handle:horizontal{background:%2;width:18px;height:18px;margin:-7px 0;border-radius:9px;}"
+                     "QSlider::sub-page:horizontal:disabled,QSlider::handle:horizontal:disabled{background:%3;}")
+          .arg(c.outlineVariant.name(), c.primary.name(), off.name(QColor::HexArgb)));
+  slider->setCursor(Qt::PointingHandCursor);
+}
+
+QString percentText(double value) { return QString::number(roundHalfAway(value)) + QLatin1Char('%'); }
+
+// Sent without waiting; the reply is not used. The frame keeps the client alive.
+QCoro::Task<> sendUnawaited(std::shared_ptr<const PanasonicProtocolService> service, ProjectorNode node,
+                            QString command) {
+  const std::optional<QString> reply =
+      co_await service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, command);
+  Q_UNUSED(reply);
+}
+
+}  // namespace
+
+BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode node, BrightnessDialogSettings settings)
+    : DialogFrame(from, QStringLiteral("亮度控制 - ") + node.ipAddress),
+      _node(std::move(node)),
+      _service(std::make_shared<const PanasonicProtocolService>(settings.timeouts)) {
+  setObjectName(QStringLiteral("BrightnessControlDialog"));
+  const ColorScheme& c = AppTheme::current();
+  bodyLayout()->addWidget(makeDivider(this));
+
+  _stack = new QStackedWidget(this);
+  _stack->setFixedWidth(kContentWidth);
+  _loadingBand = new QWidget(_stack);
+  _loadingBand->setObjectName(QStringLiteral("LoadingBand"));
+  _loadingBand->setFixedHeight(kLoadingHeight);
+  auto* bandLayout = new QVBoxLayout(_loadingBand);
+  bandLayout->addWidget(new BusySpinner(36, _loadingBand), 0, Qt::AlignCenter);
+  _stack->addWidget(_loadingBand);
+
+  _content = new QWidget(_stack);
+  _content->setObjectName(QStringLiteral("BrightnessContent"));
+  auto* layout = new QVBoxLayout(_content);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setSpacing(10);
+  layout->addWidget(makeTextLabel(QStringLiteral("运行模式"), _content, 14, QFont::Bold, c.onSurface));
+  _modeBox = new QComboBox(_content);
+  _modeBox->setObjectName(QStringLiteral("ModeBox"));
+  _modeBox->setMinimumHeight(34);
+  for (int i = 0; i < kOperatingModeCount; ++i) _modeBox->addItem(operatingModeLabel(OperatingMode(i)));
+  layout->addWidget(_modeBox);
+  connect(_modeBox, &QComboBox::activated, this, &BrightnessControlDialog::_chooseMode);
+  layout->addSpacing(8);
+
+  auto* lightRow = new QHBoxLayout;
+  auto* lightHeading = makeTextLabel(QStringLiteral("光输出"), _content, 14, QFont::Bold, c.onSurface);
+  _lightValue = makeTextLabel(QString(), _content, 14, QFont::Bold, c.primary);
+  _lightValue->setObjectName(QStringLiteral("LightValue"));
+  lightRow->addWidget(lightHeading);
+  lightRow->addStretch(1);
+  lightRow->addWidget(_lightValue);
+  layout->addLayout(lightRow);
+  _lightSlider = new QSlider(Qt::Horizontal, _content);
+  _lightSlider->setObjectName(QStringLiteral("LightSlider"));
+  _lightSlider->setMinimumHeight(28);
+  styleSlider(_lightSlider);
+  layout->addWidget(_lightSlider);
+  connect(_lightSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_lightMoved);
+  connect(_lightSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendLightOutput);
+  layout->addSpacing(8);
+
+  auto* maxRow = new QHBoxLayout;
+  _maxHeading = makeTextLabel(QStringLiteral("最大光输出"), _content, 14, QFont::Bold, c.onSurface);
+  _maxHeading->setObjectName(QStringLiteral("MaxHeading"));
+  _maxValue = makeTextLabel(QString(), _content, 14, QFont::Bold, c.primary);
+  _maxValue->setObjectName(QStringLiteral("MaxValue"));
+  maxRow->addWidget(_maxHeading);
+  maxRow->addStretch(1);
+  maxRow->addWidget(_maxValue);
+  layout->addLayout(maxRow);
+  _maxSlider = new QSlider(Qt::Horizontal, _content);
+  _maxSlider->setObjectName(QStringLiteral("MaxSlider"));
+  _maxSlider->setMinimumHeight(28);
+  styleSlider(_maxSlider);
+  _maxSlider->setRange(0, 92);
+  layout->addWidget(_maxSlider);
+  connect(_maxSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_maxMoved);
+  connect(_maxSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendMaxLightOutput);
+
+  _hint = makeTextLabel(QStringLiteral("最大光输出仅在用户1、2或3模式下可用。"), _content, 12, QFont::Normal,
+                        c.onSurfaceVariant);
+  _hint->setObjectName(QStringLiteral("MaxHint"));
+  // Hidden in the user modes, its room kept so the dialog keeps its height.
+  QSizePolicy keep = _hint->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  _hint->setSizePolicy(keep);
+  layout->addWidget(_hint);
+  _stack->addWidget(_content);
+  _stack->setCurrentWidget(_loadingBand);
+  _stack->setFixedHeight(kLoadingHeight);
+  bodyLayout()->addWidget(_stack);
+
+  QPushButton* close = addButton(QStringLiteral("关闭"), ButtonStyle::text);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+  _loadValues(QPointer<BrightnessControlDialog>(this), _service, _node);
+}
+
+void BrightnessControlDialog::done(int result) {
+  _closed = true;
+  DialogFrame::done(result);
+}
+
+QCoro::Task<> BrightnessControlDialog::_loadValues(QPointer<BrightnessControlDialog> dialog,
+                                                   std::shared_ptr<const PanasonicProtocolService> service,
+                                                   ProjectorNode node) {
+  const QString modeQuery = QStringLiteral("QVX:OPEI1");
+  const QString lightQuery = QStringLiteral("QVX:LOPI2");
+  const QString maxQuery = QStringLiteral("QVX:LOPI3");
+  // All three at once, each over its own connection.
+  auto mode = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, modeQuery);
+  auto light = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, lightQuery);
+  auto max = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, maxQuery);
+  const std::optional<QString> modeReply = co_await mode;
+  const std::optional<QString> lightReply = co_await light;
+  const std::optional<QString> maxReply = co_await max;
+  if (!dialog || dialog->_closed) co_return;
+  dialog->_loaded(modeReply, lightReply, maxReply);
+}
+
+void BrightnessControlDialog::_loaded(const std::optional<QString>& modeReply, const std::optional<QString>& lightReply,
+                                      const std::optional<QString>& maxReply) {
+  if (const auto value = replyValue(modeReply, QStringLiteral("OPEI1"))) _mode = operatingModeFromProtocol(*value);
+  if (const auto value = replyInt(lightReply, QStringLiteral("LOPI2"))) _lightOutput = lightPercentFromProtocol(*value);
+  if (const auto value = replyInt(maxReply, QStringLiteral("LOPI3")))
+    _maxLightOutput = lightPercentFromProtocol(*value);
+  _loading = false;
+  _stack->setFixedHeight(_content->sizeHint().height());
+  _stack->setCurrentWidget(_content);
+  _renderSliders();
+  _renderTexts();
+  adjustSize();
+}
+
+void BrightnessControlDialog::_chooseMode(int index) {
+  if (index < 0 || index >= kOperatingModeCount) return;
+  _mode = OperatingMode(index);
+  if (isUserMode(_mode) && _lightOutput > _maxLightOutput) _lightOutput = _maxLightOutput;
+  _renderSliders();
+  _renderTexts();
+  _send(QStringLiteral("VXX:OPEI1=") + operatingModeProtocol(_mode));
+}
+
+void BrightnessControlDialog::_lightMoved(int step) {
+  _lightOutput = lightSliderScale(_mode, _maxLightOutput).valueAt(step);
+  _renderTexts();
+  // Keyboard, wheel and groove clicks move it without a release: that change is finished.
+  if (!_lightSlider->isSliderDown()) _sendLightOutput();
+}
+
+void BrightnessControlDialog::_maxMoved(int step) {
+  _maxLightOutput = kMinPercent + step;
+  if (_maxLightOutput < _lightOutput) _lightOutput = _maxLightOutput;
+  _renderSliders();
+  _renderTexts();
+  if (!_maxSlider->isSliderDown()) _sendMaxLightOutput();
+}
+
+void BrightnessControlDialog::_sendLightOutput() {
+  const double value = lightSliderScale(_mode, _maxLightOutput).valueAt(_lightSlider->value());
+  _send(QStringLiteral("VXX:LOPI2=") + formatLightValue(lightProtocolFromPercent(value)));
+}
+
+void BrightnessControlDialog::_sendMaxLightOutput() {
+  if (!isUserMode(_mode)) return;
+  const double value = kMinPercent + _maxSlider->value();
+  _send(QStringLiteral("VXX:LOPI3=") + formatLightValue(lightProtocolFromPercent(value)));
+}
+
+void BrightnessControlDialog::_send(const QString& command) {
+  if (_closed) return;
+  sendUnawaited(_service, _node, command);
+}
+
+void BrightnessControlDialog::_renderSliders() {
+  const LightSliderScale scale = lightSliderScale(_mode, _maxLightOutput);
+  {
+    const QSignalBlocker block(_lightSlider);
+    _lightSlider->setRange(0, scale.divisions);
+    _lightSlider->setValue(scale.stepOf(_lightOutput));
+  }
+  {
+    const QSignalBlocker block(_maxSlider);
+    if (!_maxSlider->isSliderDown()) _maxSlider->setValue(roundHalfAway(_maxLightOutput - kMinPercent));
+    _maxSlider->setEnabled(isUserMode(_mode));
+  }
+  const QSignalBlocker block(_modeBox);
+  _modeBox->setCurrentIndex(int(_mode));
+}
+
+void BrightnessControlDialog::_renderTexts() {
+  const ColorScheme& c = AppTheme::current();
+  const bool user = isUserMode(_mode);
+  _lightValue->setText(percentText(_lightOutput));
+  _lightSlider->setToolTip(percentText(lightSliderScale(_mode, _maxLightOutput).valueAt(_lightSlider->value())));
+  _maxValue->setText(percentText(_maxLightOutput));
+  _maxSlider->setToolTip(percentText(kMinPercent + _maxSlider->value()));
+  QColor dim = c.onSurface;
+  dim.setAlphaF(0.38f);
+  setTextColor(_maxHeading, user ? c.onSurface : dim);
+  setTextColor(_maxValue, user ? c.primary : dim);
+  setTextColor(_hint, dim);
+  _hint->setVisible(!user);
+}
+
+}  // namespace halvex

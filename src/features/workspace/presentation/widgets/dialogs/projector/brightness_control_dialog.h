@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
+
+class QComboBox;
+class QLabel;
+class QSlider;
+class QStackedWidget;
+
+namespace halvex {
+
+struct BrightnessDialogSettings {
+  ProtocolTimeouts timeouts;
+};
+
+// "亮度控制 - <ip>": reads the operating mode and the two light outputs of one projector when
+// it opens and sends every finished change at once, with the projector's own credentials and
+// a protocol client of its own. It changes nothing in the workspace.
+class BrightnessControlDialog : public DialogFrame {
+  Q_OBJECT
+ public:
+  BrightnessControlDialog(QWidget* from, ProjectorNode node, BrightnessDialogSettings settings = {});
+
+  bool isLoading() const { return _loading; }
+  OperatingMode mode() const { return _mode; }
+  double lightOutput() const { return _lightOutput; }
+  double maxLightOutput() const { return _maxLightOutput; }
+
+  QComboBox* modeBox() const { return _modeBox; }
+  QSlider* lightSlider() const { return _lightSlider; }
+  QSlider* maxSlider() const { return _maxSlider; }
+  QLabel* lightValueLabel() const { return _lightValue; }
+  QLabel* maxValueLabel() const { return _maxValue; }
+  QLabel* maxHeading() const { return _maxHeading; }
+  QLabel* hint() const { return _hint; }
+  QWidget* content() const { return _content; }
+  QWidget* loadingBand() const { return _loadingBand; }
+
+  void done(int result) override;
+
+ private:
+  static QCoro::Task<> _loadValues(QPointer<BrightnessControlDialog> dialog,
+                                   std::shared_ptr<const PanasonicProtocolService> service, ProjectorNode node);
+  void _loaded(const std::optional<QString>& modeReply, const std::optional<QString>& lightReply,
+               const std::optional<QString>& maxReply);
+  void _chooseMode(int index);
+  void _lightMoved(int step);
+  void _maxMoved(int step);
+  void _sendLightOutput();
+  void _sendMaxLightOutput();
+  void _send(const QString& command);
+  void _renderSliders();
+  void _renderTexts();
+
+  ProjectorNode _node;
+  std::shared_ptr<const PanasonicProtocolService> _service;
+  bool _closed = false;
+  bool _loading = true;
+  OperatingMode _mode = OperatingMode::normal;
+  double _lightOutput = 100;
+  double _maxLightOutput = 100;
+
+  QStackedWidget* _stack;
+  QWidget* _loadingBand;
+  QWidget* _content;
+  QComboBox* _modeBox;
+  QLabel* _lightValue;
+  QSlider* _lightSlider;
+  QLabel* _maxHeading;
+  QLabel* _maxValue;
+  QSlider* _maxSlider;
+  QLabel* _hint;
+};
+
+}  // namespace halvex

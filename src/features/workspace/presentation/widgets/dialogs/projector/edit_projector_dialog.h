@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <functional>
+
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+
+class QPushButton;
+
+namespace halvex {
+
+class FormField;
+
+// "编辑投影机": the address and credentials of one projector. onSave gets the three texts
+// as typed; the dialog then closes.
+class EditProjectorDialog : public DialogFrame {
+  Q_OBJECT
+ public:
+  EditProjectorDialog(QWidget* from, ProjectorNode node, QSet<QString> otherIps,
+                      std::function<void(QString ip, QString login, QString password)> onSave);
+
+  FormField* ipField() const { return _ip; }
+  FormField* loginField() const { return _login; }
+  FormField* passwordField() const { return _password; }
+  QPushButton* saveButton() const { return _save; }
+  QPushButton* cancelButton() const { return _cancel; }
+
+ private:
+  void _submit();
+
+  ProjectorNode _node;
+  QSet<QString> _otherIps;
+  std::function<void(QString, QString, QString)> _onSave;
+  FormField* _ip;
+  FormField* _login;
+  FormField* _password;
+  QPushButton* _cancel;
+  QPushButton* _save;
+};
+
+}  // namespace halvex

@@ -1,0 +1,127 @@
+#include "features/workspace/presentation/widgets/event_log/event_log_rules.h"
+
+#include <algorithm>
+
+namespace halvex {
+
+QString logFilterCaption(_LogFilter filter) {
+  switch (filter) {
+    case _LogFilter::all:
+      return QStringLiteral("全部");
+    case _LogFilter::errors:
+      return QStringLiteral("错误");
+    case _LogFilter::commands:
+      return QStringLiteral("命令");
+    case _LogFilter::connectivity:
+      return QStringLiteral("连接");
+    case _LogFilter::osc:
+      return QStringLiteral("OSC");
+  }
+  return {};
+}
+
+QString logTabText(_LogFilter filter, int count) {
+  if (count == 0) return logFilterCaption(filter);
+  return logFilterCaption(filter) + QStringLiteral("  ") + QString::number(count);
+}
+
+bool _matchesTypeFilter(const LogEvent& e, _LogFilter filter) {
+  switch (filter) {
+    case _LogFilter::all:
+      return true;
+    case _LogFilter::errors:
+      return e.severity() == LogSeverity::error || e.severity() == LogSeverity::warning;
+    case _LogFilter::commands:
+      return e.type() == LogEventType::command;
+    case _LogFilter::connectivity:
+      return e.type() == LogEventType::connectivity;
+    case _LogFilter::osc:
+      return e.type() == LogEventType::osc;
+  }
+  return false;
+}
+
+bool _matchesSearch(const LogEvent& e, const QString& query) {
+  if (query.isEmpty()) return true;
+  const QString q = query.toLower();
+  auto holds = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
+  return holds(e.projectorIp()) || holds(e.projectorName()) || e.message().toLower().contains(q);
+}
+
+QList<LogEvent> _filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query) {
+  QList<LogEvent> out;
+  for (const LogEvent& e : events)
+    if (_matchesTypeFilter(e, filter) && _matchesSearch(e, query)) out.append(e);
+  return out;
+}
+
+int _countForFilter(const QList<LogEvent>& events, _LogFilter filter) {
+  return int(std::count_if(events.begin(), events.end(), [filter](const LogEvent& e) { return _matchesTypeFilter(e, filter); }));
+}
+
+QString _formatTime(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+
+QString severityName(LogSeverity severity) {
+  switch (severity) {
+    case LogSeverity::error:
+      return QStringLiteral("ERROR");
+    case LogSeverity::warning:
+      return QStringLiteral("WARNING");
+    case LogSeverity::info:
+      return QStringLiteral("INFO");
+    case LogSeverity::success:
+      return QStringLiteral("SUCCESS");
+  }
+  return {};
+}
+
+QString _copyLine(const QDateTime& time, LogSeverity severity, const std::optional<QString>& ip,
+                  const std::optional<QString>& name, const QString& message) {
+  QString line = QStringLiteral("[") + _formatTime(time) + QStringLiteral("] [") + severityName(severity) +
+                 QStringLiteral("] [") + ip.value_or(QStringLiteral("\u2013")) + QStringLiteral("]");
+  if (name) line += QStringLiteral(" (") + *name + QStringLiteral(")");
+  return line + QStringLiteral(" ") + message;
+}
+
+QString _copyLine(const LogEvent& e) {
+  return _copyLine(e.timestamp(), e.severity(), e.projectorIp(), e.projectorName(), e.message());
+}
+
+QString _copyText(const QList<LogEvent>& events) {
+  QString text;
+  for (const LogEvent& e : events) text += _copyLine(e) + QLatin1Char('\n');
+  return text;
+}
+
+QString copiedNotice(int lines) {
+  return QStringLiteral("已复制 ") + QString::number(lines) + QStringLiteral(" 条事件到剪贴板");
+}
+
+QRgb _overrideColor(LogSeverity severity, const QString& message) {
+  constexpr QRgb red = 0xFFEF5350, green = 0xFF66BB6A, amber = 0xFFFFB300, blue = 0xFF42A5F5;
+  if (message.contains(QStringLiteral("已离线"))) return red;
+  if (message.contains(QStringLiteral("已上线"))) return green;
+  switch (severity) {
+    case LogSeverity::error:
+      return red;
+    case LogSeverity::warning:
+      return amber;
+    case LogSeverity::info:
+      return blue;
+    case LogSeverity::success:
+      return green;
+  }
+  return blue;
+}
+
+QRgb _overrideColor(const LogEvent& e) { return _overrideColor(e.severity(), e.message()); }
+
+int logPanelMaxHeight(int bodyHeight) { return std::clamp(bodyHeight - 150, logPanelMinHeight, logPanelPreferredHeight); }
+
+int clampLogPanelHeight(int height, int maxHeight) {
+  return std::clamp(height, logPanelMinHeight, std::max(logPanelMinHeight, maxHeight));
+}
+
+int _dragHeight(int startHeight, int dy, int maxHeight) { return clampLogPanelHeight(startHeight - dy, maxHeight); }
+
+}  // namespace halvex

@@ -1,0 +1,317 @@
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
+#include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
+#include "support/gui_scripted_questions.h"
+#include "support/temp_user_folder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+using namespace task_editor;
+
+const QList<ProjectorGroup> kGroups = {{QStringLiteral("g1"), QStringLiteral("Foyer"), 0xFF00FF00, QStringLiteral("/group/foyer")}};
+
+CommandEntry entry(const char* label, const char* command) {
+  return {QString::fromUtf8(label), QString::fromLatin1(command)};
+}
+
+TEST(TaskEditorRulesTest, ComposedNames) {
+  struct Case {
+    const char* what;
+    EditorState state;
+    const char* name;
+  };
+  EditorState daily;
+  daily.selectedCommand = entry("开机", "PON");
+  EditorState weekly;
+  weekly.selectedCommand = entry("快门关闭", "OSH:1");
+  weekly.target = ScheduleTarget::group;
+  weekly.targetGroupId = QStringLiteral("g1");
+  weekly.scheduleType = ScheduleType::weekly;
+  weekly.weekdays = {5, 1, 3};
+  weekly.hour = 19;
+  weekly.minute = 30;
+  EditorState once;
+  once.selectedCommand = entry("HDMI 1", "IIS:HD1");
+  once.scheduleType = ScheduleType::once;
+  once.oneTimeDate = QDate(2027, 3, 5);
+  once.hour = 7;
+  once.minute = 5;
+  EditorState bare;
+  bare.target = ScheduleTarget::group;
+  bare.targetGroupId = QStringLiteral("gone");
+  bare.scheduleType = ScheduleType::once;
+  EditorState inlineCmd;
+  inlineCmd.useInlineCommand = true;
+  inlineCmd.inlineLabel = QStringLiteral("  Wake  ");
+  inlineCmd.scheduleType = ScheduleType::weekly;
+  inlineCmd.weekdays = {};
+  const Case cases[] = {
+      {"daily", daily, "开机 - All Projectors - Daily 08:00"},
+      {"weekly", weekly, "快门关闭 - Foyer - 周一, 周三, 周五 19:30"},
+      {"once", once, "HDMI 1 - All Projectors - Once Mar 5, 2027 07:05"},
+      {"unknown group, no date", bare, "Command - Group - Once"},
+      {"inline, no day", inlineCmd, "Wake - All Projectors - Weekly 08:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(autoName(c.state, kGroups), QString::fromUtf8(c.name)) << c.what;
+}
+
+TEST(TaskEditorRulesTest, MessagesAllShowAtOnce) {
+  EditorState s;
+  s.target = ScheduleTarget::group;
+  s.scheduleType = ScheduleType::weekly;
+  s.weekdays.clear();
+  const Errors e = validate(s);
+  EXPECT_TRUE(e.command && e.group && e.weekday);
+  EXPECT_FALSE(e.date || e.inlineLabel || e.inlineCommand);
+
+  EditorState inl;
+  inl.useInlineCommand = true;
+  inl.inlineLabel = QStringLiteral("   ");
+  inl.inlineCommand = QStringLiteral("PON\rPOF");
+  inl.scheduleType = ScheduleType::once;
+  const Errors f = validate(inl);
+  EXPECT_TRUE(f.inlineLabel && f.inlineCommandControl && f.date);
+  EXPECT_FALSE(f.command || f.inlineCommand);
+}
+
+TEST(TaskEditorRulesTest, MenuHeadersAndFirstEntryWins) {
+  const QList<CustomCommand> custom = {{QStringLiteral("c1"), QStringLiteral("Power Again"), QStringLiteral("PON")},
+                                       {QStringLiteral("c2"), QStringLiteral("Trap"), QStringLiteral("__grp_x")}};
+  const auto groups = allCommandGroups(custom);
+  const auto menu = commandMenu(groups);
+  QStringList headers;
+  for (const auto& item : menu)
+    if (item.header) headers << item.caption;
+  EXPECT_EQ(headers, (QStringList{QStringLiteral("电源"), QStringLiteral("快门"), QStringLiteral("输入"),
+                                  QStringLiteral("CUSTOM"), QStringLiteral("CUSTOM")}));
+  EXPECT_EQ(menu.last().caption, QStringLiteral("Custom Command..."));
+
+  EditorState s;
+  EXPECT_TRUE(chooseMenuValue(s, QStringLiteral("PON"), groups));
+  EXPECT_EQ(s.selectedCommand->label, QStringLiteral("开机"));  // the preset comes first
+  EXPECT_FALSE(chooseMenuValue(s, QStringLiteral("__grp_x"), groups));
+  EXPECT_EQ(s.selectedCommand->command, QStringLiteral("PON"));
+}
+
+TEST(TaskEditorRulesTest, EditingKnownAndUnknownCommands) {
+  ScheduledTask t;
+  t.id = QStringLiteral("7");
+  t.command = QStringLiteral("PON");
+  t.commandLabel = QStringLiteral("Old caption");
+  t.timeOfDay = QStringLiteral("x:15");
+  EditorState s = initialState(t, {});
+  EXPECT_FALSE(s.useInlineCommand);
+  EXPECT_EQ(s.selectedCommand->label, QStringLiteral("Old caption"));  // kept until another entry is chosen
+  EXPECT_EQ(s.hour, 8);
+  EXPECT_EQ(s.minute, 15);
+  EXPECT_EQ(s.weekdays, (QSet<int>{1, 2, 3, 4, 5}));
+
+  t.command = QStringLiteral("VXX:GONE");
+  s = initialState(t, {});
+  EXPECT_TRUE(s.useInlineCommand);
+  EXPECT_EQ(s.inlineLabel, QStringLiteral("Old caption"));
+  EXPECT_EQ(s.inlineCommand, QStringLiteral("VXX:GONE"));
+}
+
+TEST(TaskEditorRulesTest, EnabledAndLastRunOnSave) {
+  const QDateTime ran(QDate(2027, 1, 1), QTime(8, 0));
+  struct Case {
+    const char* what;
+    ScheduleType type;
+    bool editedEnabled;
+    bool editedRan;
+    bool enabled;
+    bool keepsLastRun;
+  } cases[] = {
+      {"once that ran", ScheduleType::once, false, true, true, false},
+      {"once not run, disabled", ScheduleType::once, false, false, false, false},
+      {"daily disabled that ran", ScheduleType::daily, false, true, false, true},
+      {"weekly enabled", ScheduleType::weekly, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    ScheduledTask edited;
+    edited.id = QStringLiteral("e");
+    edited.enabled = c.editedEnabled;
+    if (c.editedRan) edited.lastRunAt = ran;
+    EditorState s;
+    s.selectedCommand = entry("开机", "PON");
+    s.scheduleType = c.type;
+    s.oneTimeDate = QDate(2027, 2, 1);
+    const ScheduledTask t = buildTask(s, edited, kGroups, QStringLiteral("new"));
+    EXPECT_EQ(t.id, QStringLiteral("e")) << c.what;
+    EXPECT_EQ(t.enabled, c.enabled) << c.what;
+    EXPECT_EQ(t.lastRunAt.has_value(), c.keepsLastRun) << c.what;
+  }
+  EditorState weekly;
+  weekly.selectedCommand = entry("开机", "PON");
+  weekly.scheduleType = ScheduleType::weekly;
+  weekly.weekdays = {5, 1, 3};
+  const ScheduledTask w = buildTask(weekly, std::nullopt, kGroups, QStringLiteral("new"));
+  EXPECT_EQ(w.weekdays, (QList<int>{1, 3, 5}));
+  EXPECT_EQ(w.timeOfDay, QStringLiteral("08:00"));
+  EXPECT_FALSE(w.oneTimeAt.has_value());
+  EXPECT_TRUE(w.enabled);
+  EXPECT_EQ(w.id, QStringLiteral("new"));
+}
+
+TEST(DateFieldRulesTest, ParsingAndTypingFilter) {
+  struct P {
+    const char* text;
+    bool date;
+  } parses[] = {{"31/04/2027", false}, {"29/02/2027", false}, {"29/02/2028", true}, {"01/01/1999", false},
+                {"1/1/2030", true},    {"20/26/1225", false}, {"12/12", false},     {"aa/bb/cccc", false}};
+  for (const P& p : parses) EXPECT_EQ(parseDisplayDate(QString::fromLatin1(p.text)).has_value(), p.date) << p.text;
+  struct F {
+    const char* typed;
+    const char* shown;
+  } filters[] = {{"2", "2"}, {"25", "25"}, {"251", "25/1"}, {"2512", "25/12"}, {"2026-12-25", "20/26/1225"},
+                 {"1234567890", "12/34/5678"}};
+  for (const F& f : filters) EXPECT_EQ(formatDateInput(QString::fromLatin1(f.typed)), QString::fromLatin1(f.shown)) << f.typed;
+  EXPECT_EQ(dateToDisplay(QDate(2027, 3, 5)), QStringLiteral("05/03/2027"));
+}
+
+TEST(DateFieldRulesTest, TimeCommit) {
+  EXPECT_EQ(commitTimeText(QStringLiteral("99"), 23), 23);
+  EXPECT_EQ(commitTimeText(QStringLiteral(""), 59), 0);
+  EXPECT_EQ(commitTimeText(QStringLiteral(" 7 "), 59), 7);
+}
+
+TEST(DateFieldTest, ReportsOnlyValidDatesNotInThePast) {
+  QWidget window;
+  window.resize(400, 600);
+  std::vector<QDate> reported;
+  HybridDateField field(std::nullopt, [&](QDate d) { reported.push_back(d); }, &window);
+  field.setToday([] { return QDate(2027, 6, 10); });
+  window.show();
+  auto type = [&](const char* text) {
+    field.edit()->clear();
+    QTest::keyClicks(field.edit(), QString::fromLatin1(text));
+  };
+  type("09062027");
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(field.errorText(), QStringLiteral("Date cannot be in the past"));
+  type("10062027");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], QDate(2027, 6, 10));
+  EXPECT_EQ(field.edit()->text(), QStringLiteral("10/06/2027"));
+  QTest::keyClick(field.edit(), Qt::Key_Backspace);
+  EXPECT_EQ(reported.size(), 1u);  // a shorter text reports nothing
+  field.setShowError(true);
+  EXPECT_EQ(field.errorText(), QStringLiteral("Please enter a date"));
+}
+
+TEST(DateFieldTest, CalendarOpensUpwardsNearTheBottom) {
+  QWidget window;
+  window.resize(400, 600);
+  HybridDateField top(std::nullopt, [](QDate) {}, &window);
+  top.setGeometry(10, 10, 300, 60);
+  HybridDateField bottom(std::nullopt, [](QDate) {}, &window);
+  bottom.setGeometry(10, 400, 300, 60);
+  window.show();
+  top.toggleCalendar();
+  EXPECT_FALSE(top.calendarOpensUpwards());
+  top.toggleCalendar();
+  bottom.toggleCalendar();
+  EXPECT_TRUE(bottom.calendarOpensUpwards());
+  EXPECT_EQ(bottom.calendar()->geometry().bottom() + 1, bottom.edit()->mapTo(&window, QPoint(0, 0)).y() - 4);
+}
+
+class TaskDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    questions = test::ScriptedQuestions::install(container);
+    window.resize(1000, 760);
+    window.show();
+  }
+  void TearDown() override {
+    while (!DialogFrame::openFrames().isEmpty()) delete DialogFrame::openFrames().last();
+  }
+  ScheduledTasksNotifier& tasks() { return container.read(scheduledTasksProvider); }
+  template <class T>
+  T* child(QWidget* w, const char* name) {
+    return w->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  test::TempUserFolder folder;
+  ProviderContainer container;
+  std::shared_ptr<test::ScriptedQuestions> questions;
+  QWidget window;
+};
+
+TEST_F(TaskDialogsTest, EditorSavesADailyTaskWithOnlyACommandChosen) {
+  auto* editor = new ScheduledTaskEditorDialog(container, &window, std::nullopt);
+  editor->setNewId([] { return QStringLiteral("42"); });
+  editor->openModal();
+  child<QPushButton>(editor, "Save")->click();
+  EXPECT_TRUE(editor->isVisible());  // no command yet
+  EXPECT_TRUE(editor->errors().command);
+  editor->chooseCommand(QStringLiteral("PON"));
+  child<QPushButton>(editor, "Save")->click();
+  ASSERT_EQ(tasks().state().size(), 1);
+  const ScheduledTask t = tasks().state()[0];
+  EXPECT_EQ(t.id, QStringLiteral("42"));
+  EXPECT_EQ(t.name, QStringLiteral("开机 - All Projectors - Daily 08:00"));
+  EXPECT_EQ(t.timeOfDay, QStringLiteral("08:00"));
+  EXPECT_FALSE(editor->isVisible());
+  delete editor;
+}
+
+TEST_F(TaskDialogsTest, EditorRefusesInlineControlCharactersBesideTheField) {
+  auto* editor = new ScheduledTaskEditorDialog(container, &window, std::nullopt);
+  editor->openModal();
+  editor->chooseCommand(QString::fromLatin1(inlineValue));
+  QTest::keyClicks(child<QLineEdit>(editor, "InlineLabel"), QStringLiteral("Two lines"));
+  child<QLineEdit>(editor, "InlineCommand")->setText(QStringLiteral("PON\nPOF"));
+  child<QPushButton>(editor, "Save")->click();
+  EXPECT_TRUE(tasks().state().isEmpty());
+  EXPECT_TRUE(editor->isVisible());
+  delete editor;
+}
+
+TEST_F(TaskDialogsTest, ListRedrawsAndDeletesAfterTheQuestion) {
+  ScheduledTask t;
+  t.id = QStringLiteral("a");
+  t.name = QStringLiteral("开机 - All Projectors - Daily 08:00");
+  t.command = QStringLiteral("PON");
+  t.timeOfDay = QStringLiteral("08:00");
+  tasks().add(t);
+  auto* list = new ScheduledTasksDialog(container, &window);
+  list->openModal();
+  ASSERT_EQ(list->findChildren<QWidget*>(QStringLiteral("TaskRow")).size(), 1);
+  tasks().toggleEnabled(QStringLiteral("a"));  // as the scheduler's run of a once task would
+  auto* sw = child<QAbstractButton>(list, "EnabledSwitch");
+  EXPECT_FALSE(sw->isChecked());
+
+  questions->dismiss();
+  child<QToolButton>(list, "DeleteTask")->click();
+  QTest::qWait(10);
+  EXPECT_EQ(tasks().state().size(), 1);
+  ASSERT_EQ(questions->asked.size(), 1);
+  EXPECT_EQ(questions->asked[0].title, QStringLiteral("删除任务"));
+  EXPECT_EQ(questions->asked[0].text, QStringLiteral("删除 \"开机 - All Projectors - Daily 08:00\"？"));
+
+  questions->answer(QStringLiteral("confirm"));
+  child<QToolButton>(list, "DeleteTask")->click();
+  QTest::qWait(10);
+  EXPECT_TRUE(tasks().state().isEmpty());
+  EXPECT_TRUE(list->findChildren<QWidget*>(QStringLiteral("TaskRow")).isEmpty());
+  delete list;
+}
+
+}  // namespace
+}  // namespace halvex

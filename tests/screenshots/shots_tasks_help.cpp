@@ -1,0 +1,108 @@
+#include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
+#include "screenshots/shot_registry.h"
+
+#include <QTabWidget>
+
+namespace halvex::shots {
+namespace {
+
+void addDemoTasks(ShotEnv& env) {
+  auto& tasks = env.container->read(scheduledTasksProvider);
+  if (!tasks.state().isEmpty()) return;
+  ScheduledTask a;
+  a.id = QStringLiteral("t1");
+  a.name = QStringLiteral("开机 - All Projectors - Daily 08:00");
+  a.command = QStringLiteral("PON");
+  a.commandLabel = QStringLiteral("开机");
+  a.timeOfDay = QStringLiteral("08:00");
+  ScheduledTask b = a;
+  b.id = QStringLiteral("t2");
+  b.name = QStringLiteral("快门关闭 - Main Stage - 周一, 周三, 周五 19:30");
+  b.command = QStringLiteral("OSH:1");
+  b.commandLabel = QStringLiteral("快门关闭");
+  b.target = ScheduleTarget::group;
+  b.targetGroupId = QStringLiteral("g1");
+  b.scheduleType = ScheduleType::weekly;
+  b.weekdays = QList<int>{1, 3, 5};
+  b.timeOfDay = QStringLiteral("19:30");
+  ScheduledTask c = a;
+  c.id = QStringLiteral("t3");
+  c.name = QStringLiteral("待机 - All Projectors - Once Mar 5, 2027 23:00");
+  c.enabled = false;
+  tasks.add(a);
+  tasks.add(b);
+  tasks.add(c);
+}
+
+const AddShot taskList{Shot{QStringLiteral("dialog-tasks"),
+                            [](ShotEnv& env) -> QCoro::Task<> {
+                              addDemoTasks(env);
+                              showScheduledTasksDialog(*env.container, env.screen);
+                              co_return;
+                            },
+                            {}, 400}};
+
+const AddShot taskEditor{Shot{QStringLiteral("dialog-task-editor-weekly"),
+                              [](ShotEnv& env) -> QCoro::Task<> {
+                                addDemoTasks(env);
+                                auto* list = new ScheduledTasksDialog(*env.container, env.screen);
+                                list->setAttribute(Qt::WA_DeleteOnClose);
+                                list->openModal();
+                                list->openEditor(env.container->read(scheduledTasksProvider).state().value(1));
+                                co_return;
+                              },
+                              {}, 401}};
+
+const AddShot taskEditorErrors{Shot{QStringLiteral("dialog-task-editor-messages"),
+                                    [](ShotEnv& env) -> QCoro::Task<> {
+                                      auto* editor = new ScheduledTaskEditorDialog(*env.container, env.screen, std::nullopt);
+                                      editor->setAttribute(Qt::WA_DeleteOnClose);
+                                      editor->openModal();
+                                      editor->save();
+                                      co_return;
+                                    },
+                                    {}, 402}};
+
+const AddShot preferencesGeneral{Shot{QStringLiteral("dialog-preferences-general"),
+                                      [](ShotEnv& env) -> QCoro::Task<> {
+                                        showPreferencesDialog(*env.container, env.screen);
+                                        co_return;
+                                      },
+                                      {}, 410}};
+
+const AddShot preferencesOsc{Shot{QStringLiteral("dialog-preferences-osc"),
+                                  [](ShotEnv& env) -> QCoro::Task<> {
+                                    showPreferencesDialog(*env.container, env.screen);
+                                    if (auto* tabs = DialogFrame::openFrames().last()->findChild<QTabWidget*>())
+                                      tabs->setCurrentIndex(1);
+                                    co_return;
+                                  },
+                                  {}, 411}};
+
+const AddShot tutorial{Shot{QStringLiteral("dialog-tutorial"),
+                            [](ShotEnv& env) -> QCoro::Task<> {
+                              showConfigTutorialDialog(*env.container, env.screen);
+                              co_return;
+                            },
+                            {}, 420}};
+const AddShot shortcuts{Shot{QStringLiteral("dialog-shortcuts"),
+                             [](ShotEnv& env) -> QCoro::Task<> {
+                               showKeyboardShortcutsDialog(*env.container, env.screen);
+                               co_return;
+                             },
+                             {}, 421}};
+const AddShot about{Shot{QStringLiteral("dialog-about"),
+                         [](ShotEnv& env) -> QCoro::Task<> {
+                           showAboutDialog(*env.container, env.screen);
+                           co_return;
+                         },
+                         {}, 422}};
+
+}  // namespace
+}  // namespace halvex::shots
