@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 
-#include "core/platform/gui/desktop_url_opener.h"
 #include "core/platform/ipv4_address.h"
+#include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 
 namespace halvex {
@@ -21,8 +21,9 @@ void openProjectorWebPage(ProviderContainer& container, QWidget* from, const Pro
     showNotice(from, QStringLiteral("无法打开网页：IP地址无效"), NoticeKind::error);
     return;
   }
-  const std::shared_ptr<UrlOpener> opener = container.read(urlOpenerProvider).opener();
-  if (opener->openUrl(*url)) showNotice(from, QStringLiteral("无法打开网页：") + url->toString(), NoticeKind::error);
+  const std::shared_ptr<UrlOpener> opener = container.read(desktopServicesProvider).urlOpener();
+  if (!opener || opener->openUrl(*url))
+    showNotice(from, QStringLiteral("无法打开网页：") + url->toString(), NoticeKind::error);
 }
 
 }  // namespace halvex

@@ -1,5 +1,5 @@
 // The canvas driven with real mouse, wheel and key events.
-#include "core/platform/gui/desktop_url_opener.h"
+#include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
+#include "support/fake_process_runner.h"
 #include "support/fake_url_opener.h"
 #include "support/gui_scripted_questions.h"
 
@@ -53,7 +54,9 @@ class CanvasTest : public ::testing::Test {
   void SetUp() override {
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
     questions = test::ScriptedQuestions::install(h.container);
-    h.container.overrideWith(urlOpenerProvider, [u = urls](ProviderContainer& c) { return new UrlOpenerHolder(c, u); });
+    h.container.overrideWith(desktopServicesProvider, [u = urls](ProviderContainer& c) {
+      return new DesktopServicesHolder(c, std::make_shared<test::FakeProcessRunner>(), nullptr, u);
+    });
     window = std::make_unique<KeySink>();
     window->resize(800, 600);
     canvas = new ProjectorWorkspace(h.container, window.get());
