@@ -5,6 +5,7 @@
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
 #include "support/fake_process_runner.h"
@@ -12,7 +13,9 @@
 #include "support/gui_scripted_questions.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -570,6 +573,26 @@ TEST_F(CardMenuTest, EntriesInOrder) {
   menu->close();
 }
 
+TEST_F(CardMenuTest, DialogEntriesOpenTheirDialogsForThisProjector) {
+  threeCards({"b"});
+  const std::vector<std::pair<QString, QString>> entries{
+      {"编辑", "编辑投影机"},
+      {"亮度控制", "亮度控制 - 127.0.0.1"},
+      {"色彩校正", "色彩校正 - 127.0.0.1"},
+      {"几何校正", "几何校正 - 127.0.0.1"},
+  };
+  for (const auto& [caption, title] : entries) {
+    SCOPED_TRACE(caption.toStdString());
+    choose(openOn("a"), caption);
+    ASSERT_EQ(DialogFrame::openFrames().size(), 1);
+    EXPECT_EQ(DialogFrame::openFrames()[0]->titleText(), title);
+    DialogFrame::openFrames()[0]->reject();
+    ASSERT_TRUE(spinUntil([] { return DialogFrame::openFrames().isEmpty(); }));
+    spinUntil([] { return false; }, 30);  // the dialog's first reads end against the closed port
+  }
+  EXPECT_EQ(selected(), (QSet<QString>{"b"}));
+}
+
 TEST_F(CardMenuTest, GroupEntriesAssignThisCardOrTheWholeSelection) {
   // An unselected card while others are selected: only this card.
   threeCards({"b", "c"});
@@ -604,13 +627,33 @@ TEST_F(CardMenuTest, GroupEntriesAssignThisCardOrTheWholeSelection) {
   EXPECT_EQ(h.byId("c")->groupId, "g2");
 }
 
-TEST_F(CardMenuTest, ANewGroupThatIsCancelledChangesNothing) {
-  threeCards({"a"});
+TEST_F(CardMenuTest, ANewGroupIsGivenToTheTargetsOrNothingWhenCancelled) {
+  threeCards({"a", "c"});
   const auto before = h.ws->state();
-  choose(openOn("a"), "新建分组...");
-  spinUntil([] { return false; }, 20);
+  choose(openOn("b"), "新建分组...");
+  ASSERT_EQ(DialogFrame::openFrames().size(), 1);
+  DialogFrame::openFrames()[0]->reject();
+  spinUntil([] { return false; }, 30);
   EXPECT_EQ(h.ws->state(), before);
   EXPECT_FALSE(h.ws->canUndo());
+
+  // From one of the selected cards: the new group goes to the whole selection.
+  choose(openOn("a"), "新建分组...");
+  ASSERT_EQ(DialogFrame::openFrames().size(), 1);
+  DialogFrame* editor = DialogFrame::openFrames()[0];
+  QWidget* field = editor->findChild<QWidget*>(QStringLiteral("GroupName"));
+  auto* name = field ? field->findChild<QLineEdit*>() : nullptr;
+  auto* save = editor->findChild<QPushButton*>(QStringLiteral("SaveGroupButton"));
+  ASSERT_TRUE(name && save);
+  name->setText(QStringLiteral("Balcony"));
+  save->click();
+  ASSERT_TRUE(spinUntil([&] { return h.byId("a")->groupId.has_value(); }));
+  const QString id = *h.byId("a")->groupId;
+  EXPECT_EQ(h.byId("c")->groupId, id);
+  EXPECT_FALSE(h.byId("b")->groupId);
+  ASSERT_EQ(h.ws->groups().size(), 3);
+  EXPECT_EQ(h.ws->groups().last().name, "Balcony");
+  EXPECT_EQ(h.ws->groups().last().id, id);
 }
 
 TEST_F(CardMenuTest, DeleteAsksByNameOrByCount) {
