@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 
+#include "features/workspace/presentation/widgets/common/table_order.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -88,29 +90,7 @@ QString monitoringCellText(const ProjectorNode& n, int column) {
   }
 }
 
-int compareCodeUnits(const QString& a, const QString& b) {
-  const auto r = std::lexicographical_compare_three_way(a.utf16(), a.utf16() + a.size(), b.utf16(),
-                                                        b.utf16() + b.size());
-  return r < 0 ? -1 : r > 0 ? 1 : 0;
-}
-
-std::array<qint64, 4> ipParts(const QString& address) {
-  std::array<qint64, 4> parts{0, 0, 0, 0};
-  const QStringList split = address.split(QLatin1Char('.'));
-  for (qsizetype i = 0; i < split.size() && i < 4; ++i) {
-    bool ok = false;
-    const qint64 v = split[i].toLongLong(&ok);
-    parts[static_cast<size_t>(i)] = ok ? v : 0;
-  }
-  return parts;
-}
-
-int compareIp(const QString& a, const QString& b) {
-  const auto pa = ipParts(a), pb = ipParts(b);
-  for (size_t i = 0; i < 4; ++i)
-    if (pa[i] != pb[i]) return pa[i] < pb[i] ? -1 : 1;
-  return 0;
-}
+int compareIp(const QString& a, const QString& b) { return compareDottedAddresses(a, b); }
 
 namespace {
 
@@ -148,7 +128,7 @@ QList<ProjectorNode> sortMonitoringNodes(const QList<ProjectorNode>& nodes, int 
     // The parts of each address once per sort, not once per comparison.
     std::vector<std::array<qint64, 4>> keys;
     keys.reserve(order.size());
-    for (const auto& n : nodes) keys.push_back(ipParts(n.ipAddress));
+    for (const auto& n : nodes) keys.push_back(dottedAddressParts(n.ipAddress));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
       const auto& ka = keys[static_cast<size_t>(a)];
       const auto& kb = keys[static_cast<size_t>(b)];

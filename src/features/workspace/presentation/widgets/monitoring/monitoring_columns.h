@@ -31,10 +31,7 @@ QString powerText(PowerStatus status);
 QString shutterText(ShutterStatus status);
 QString monitoringCellText(const ProjectorNode& node, int column);
 
-// UTF-16 code unit by code unit: "10" < "9", "B" < "a".
-int compareCodeUnits(const QString& a, const QString& b);
-// Four dotted parts read as integers (a part that is not one, or is missing, counts as 0).
-std::array<qint64, 4> ipParts(const QString& address);
+// The address order (common/table_order): the four dotted numbers.
 int compareIp(const QString& a, const QString& b);
 // The column's comparison (negative: a first when ascending).
 int compareForColumn(const ProjectorNode& a, const ProjectorNode& b, int column);

@@ -1,4 +1,5 @@
 // The monitoring table's rules: sorting, the address comparison, the column widths.
+#include "features/workspace/presentation/widgets/common/table_order.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 
 #include <gtest/gtest.h>
