@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <cstdio>
@@ -281,16 +282,22 @@ int main(int argc, char** argv) {
   QImage image(kView, QImage::Format_ARGB32_Premultiplied);
   std::map<int, PlainCards> plain;
   for (int t : {5, 10, 20}) plain.emplace(t, PlainCards(ws.state(), ws.groups(), t));
+  // The canvas at a zoom, scrolled to its top-left corner (where the plain loop draws).
+  const auto showCorner = [&](int tenths) {
+    canvas->setZoomTenths(tenths);
+    canvas->horizontalScrollBar()->setValue(0);
+    canvas->verticalScrollBar()->setValue(0);
+  };
   const auto canvasPaint = [&](int tenths) {
     return [&, tenths] {
-      canvas->setZoomTenths(tenths);
+      showCorner(tenths);
       canvas->viewport()->render(&image);
     };
   };
   const auto plainPaint = [&](int tenths) { return [&, tenths] { plain.at(tenths).draw(image); }; };
   // The full repaint through the window's backing store, as the screen gets it.
   const auto fullRepaint = [&] {
-    canvas->setZoomTenths(10);
+    showCorner(10);
     window.setCurrentWidget(canvas);
     canvas->viewport()->repaint();
   };
@@ -314,17 +321,15 @@ int main(int argc, char** argv) {
       const int before = counter.paints;
       const double ms = millis([&] {
         ws.setNodes(next);
-        QApplication::processEvents();  // the paint of what changed
+        // The paint of what changed; now and then the window's update request waits a turn.
+        for (int turn = 0; turn < 10 && counter.paints == before; ++turn) QApplication::processEvents();
       });
-      if (counter.paints == before) {
-        unpainted = true;
-        std::fprintf(stderr, "unpainted %s\n", page == canvas ? "card" : "row");
-      }
+      if (counter.paints == before) unpainted = true;
       return ms;
     };
   };
   // The projector changed sits in view of both.
-  canvas->setZoomTenths(5);
+  showCorner(5);
   const auto toCard = telemetryTo(canvas, canvasPaints);
   const auto toRow = telemetryTo(table, rowPaints);
 
@@ -340,6 +345,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("canvas_full_repaint/zoom100", timed(fullRepaint))->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("telemetry_one_of_500/to_card", [&](benchmark::State& s) {
+    showCorner(5);
     for (auto _ : s) s.SetIterationTime(toCard() / 1000.0);
   })->UseManualTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("telemetry_one_of_500/to_row", [&](benchmark::State& s) {
@@ -364,7 +370,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> full, card, row;
   for (int i = 0; i < kRounds; ++i) full.push_back(millis(fullRepaint));
-  canvas->setZoomTenths(5);
+  showCorner(5);
   for (int i = 0; i < kRounds; ++i) card.push_back(toCard());
   for (int i = 0; i < kRounds; ++i) row.push_back(toRow());
   const double f = medianOf(full);
