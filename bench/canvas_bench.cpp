@@ -8,8 +8,6 @@
 // - the monitoring table sorted on each column with 500 rows.
 #include <benchmark/benchmark.h>
 
-#include "bench_support.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -26,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
@@ -79,7 +78,8 @@ QList<ProjectorNode> demoNodes() {
   for (int i = 0; i < kProjectors; ++i) {
     ProjectorNode n;
     n.id = QStringLiteral("p%1").arg(i);
-    n.name = i % 9 == 0 ? QStringLiteral("Projector with a long name %1").arg(i + 1) : QStringLiteral("PT-RZ120 %1").arg(i + 1);
+    n.name = i % 9 == 0 ? QStringLiteral("Projector with a long name %1").arg(i + 1)
+                        : QStringLiteral("PT-RZ120 %1").arg(i + 1);
     n.ipAddress = QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
     n.port = 9;
     n.x = 20 + 145 * (i % 20);
@@ -160,8 +160,10 @@ class PlainCards {
       k.pixmaps.push_back({QPointF(std::round(28 * z), top16), n.shutterStatus == ShutterStatus::open ? 2 : 3});
       if (n.errors != QLatin1String("NO ERRORS") && n.errors != QLatin1String("-"))
         k.pixmaps.push_back({QPointF(std::round(48 * z), top16), 4});
-      if (n.connectionStatus == ConnectionStatus::unauthorized) k.pixmaps.push_back({QPointF(std::round(86 * z), std::round(7 * z)), 5});
-      if (n.connectionStatus == ConnectionStatus::unprotected) k.pixmaps.push_back({QPointF(std::round(86 * z), std::round(7 * z)), 6});
+      if (n.connectionStatus == ConnectionStatus::unauthorized)
+        k.pixmaps.push_back({QPointF(std::round(86 * z), std::round(7 * z)), 5});
+      if (n.connectionStatus == ConnectionStatus::unprotected)
+        k.pixmaps.push_back({QPointF(std::round(86 * z), std::round(7 * z)), 6});
       k.dot = n.connectionStatus == ConnectionStatus::offline        ? s.error
               : n.connectionStatus == ConnectionStatus::unauthorized ? s.booting
                                                                      : s.online;
@@ -255,7 +257,8 @@ int main(int argc, char** argv) {
   ProviderContainer container;
   WorkspaceSettings settings;
   settings.pollInterval = std::chrono::hours(1);  // nothing polls here
-  container.overrideWith(workspaceProvider, [settings](ProviderContainer& c) { return new WorkspaceNotifier(c, settings); });
+  container.overrideWith(workspaceProvider,
+                         [settings](ProviderContainer& c) { return new WorkspaceNotifier(c, settings); });
   QObject watcher;
   WorkspaceNotifier& ws = container.watch(workspaceProvider, &watcher);
   ws.setGroups(demoGroups());
@@ -340,17 +343,29 @@ int main(int argc, char** argv) {
   };
   for (int t : {5, 10, 20}) {
     const std::string z = std::to_string(t * 10);
-    benchmark::RegisterBenchmark(("canvas_paint_500/zoom" + z).c_str(), timed(canvasPaint(t)))->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("plain_qpainter_loop/zoom" + z).c_str(), timed(plainPaint(t)))->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("canvas_paint_500/zoom" + z).c_str(), timed(canvasPaint(t)))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("plain_qpainter_loop/zoom" + z).c_str(), timed(plainPaint(t)))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("canvas_full_repaint/zoom100", timed(fullRepaint))->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("telemetry_one_of_500/to_card", [&](benchmark::State& s) {
-    showCorner(5);
-    for (auto _ : s) s.SetIterationTime(toCard() / 1000.0);
-  })->UseManualTime()->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("telemetry_one_of_500/to_row", [&](benchmark::State& s) {
-    for (auto _ : s) s.SetIterationTime(toRow() / 1000.0);
-  })->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("canvas_full_repaint/zoom100", timed(fullRepaint))
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("telemetry_one_of_500/to_card",
+                               [&](benchmark::State& s) {
+                                 showCorner(5);
+                                 for (auto _ : s) s.SetIterationTime(toCard() / 1000.0);
+                               })
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("telemetry_one_of_500/to_row",
+                               [&](benchmark::State& s) {
+                                 for (auto _ : s) s.SetIterationTime(toRow() / 1000.0);
+                               })
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -375,10 +390,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds; ++i) row.push_back(toRow());
   const double f = medianOf(full);
   std::printf("  full repaint at 100%% on the backing store: %6.2f ms (goal <= 8 ms)\n", f);
-  std::printf("  one projector's telemetry of 500 to its painted card: %6.3f ms, %4.2f of a full repaint (goal <= 0.10)\n",
-              medianOf(card), medianOf(card) / f);
-  std::printf("  one projector's telemetry of 500 to its updated row:  %6.3f ms, %4.2f of a full repaint (goal <= 0.10)\n",
-              medianOf(row), medianOf(row) / f);
+  std::printf(
+      "  one projector's telemetry of 500 to its painted card: %6.3f ms, %4.2f of a full repaint (goal <= 0.10)\n",
+      medianOf(card), medianOf(card) / f);
+  std::printf(
+      "  one projector's telemetry of 500 to its updated row:  %6.3f ms, %4.2f of a full repaint (goal <= 0.10)\n",
+      medianOf(row), medianOf(row) / f);
   if (unpainted) std::printf("  WARNING: a change was not painted; the figures above are not comparable\n");
 
   std::printf("  monitoring table, 500 rows, one sort per column:\n");

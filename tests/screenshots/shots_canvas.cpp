@@ -1,15 +1,15 @@
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 #include "screenshots/shot_registry.h"
-
-#include <QApplication>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QStackedWidget>
 
 namespace halvex::shots {
 namespace {
@@ -60,7 +60,8 @@ const AddShot selection{Shot{QStringLiteral("canvas-selection"),
                                // One hardware error report, as a poll would bring it.
                                QList<ProjectorNode> nodes = ws.state();
                                for (auto& n : nodes)
-                                 if (n.id == QLatin1String("demo_3")) n = n.copyWith({.errors = QStringLiteral("Lamp failure")});
+                                 if (n.id == QLatin1String("demo_3"))
+                                   n = n.copyWith({.errors = QStringLiteral("Lamp failure")});
                                ws.setNodes(nodes);
                                for (const char* id : {"demo_1", "demo_2", "demo_6"})
                                  ws.selectNodeOnDown(QString::fromLatin1(id), true);
@@ -100,19 +101,20 @@ const AddShot menu{Shot{QStringLiteral("canvas-card-menu"),
                         },
                         resetCanvas, 105, 600}};
 
-const AddShot monitoringSorted{Shot{QStringLiteral("monitoring-sorted-power"),
-                                    [](ShotEnv& env) -> QCoro::Task<> {
-                                      env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::monitoring);
-                                      env.screen->viewStack()->setCurrentIndex(1);
-                                      fillWindow(env);
-                                      env.screen->monitoringTable()->model()->clickTitle(4);
-                                      co_return;
-                                    },
-                                    [](ShotEnv& env) {
-                                      env.screen->monitoringTable()->model()->clickTitle(3);
-                                      env.screen->viewStack()->setCurrentIndex(0);
-                                    },
-                                    106}};
+const AddShot monitoringSorted{
+    Shot{QStringLiteral("monitoring-sorted-power"),
+         [](ShotEnv& env) -> QCoro::Task<> {
+           env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::monitoring);
+           env.screen->viewStack()->setCurrentIndex(1);
+           fillWindow(env);
+           env.screen->monitoringTable()->model()->clickTitle(4);
+           co_return;
+         },
+         [](ShotEnv& env) {
+           env.screen->monitoringTable()->model()->clickTitle(3);
+           env.screen->viewStack()->setCurrentIndex(0);
+         },
+         106}};
 
 }  // namespace
 }  // namespace halvex::shots

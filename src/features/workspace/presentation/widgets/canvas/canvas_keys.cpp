@@ -10,11 +10,20 @@ namespace {
 std::optional<QString> lensCommand(int key, int speed) {
   char axis = 0, direction = 0;
   switch (key) {
-    case Qt::Key_Up: axis = '3', direction = '0'; break;
-    case Qt::Key_Down: axis = '3', direction = '1'; break;
-    case Qt::Key_Left: axis = '2', direction = '1'; break;
-    case Qt::Key_Right: axis = '2', direction = '0'; break;
-    default: return std::nullopt;
+    case Qt::Key_Up:
+      axis = '3', direction = '0';
+      break;
+    case Qt::Key_Down:
+      axis = '3', direction = '1';
+      break;
+    case Qt::Key_Left:
+      axis = '2', direction = '1';
+      break;
+    case Qt::Key_Right:
+      axis = '2', direction = '0';
+      break;
+    default:
+      return std::nullopt;
   }
   return QStringLiteral("VXX:LNSI") + QLatin1Char(axis) + QStringLiteral("=+00") + QString::number(speed) +
          QLatin1Char('0') + QLatin1Char(direction);
@@ -27,19 +36,28 @@ std::optional<CanvasKeyIntent> canvasKeyIntent(int key, Qt::KeyboardModifiers mo
   const bool command = m == Qt::ControlModifier || m == Qt::MetaModifier;
   if (command) {
     switch (key) {
-      case Qt::Key_A: return CanvasKeyIntent{CanvasKeyAction::selectAll, {}, false};
-      case Qt::Key_D: return CanvasKeyIntent{CanvasKeyAction::deselectAll, {}, false};
-      case Qt::Key_Z: return CanvasKeyIntent{CanvasKeyAction::undo, {}, false};
-      case Qt::Key_Y: return CanvasKeyIntent{CanvasKeyAction::redo, {}, false};
-      default: break;
+      case Qt::Key_A:
+        return CanvasKeyIntent{CanvasKeyAction::selectAll, {}, false};
+      case Qt::Key_D:
+        return CanvasKeyIntent{CanvasKeyAction::deselectAll, {}, false};
+      case Qt::Key_Z:
+        return CanvasKeyIntent{CanvasKeyAction::undo, {}, false};
+      case Qt::Key_Y:
+        return CanvasKeyIntent{CanvasKeyAction::redo, {}, false};
+      default:
+        break;
     }
   }
   if (m == Qt::NoModifier) {
     switch (key) {
-      case Qt::Key_Delete: return CanvasKeyIntent{CanvasKeyAction::deleteSelection, {}, false};
-      case Qt::Key_I: return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:1"), true};
-      case Qt::Key_O: return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:0"), true};
-      default: break;
+      case Qt::Key_Delete:
+        return CanvasKeyIntent{CanvasKeyAction::deleteSelection, {}, false};
+      case Qt::Key_I:
+        return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:1"), true};
+      case Qt::Key_O:
+        return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:0"), true};
+      default:
+        break;
     }
   }
   // Meta+arrows belong to nobody here: only Ctrl selects the slow speed.

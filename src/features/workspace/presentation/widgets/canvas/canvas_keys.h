@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <Qt>
-
 #include <optional>
 
 namespace halvex {
@@ -11,8 +10,8 @@ enum class CanvasKeyAction { selectAll, deselectAll, deleteSelection, undo, redo
 
 struct CanvasKeyIntent {
   CanvasKeyAction action = CanvasKeyAction::sendCommand;
-  QString command;              // for sendCommand
-  bool firesOnRepeat = false;   // the single keys repeat; the key sets act once per press
+  QString command;             // for sendCommand
+  bool firesOnRepeat = false;  // the single keys repeat; the key sets act once per press
   bool operator==(const CanvasKeyIntent&) const = default;
 };
 

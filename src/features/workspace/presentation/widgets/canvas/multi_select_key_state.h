@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 #include <QPair>
+#include <QSet>
 
 namespace halvex {
 

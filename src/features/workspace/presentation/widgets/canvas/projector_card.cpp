@@ -1,15 +1,14 @@
 #include "features/workspace/presentation/widgets/canvas/projector_card.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/single_line_text.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
-
-#include <algorithm>
-#include <cmath>
 
 namespace halvex {
 

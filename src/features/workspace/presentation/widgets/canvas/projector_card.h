@@ -1,8 +1,5 @@
 #pragma once
 
-#include "features/workspace/domain/projector_group.h"
-#include "features/workspace/domain/projector_node.h"
-
 #include <QCache>
 #include <QColor>
 #include <QFont>
@@ -14,6 +11,9 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+
+#include "features/workspace/domain/projector_group.h"
+#include "features/workspace/domain/projector_node.h"
 
 class QPainter;
 
@@ -101,8 +101,8 @@ class ProjectorCardStyle {
   double _nameBaseline = 0, _ipBaseline = 0, _groupBaseline = 0;
   QPainterPath _strip[2];  // the group strip inside the frame, unselected and selected
   QPixmap _chrome[2];
-  int _pad = 0;        // pixels around the box for the frame and the shadow
-  QSize _pictureSize;  // logical pixels
+  int _pad = 0;                      // pixels around the box for the frame and the shadow
+  QSize _pictureSize;                // logical pixels
   QHash<quint64, QPixmap> _symbols;  // by symbol, colour and size
   QCache<QString, Picture> _pictures{cacheKiloBytes};
   qint64 _renders = 0;

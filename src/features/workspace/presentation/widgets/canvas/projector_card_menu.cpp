@@ -1,14 +1,14 @@
 #include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-
 #include <QMenu>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
 
 namespace halvex {
 
@@ -28,7 +28,8 @@ class CardMenu : public QMenu {
     if (!action->property(dangerProperty).toBool()) return;
     const QColor error = AppTheme::current().error;
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-      option->palette.setColor(QPalette::Active, role, error), option->palette.setColor(QPalette::Inactive, role, error);
+      option->palette.setColor(QPalette::Active, role, error),
+          option->palette.setColor(QPalette::Inactive, role, error);
   }
 };
 
@@ -43,7 +44,8 @@ class GroupSubmenu : public QMenu {
   void paintEvent(QPaintEvent* event) override {
     QMenu::paintEvent(event);
     QPainter p(this);
-    const QPixmap check = tintedPixmap(QStringLiteral("check"), AppTheme::current().primary, checkSize, devicePixelRatioF());
+    const QPixmap check =
+        tintedPixmap(QStringLiteral("check"), AppTheme::current().primary, checkSize, devicePixelRatioF());
     for (QAction* a : actions()) {
       if (!a->property(currentProperty).toBool()) continue;
       const QRect r = actionGeometry(a);
@@ -115,8 +117,8 @@ QMenu* createProjectorCardMenu(QWidget* parent, const ProjectorCardActions& acti
   addEntry(menu, menu, parent, icon("canvas_geometry"), QStringLiteral("几何校正"), actions.onGeometry);
   addEntry(menu, menu, parent, icon("canvas_browser"), QStringLiteral("在浏览器中打开"), actions.onOpenWebPage);
   menu->addSeparator();
-  QAction* selectGroup =
-      addEntry(menu, menu, parent, icon("canvas_select_group"), QStringLiteral("选择分组中所有"), actions.onSelectGroup);
+  QAction* selectGroup = addEntry(menu, menu, parent, icon("canvas_select_group"), QStringLiteral("选择分组中所有"),
+                                  actions.onSelectGroup);
   selectGroup->setEnabled(static_cast<bool>(actions.onSelectGroup));
 
   auto* groups = new GroupSubmenu(QStringLiteral("分配到分组"), menu);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QUrl>
+#include <optional>
+
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/projector_node.h"
-
-#include <QUrl>
-
-#include <optional>
 
 class QWidget;
 

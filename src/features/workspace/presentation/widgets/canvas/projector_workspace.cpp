@@ -1,5 +1,15 @@
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QWheelEvent>
+#include <cmath>
+
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
@@ -11,17 +21,6 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
-
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QSet>
-#include <QWheelEvent>
-
-#include <cmath>
 
 namespace halvex {
 
@@ -63,7 +62,8 @@ QCoro::Task<> newGroupThenAssign(ProviderContainer& container, QPointer<QWidget>
 QColor gridLineColor(const ColorScheme& c) {
   const QColor a = c.outlineVariant, b = c.surface;
   constexpr double t = 0.1;
-  return QColor::fromRgbF(float(b.redF() + t * (a.redF() - b.redF())), float(b.greenF() + t * (a.greenF() - b.greenF())),
+  return QColor::fromRgbF(float(b.redF() + t * (a.redF() - b.redF())),
+                          float(b.greenF() + t * (a.greenF() - b.greenF())),
                           float(b.blueF() + t * (a.blueF() - b.blueF())));
 }
 
@@ -167,8 +167,10 @@ void ProjectorWorkspace::onWorkspaceChanged() {
   int rects = 0;
   auto touch = [&](const ProjectorNode& n) {
     if (full) return;
-    if (++rects > maxDirtyRects) full = true;
-    else dirty += viewportRectOf(n);
+    if (++rects > maxDirtyRects)
+      full = true;
+    else
+      dirty += viewportRectOf(n);
   };
 
   if (groups != _shownGroups) {
@@ -213,8 +215,10 @@ void ProjectorWorkspace::onWorkspaceChanged() {
     _style.retain(ids);
   }
   _shown = now;
-  if (full) viewport()->update();
-  else if (!dirty.isEmpty()) viewport()->update(dirty);
+  if (full)
+    viewport()->update();
+  else if (!dirty.isEmpty())
+    viewport()->update(dirty);
 }
 
 // --- painting ------------------------------------------------------------------------
@@ -365,11 +369,21 @@ void ProjectorWorkspace::keyPressEvent(QKeyEvent* event) {
   if ((event->isAutoRepeat() && !intent->firesOnRepeat) || !_workspace) return;
   WorkspaceNotifier& ws = *_workspace;
   switch (intent->action) {
-    case CanvasKeyAction::selectAll: ws.selectAll(); break;
-    case CanvasKeyAction::deselectAll: ws.deselectAll(); break;
-    case CanvasKeyAction::undo: ws.undo(); break;
-    case CanvasKeyAction::redo: ws.redo(); break;
-    case CanvasKeyAction::sendCommand: ws.sendCommandToSelected(intent->command); break;
+    case CanvasKeyAction::selectAll:
+      ws.selectAll();
+      break;
+    case CanvasKeyAction::deselectAll:
+      ws.deselectAll();
+      break;
+    case CanvasKeyAction::undo:
+      ws.undo();
+      break;
+    case CanvasKeyAction::redo:
+      ws.redo();
+      break;
+    case CanvasKeyAction::sendCommand:
+      ws.sendCommandToSelected(intent->command);
+      break;
     case CanvasKeyAction::deleteSelection: {
       const qsizetype count = selectedCount(ws.state());
       if (count == 0) break;
@@ -385,8 +399,10 @@ void ProjectorWorkspace::keyPressEvent(QKeyEvent* event) {
 void ProjectorWorkspace::setPanning(bool panning) {
   if (_isPanning == panning) return;
   _isPanning = panning;
-  if (panning) viewport()->setCursor(Qt::SizeAllCursor);
-  else viewport()->unsetCursor();
+  if (panning)
+    viewport()->setCursor(Qt::SizeAllCursor);
+  else
+    viewport()->unsetCursor();
 }
 
 void ProjectorWorkspace::mousePressEvent(QMouseEvent* event) {
@@ -456,8 +472,10 @@ void ProjectorWorkspace::mouseReleaseEvent(QMouseEvent* event) {
   if (press.dragging) {
     endDrag(press);
   } else if (_workspace) {
-    if (press.cardId) _workspace->selectNodeOnTap(*press.cardId, multiSelectFor(event->modifiers()));
-    else _workspace->deselectAll();  // also with the modifier held
+    if (press.cardId)
+      _workspace->selectNodeOnTap(*press.cardId, multiSelectFor(event->modifiers()));
+    else
+      _workspace->deselectAll();  // also with the modifier held
   }
   event->accept();
 }
@@ -582,13 +600,15 @@ QList<GroupMenuEntry> ProjectorWorkspace::_buildGroupMenuItems(const ProjectorNo
     entries.append(e);
   }
   if (!groups.isEmpty()) entries.append(GroupMenuEntry{GroupMenuEntry::Kind::divider, {}, {}, false, {}});
-  entries.append(GroupMenuEntry{GroupMenuEntry::Kind::newGroup, QStringLiteral("新建分组..."), {}, false,
-                                [this, ws, targets] { newGroupThenAssign(_container, this, ws, targets); }});
+  entries.append(
+      GroupMenuEntry{GroupMenuEntry::Kind::newGroup, QStringLiteral("新建分组..."), {}, false, [this, ws, targets] {
+                       newGroupThenAssign(_container, this, ws, targets);
+                     }});
   if (node.groupId) {
-    entries.append(GroupMenuEntry{GroupMenuEntry::Kind::removeFromGroup, QStringLiteral("从分组移除"), {}, false,
-                                  [ws, targets] {
-                                    if (ws) ws->assignNodesToGroup(targets, std::nullopt);
-                                  }});
+    entries.append(
+        GroupMenuEntry{GroupMenuEntry::Kind::removeFromGroup, QStringLiteral("从分组移除"), {}, false, [ws, targets] {
+                         if (ws) ws->assignNodesToGroup(targets, std::nullopt);
+                       }});
   }
   return entries;
 }

@@ -1,20 +1,18 @@
 #pragma once
 
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QMenu>
+#include <QPointF>
+#include <QPointer>
+#include <optional>
+
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/widgets/canvas/projector_card.h"
 #include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
-
-#include <QAbstractScrollArea>
-#include <QHash>
-#include <QList>
-#include <QMenu>
-#include <QPointer>
-#include <QPointF>
-
-#include <optional>
-
 
 namespace halvex {
 
@@ -75,7 +73,7 @@ class ProjectorWorkspace : public QAbstractScrollArea {
 
  private:
   struct Press {
-    QPoint startPos;   // viewport pixels
+    QPoint startPos;  // viewport pixels
     QPoint lastPos;
     std::optional<QString> cardId;  // none: empty canvas
     bool multiSelect = false;

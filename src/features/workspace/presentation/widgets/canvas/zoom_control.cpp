@@ -1,15 +1,15 @@
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
 
 namespace halvex {
 

@@ -1,14 +1,13 @@
 #include "features/workspace/presentation/widgets/common/table_order.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 namespace halvex {
 
 int compareCodeUnits(const QString& a, const QString& b) {
-  const auto r = std::lexicographical_compare_three_way(a.utf16(), a.utf16() + a.size(), b.utf16(),
-                                                        b.utf16() + b.size());
+  const auto r =
+      std::lexicographical_compare_three_way(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 

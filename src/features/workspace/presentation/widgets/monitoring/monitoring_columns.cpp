@@ -1,12 +1,11 @@
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 
-#include "features/workspace/presentation/widgets/common/table_order.h"
-
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "features/workspace/presentation/widgets/common/table_order.h"
 
 namespace halvex {
 
@@ -73,20 +72,34 @@ QString shutterText(ShutterStatus status) {
 
 QString monitoringCellText(const ProjectorNode& n, int column) {
   switch (column) {
-    case 0: return connectionText(n.connectionStatus);
-    case 1: return n.name;
-    case 2: return n.serialNumber;
-    case 3: return n.ipAddress;
-    case 4: return powerText(n.powerStatus);
-    case 5: return shutterText(n.shutterStatus);
-    case 6: return n.input;
-    case 7: return n.signal;
-    case 8: return n.runtime;
-    case 9: return n.intakeTemp;
-    case 10: return n.exhaustTemp;
-    case 11: return n.acVoltage;
-    case 12: return n.errors;
-    default: return {};
+    case 0:
+      return connectionText(n.connectionStatus);
+    case 1:
+      return n.name;
+    case 2:
+      return n.serialNumber;
+    case 3:
+      return n.ipAddress;
+    case 4:
+      return powerText(n.powerStatus);
+    case 5:
+      return shutterText(n.shutterStatus);
+    case 6:
+      return n.input;
+    case 7:
+      return n.signal;
+    case 8:
+      return n.runtime;
+    case 9:
+      return n.intakeTemp;
+    case 10:
+      return n.exhaustTemp;
+    case 11:
+      return n.acVoltage;
+    case 12:
+      return n.errors;
+    default:
+      return {};
   }
 }
 
@@ -96,10 +109,14 @@ namespace {
 
 int connectionRank(ConnectionStatus s) {
   switch (s) {
-    case ConnectionStatus::connected: return 0;
-    case ConnectionStatus::unprotected: return 1;
-    case ConnectionStatus::unauthorized: return 2;
-    case ConnectionStatus::offline: break;
+    case ConnectionStatus::connected:
+      return 0;
+    case ConnectionStatus::unprotected:
+      return 1;
+    case ConnectionStatus::unauthorized:
+      return 2;
+    case ConnectionStatus::offline:
+      break;
   }
   return 3;
 }
@@ -110,13 +127,25 @@ int compareInts(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 int compareForColumn(const ProjectorNode& a, const ProjectorNode& b, int column) {
   switch (column) {
-    case 0: return compareInts(connectionRank(a.connectionStatus), connectionRank(b.connectionStatus));
-    case 4: return compareInts(a.powerStatus == PowerStatus::on ? 0 : 1, b.powerStatus == PowerStatus::on ? 0 : 1);
+    case 0:
+      return compareInts(connectionRank(a.connectionStatus), connectionRank(b.connectionStatus));
+    case 4:
+      return compareInts(a.powerStatus == PowerStatus::on ? 0 : 1, b.powerStatus == PowerStatus::on ? 0 : 1);
     case 5:
-      return compareInts(a.shutterStatus == ShutterStatus::open ? 0 : 1, b.shutterStatus == ShutterStatus::open ? 0 : 1);
-    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+      return compareInts(a.shutterStatus == ShutterStatus::open ? 0 : 1,
+                         b.shutterStatus == ShutterStatus::open ? 0 : 1);
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
       return compareCodeUnits(monitoringCellText(a, column), monitoringCellText(b, column));
-    default: return compareIp(a.ipAddress, b.ipAddress);
+    default:
+      return compareIp(a.ipAddress, b.ipAddress);
   }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-
 #include <QList>
 #include <QString>
-
 #include <array>
+
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 

@@ -1,12 +1,5 @@
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/single_line_text.h"
-#include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
-#include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +7,13 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/single_line_text.h"
+#include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
+#include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 
 namespace halvex {
 
@@ -76,7 +76,8 @@ class MonitoringCellDelegate : public QStyledItemDelegate {
 
   // Symbols drawn once per colour, not from their SVG on every paint of a cell.
   const QPixmap& symbol(const QString& name, const QColor& color, qreal dpr) const {
-    const QString key = name + QLatin1Char('/') + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(dpr);
+    const QString key =
+        name + QLatin1Char('/') + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(dpr);
     auto it = _symbols.constFind(key);
     if (it == _symbols.cend()) it = _symbols.insert(key, tintedPixmap(name, color, symbolSize, dpr));
     return *it;
@@ -147,15 +148,32 @@ class MonitoringView : public QTableView {
     QScrollBar* h = horizontalScrollBar();
     if (m == Qt::NoModifier) {
       switch (event->key()) {
-        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
-        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
-        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); return;
-        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
-        case Qt::Key_Home: v->triggerAction(QAbstractSlider::SliderToMinimum); return;
-        case Qt::Key_End: v->triggerAction(QAbstractSlider::SliderToMaximum); return;
-        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
-        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
-        default: break;
+        case Qt::Key_Up:
+          v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+          return;
+        case Qt::Key_Down:
+          v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+          return;
+        case Qt::Key_PageUp:
+          v->triggerAction(QAbstractSlider::SliderPageStepSub);
+          return;
+        case Qt::Key_PageDown:
+          v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+          return;
+        case Qt::Key_Home:
+          v->triggerAction(QAbstractSlider::SliderToMinimum);
+          return;
+        case Qt::Key_End:
+          v->triggerAction(QAbstractSlider::SliderToMaximum);
+          return;
+        case Qt::Key_Left:
+          h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+          return;
+        case Qt::Key_Right:
+          h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+          return;
+        default:
+          break;
       }
     }
     event->ignore();  // the main screen's table may map it
@@ -184,7 +202,8 @@ class MonitoringView : public QTableView {
 
 }  // namespace
 
-MonitoringTable::MonitoringTable(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
+MonitoringTable::MonitoringTable(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("MonitoringTable"));
   auto* workspace = &_container.watch(workspaceProvider, this);
   _model = new MonitoringTableModel(workspace, this);

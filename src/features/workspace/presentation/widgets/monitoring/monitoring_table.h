@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-
 #include <QWidget>
+
+#include "core/state/provider_container.h"
 
 class QTableView;
 

@@ -1,11 +1,10 @@
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
-
-#include <QHash>
-
-#include <algorithm>
 
 namespace halvex {
 
@@ -34,10 +33,14 @@ QVariant MonitoringTableModel::data(const QModelIndex& index, int role) const {
       return monitoringCellText(n, index.column());
     case stateRole:
       switch (index.column()) {
-        case 0: return static_cast<int>(n.connectionStatus);
-        case 4: return static_cast<int>(n.powerStatus);
-        case 5: return static_cast<int>(n.shutterStatus);
-        default: return {};
+        case 0:
+          return static_cast<int>(n.connectionStatus);
+        case 4:
+          return static_cast<int>(n.powerStatus);
+        case 5:
+          return static_cast<int>(n.shutterStatus);
+        default:
+          return {};
       }
     default:
       return {};

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
-
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
+
+#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 

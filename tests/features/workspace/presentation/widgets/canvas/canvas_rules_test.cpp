@@ -1,11 +1,11 @@
 // The canvas's pure rules: zoom steps and maths, the key table, the web-page address.
-#include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
-#include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
-#include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
+#include <gtest/gtest.h>
 
 #include <QKeySequence>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
+#include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
+#include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 
 namespace halvex {
 namespace {

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace halvex {
 namespace {

@@ -1,11 +1,12 @@
 // What a painted card shows, probed in pixels (the look is the behaviour here).
-#include "core/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/canvas/projector_card.h"
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include "core/theme/app_theme.h"
 
 namespace halvex {
 namespace {
@@ -29,7 +30,8 @@ int pixelsNear(const QImage& img, QRectF r, const QColor& color, double zoom = 1
   for (int y = px.top(); y <= px.bottom(); ++y)
     for (int x = px.left(); x <= px.right(); ++x) {
       const QColor c = img.pixelColor(x, y);
-      if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 30)
+      if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) <
+          30)
         ++n;
     }
   return n;
@@ -66,7 +68,7 @@ TEST(ProjectorCardTest, TheGroupStripShowsAlsoOnASelectedCard) {
 
 TEST(ProjectorCardTest, TheWarningOnlyForARealErrorReport) {
   const QColor warning = AppTheme::status().warning;
-  const QRectF slot(48, 6, 16, 16);  // the third header symbol
+  const QRectF slot(48, 6, 16, 16);                            // the third header symbol
   EXPECT_EQ(pixelsNear(paintCard(card()), slot, warning), 0);  // "-": not polled yet
   EXPECT_EQ(pixelsNear(paintCard(card().copyWith({.errors = QStringLiteral("NO ERRORS")})), slot, warning), 0);
   EXPECT_GT(pixelsNear(paintCard(card().copyWith({.errors = QStringLiteral("Lamp failure")})), slot, warning), 10);

@@ -1,9 +1,23 @@
 // The canvas driven with real mouse, wheel and key events.
+#include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
-#include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
@@ -11,19 +25,6 @@
 #include "support/fake_process_runner.h"
 #include "support/fake_url_opener.h"
 #include "support/gui_scripted_questions.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QPaintEvent>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QTest>
-#include <QToolButton>
-#include <QWheelEvent>
-
-#include <gtest/gtest.h>
 
 namespace QTestPrivate {
 extern Q_TESTLIB_EXPORT Qt::MouseButtons qtestMouseButtons;
@@ -78,7 +79,8 @@ class CanvasTest : public ::testing::Test {
   void threeCards(const QSet<QString>& selected = {}, double y = 40) {
     QList<ProjectorNode> nodes;
     for (auto [id, x] : {std::pair{"a", 40.0}, {"b", 200.0}, {"c", 360.0}})
-      nodes.append(test::node(QString::fromLatin1(id), x, y).copyWith({.isSelected = selected.contains(QString::fromLatin1(id))}));
+      nodes.append(test::node(QString::fromLatin1(id), x, y)
+                       .copyWith({.isSelected = selected.contains(QString::fromLatin1(id))}));
     h.ws->setNodes(nodes);
   }
   QSet<QString> selected() const {
@@ -103,8 +105,10 @@ class CanvasTest : public ::testing::Test {
     release(to);
   }
   void holdCtrl(bool held) {
-    if (held) QTest::keyPress(canvas, Qt::Key_Control);
-    else QTest::keyRelease(canvas, Qt::Key_Control);
+    if (held)
+      QTest::keyPress(canvas, Qt::Key_Control);
+    else
+      QTest::keyRelease(canvas, Qt::Key_Control);
   }
   void wheel(QPoint at, int deltaY, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* target = nullptr) {
     target = target ? target : vp();
@@ -160,9 +164,15 @@ TEST_F(CanvasTest, GesturesWithAndWithoutCtrlOnEveryPriorSelection) {
     ASSERT_EQ(canvas->isMultiSelect(), c.ctrl);
     const QPoint at = centre("a");
     switch (c.gesture) {
-      case Gesture::tap: QTest::mouseClick(vp(), Qt::LeftButton, Qt::NoModifier, at); break;
-      case Gesture::drag: drag(at, at + QPoint(40, 0)); break;
-      case Gesture::tapEmpty: QTest::mouseClick(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 400)); break;
+      case Gesture::tap:
+        QTest::mouseClick(vp(), Qt::LeftButton, Qt::NoModifier, at);
+        break;
+      case Gesture::drag:
+        drag(at, at + QPoint(40, 0));
+        break;
+      case Gesture::tapEmpty:
+        QTest::mouseClick(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 400));
+        break;
     }
     holdCtrl(false);
     EXPECT_EQ(selected(), c.after);
@@ -403,9 +413,12 @@ TEST_F(CanvasTest, ArrowsAndShutterKeysSendTheirCommandsToTheSelection) {
   ASSERT_NE(fake->port(), 0);
   h.ws->setNodes({test::nodeFor(*fake, "p").copyWith({.isSelected = true}), test::node("q", 300, 40)});
   const std::vector<std::tuple<Qt::Key, Qt::KeyboardModifiers, const char*>> keys{
-      {Qt::Key_Up, Qt::NoModifier, "VXX:LNSI3=+00100"},    {Qt::Key_Up, Qt::ShiftModifier, "VXX:LNSI3=+00200"},
-      {Qt::Key_Up, Qt::ControlModifier, "VXX:LNSI3=+00000"}, {Qt::Key_Left, Qt::NoModifier, "VXX:LNSI2=+00101"},
-      {Qt::Key_I, Qt::NoModifier, "OSH:1"},                 {Qt::Key_O, Qt::NoModifier, "OSH:0"},
+      {Qt::Key_Up, Qt::NoModifier, "VXX:LNSI3=+00100"},
+      {Qt::Key_Up, Qt::ShiftModifier, "VXX:LNSI3=+00200"},
+      {Qt::Key_Up, Qt::ControlModifier, "VXX:LNSI3=+00000"},
+      {Qt::Key_Left, Qt::NoModifier, "VXX:LNSI2=+00101"},
+      {Qt::Key_I, Qt::NoModifier, "OSH:1"},
+      {Qt::Key_O, Qt::NoModifier, "OSH:0"},
   };
   for (const auto& [key, mods, command] : keys) {
     SCOPED_TRACE(command);
@@ -495,7 +508,8 @@ TEST_F(CanvasTest, DeleteAsksAboutTheSelectionFirst) {
 
 TEST_F(CanvasTest, OneChangedProjectorRepaintsItsCardOnly) {
   QList<ProjectorNode> nodes;
-  for (int i = 0; i < 30; ++i) nodes.append(test::node(QStringLiteral("n%1").arg(i), 20 + 140 * (i % 5), 20 + 130 * (i / 5)));
+  for (int i = 0; i < 30; ++i)
+    nodes.append(test::node(QStringLiteral("n%1").arg(i), 20 + 140 * (i % 5), 20 + 130 * (i / 5)));
   h.ws->setNodes(nodes);
   QApplication::processEvents();
   PaintSpy spy(vp());

@@ -1,10 +1,11 @@
 // The monitoring table's rules: sorting, the address comparison, the column widths.
-#include "features/workspace/presentation/widgets/common/table_order.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+
+#include "features/workspace/presentation/widgets/common/table_order.h"
 
 namespace halvex {
 namespace {
@@ -26,7 +27,7 @@ QStringList ids(const QList<ProjectorNode>& nodes) {
 TEST(MonitoringColumnsTest, AddressesCompareByTheirFourNumbers) {
   EXPECT_LT(compareIp("192.168.0.9", "192.168.0.10"), 0);
   EXPECT_LT(compareIp("10.0.0.1", "192.168.0.1"), 0);
-  EXPECT_EQ(compareIp("10.0", "10.0.0.0"), 0);  // missing parts count as 0
+  EXPECT_EQ(compareIp("10.0", "10.0.0.0"), 0);      // missing parts count as 0
   EXPECT_EQ(compareIp("10.a.0.1", "10.0.0.1"), 0);  // so do letters
   EXPECT_GT(compareIp("10.0.0.1.9", "10.0.0.0"), 0);
   EXPECT_EQ(compareIp("10.0.0.1.9", "10.0.0.1"), 0);  // a fifth part is not looked at
@@ -34,7 +35,7 @@ TEST(MonitoringColumnsTest, AddressesCompareByTheirFourNumbers) {
 }
 
 TEST(MonitoringColumnsTest, TextsCompareByCodeUnit) {
-  EXPECT_GT(compareCodeUnits("9 h", "10 h"), 0);  // numbers in text are not values
+  EXPECT_GT(compareCodeUnits("9 h", "10 h"), 0);    // numbers in text are not values
   EXPECT_LT(compareCodeUnits("Zeta", "alpha"), 0);  // capitals first
   EXPECT_LT(compareCodeUnits("ab", "abc"), 0);
   EXPECT_EQ(compareCodeUnits("投影", "投影"), 0);
@@ -51,11 +52,18 @@ struct SortCase {
 
 TEST(MonitoringColumnsTest, SortingTable) {
   const QList<ProjectorNode> nodes{
-      row("a", "192.168.0.10", {.name = "PT-9", .powerStatus = PowerStatus::on, .connectionStatus = ConnectionStatus::offline,
-                                .runtime = "9 h"}),
-      row("b", "192.168.0.9", {.name = "PT-10", .shutterStatus = ShutterStatus::open,
-                               .connectionStatus = ConnectionStatus::unauthorized, .runtime = "10 h"}),
-      row("c", "10.0.0.1", {.name = "pt-1", .powerStatus = PowerStatus::on, .connectionStatus = ConnectionStatus::unprotected}),
+      row("a", "192.168.0.10",
+          {.name = "PT-9",
+           .powerStatus = PowerStatus::on,
+           .connectionStatus = ConnectionStatus::offline,
+           .runtime = "9 h"}),
+      row("b", "192.168.0.9",
+          {.name = "PT-10",
+           .shutterStatus = ShutterStatus::open,
+           .connectionStatus = ConnectionStatus::unauthorized,
+           .runtime = "10 h"}),
+      row("c", "10.0.0.1",
+          {.name = "pt-1", .powerStatus = PowerStatus::on, .connectionStatus = ConnectionStatus::unprotected}),
       row("d", "10.0.0.2", {.name = "PT-1", .connectionStatus = ConnectionStatus::connected, .runtime = "1 h"}),
   };
   const std::vector<SortCase> cases{

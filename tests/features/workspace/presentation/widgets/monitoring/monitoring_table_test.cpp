@@ -1,8 +1,7 @@
 // The monitoring table over a real workspace holder.
-#include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
-#include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
+
+#include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,7 +9,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/providers/workspace_harness.h"
+#include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
+#include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 
 namespace halvex {
 namespace {
@@ -81,7 +82,9 @@ TEST_F(MonitoringTableTest, APollOfOneProjectorChangesItsRowOnly) {
   auto fake = test::startedFake(3);
   ASSERT_NE(fake->port(), 0);
   QList<ProjectorNode> nodes;
-  for (int i = 0; i < 20; ++i) nodes.append(test::node(QStringLiteral("n%1").arg(i)).copyWith({.ipAddress = QStringLiteral("127.0.1.%1").arg(i + 1)}));
+  for (int i = 0; i < 20; ++i)
+    nodes.append(
+        test::node(QStringLiteral("n%1").arg(i)).copyWith({.ipAddress = QStringLiteral("127.0.1.%1").arg(i + 1)}));
   nodes[11] = test::nodeFor(*fake, "polled");
   h.ws->setNodes(nodes);
   const int row = static_cast<int>(rowIds().indexOf("polled"));
@@ -148,7 +151,8 @@ TEST_F(MonitoringTableTest, ColumnsFillAWideViewAndScrollWithTheTitlesInANarrowO
   EXPECT_EQ(table->view()->horizontalScrollBar()->maximum(), 0);
 
   setViewWidth(1000);
-  for (int i = 0; i < monitoringColumnCount; ++i) EXPECT_EQ(header->sectionSize(i), monitoringColumns()[size_t(i)].width);
+  for (int i = 0; i < monitoringColumnCount; ++i)
+    EXPECT_EQ(header->sectionSize(i), monitoringColumns()[size_t(i)].width);
   QScrollBar* sideways = table->view()->horizontalScrollBar();
   EXPECT_EQ(sideways->maximum(), monitoringTotalWidth - 1000);
   sideways->setValue(333);
