@@ -16,14 +16,7 @@ namespace {
 
 ProjectorWorkspace* canvasOf(ShotEnv& env) { return env.screen->canvas(); }
 
-// The root element fills the host window (it may not be laid out into it yet).
-void fillWindow(ShotEnv& env) {
-  if (QWidget* root = env.screen->parentWidget(); root && root->size() != env.window->size())
-    root->setGeometry(env.window->rect());
-}
-
 void resetCanvas(ShotEnv& env) {
-  fillWindow(env);
   auto* canvas = canvasOf(env);
   canvas->setZoomTenths(10);
   canvas->horizontalScrollBar()->setValue(0);
@@ -106,7 +99,6 @@ const AddShot monitoringSorted{
          [](ShotEnv& env) -> QCoro::Task<> {
            env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::monitoring);
            env.screen->viewStack()->setCurrentIndex(1);
-           fillWindow(env);
            env.screen->monitoringTable()->model()->clickTitle(4);
            co_return;
          },
