@@ -3,6 +3,7 @@
 #include "app/my_app.h"
 #include "app/window_preparation.h"
 #include "core/platform/gui/desktop_file_opener.h"
+#include "core/platform/gui/desktop_url_opener.h"
 #include "core/platform/gui/qt_project_file_dialogs.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 
@@ -16,7 +17,7 @@ AppSession::AppSession(AppStart start)
     : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {
   installProjectFileDialogs(*_container, _start.hostWindow);
   _container->overrideWith(desktopServicesProvider, [](ProviderContainer& c) {
-    return new DesktopServicesHolder(c, systemProcessRunner(), desktopFileOpener());
+    return new DesktopServicesHolder(c, systemProcessRunner(), desktopFileOpener(), desktopUrlOpener());
   });
   if (_start.prepareContainer) _start.prepareContainer(*_container);
 }

@@ -234,8 +234,7 @@ TEST(MainScreenKeysTest, F5PollsFromTheCanvasButNotFromTheComputerView) {
 
 TEST(MainScreenKeysTest, ASwitchMovesTheFocusIntoTheViewAfterTheNextFrame) {
   MainScreenHarness h;
-  auto* table = new QTableView(h.screen->monitoringTable());
-  table->show();
+  QWidget* table = h.screen->monitoringTable()->view();  // the table's own focus proxy
   QTest::qWait(5);
   QWidget* canvas = h.screen->canvas();
   ASSERT_EQ(h.screen->window()->focusWidget(), canvas);  // the canvas asked for it when first shown

@@ -1,5 +1,7 @@
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 
+#include "features/workspace/presentation/widgets/common/table_order.h"
+
 #include <algorithm>
 
 namespace halvex::computer_table {
@@ -9,13 +11,6 @@ namespace {
 template <class N>
 int threeWay(N a, N b) {
   return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-qint64 ipPart(const QStringList& parts, int i) {
-  if (i >= parts.size()) return 0;
-  bool ok = false;
-  const qint64 value = parts[i].toLongLong(&ok, 10);
-  return ok ? value : 0;
 }
 
 }  // namespace
@@ -30,19 +25,11 @@ QStringList columnTitles() {
           QStringLiteral("延迟")};
 }
 
-int _compareIp(const QString& a, const QString& b) {
-  const QStringList pa = a.split(QLatin1Char('.'));
-  const QStringList pb = b.split(QLatin1Char('.'));
-  for (int i = 0; i < 4; ++i)
-    if (const int c = threeWay(ipPart(pa, i), ipPart(pb, i))) return c;
-  return 0;
-}
+int _compareIp(const QString& a, const QString& b) { return compareDottedAddresses(a, b); }
 
 int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b) {
   // Text order is by UTF-16 code unit, case-sensitive, without locale rules.
-  const auto text = [](const QString& x, const QString& y) {
-    return threeWay(QString::compare(x, y, Qt::CaseSensitive), 0);
-  };
+  const auto text = [](const QString& x, const QString& y) { return compareCodeUnits(x, y); };
   switch (column) {
     case 0:
       return threeWay(a.isSelected ? 0 : 1, b.isSelected ? 0 : 1);
