@@ -1,10 +1,11 @@
-# Collects the C++ sources of the given folders (not recursing, so platform/gui stays with the
-# app target; halvex_collect_sources_recursive takes the screen folders with their subfolders). Files ending in _linux / _windows are taken only on their own system, so
-# the logic carries no OS #ifdefs.
-function(halvex_collect_sources out)
+# Collects the C++ sources of the given folders: halvex_collect_sources does not recurse (so
+# platform/gui stays with the app target), halvex_collect_sources_recursive takes the screen
+# folders with their subfolders. Files ending in _linux / _windows are taken only on their own
+# system, so the logic carries no OS #ifdefs.
+function(halvex_collect_sources_in out glob)
   set(result)
   foreach(dir IN LISTS ARGN)
-    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    file(${glob} files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     list(APPEND result ${files})
   endforeach()
   if(WIN32)
@@ -15,16 +16,12 @@ function(halvex_collect_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+function(halvex_collect_sources out)
+  halvex_collect_sources_in(result GLOB ${ARGN})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(halvex_collect_sources_recursive out)
-  set(result)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND result ${files})
-  endforeach()
-  if(WIN32)
-    list(FILTER result EXCLUDE REGEX "_linux\\.(cpp|h)$")
-  else()
-    list(FILTER result EXCLUDE REGEX "_windows\\.(cpp|h)$")
-  endif()
+  halvex_collect_sources_in(result GLOB_RECURSE ${ARGN})
   set(${out} ${result} PARENT_SCOPE)
 endfunction()

@@ -5,6 +5,7 @@
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/switch_toggle.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 
 #include <QCheckBox>
@@ -40,27 +41,6 @@ std::optional<int> usableNumber(const QString& text, qint64 maximum) {
 
 namespace {
 
-class SwitchBox : public QCheckBox {
- public:
-  explicit SwitchBox(QWidget* parent) : QCheckBox(parent) {
-    setFixedSize(44, 26);
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const ColorScheme& c = AppTheme::current();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(isChecked() ? Qt::NoPen : QPen(c.outline, 1.5));
-    p.setBrush(isChecked() ? c.primary : c.surfaceContainerHighest);
-    p.drawRoundedRect(QRectF(1, 3, 42, 20), 10, 10);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? c.onPrimary : c.outline);
-    p.drawEllipse(QPointF(isChecked() ? 33 : 11, 13), isChecked() ? 7 : 5, isChecked() ? 7 : 5);
-  }
-  bool hitButton(const QPoint&) const override { return true; }
-};
 
 QLabel* fieldCaption(const QString& text, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -156,7 +136,7 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   auto* switchRow = new QHBoxLayout;
   switchRow->addWidget(fieldCaption(QStringLiteral("OSC 启用"), oscTab));
   switchRow->addStretch(1);
-  _oscSwitch = new SwitchBox(oscTab);
+  _oscSwitch = new SwitchToggle(oscTab);
   _oscSwitch->setObjectName(QStringLiteral("OscSwitch"));
   _oscSwitch->setChecked(_oscActive);
   connect(_oscSwitch, &QCheckBox::toggled, this, [this](bool on) { _oscActive = on; });

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
+#include "features/workspace/presentation/widgets/common/switch_toggle.h"
 #include "features/workspace/presentation/widgets/common/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
@@ -23,30 +24,6 @@ namespace halvex {
 namespace {
 
 // An on/off switch drawn as a track with a knob.
-class Switch : public QCheckBox {
- public:
-  explicit Switch(QWidget* parent) : QCheckBox(parent) {
-    setFixedSize(40, 24);
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const ColorScheme& c = AppTheme::current();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(1, 3, 38, 18);
-    p.setPen(isChecked() ? Qt::NoPen : QPen(c.outline, 1.5));
-    p.setBrush(isChecked() ? c.primary : c.surfaceContainerHighest);
-    p.drawRoundedRect(track, 9, 9);
-    const double knob = isChecked() ? 12 : 8;
-    const QPointF centre(isChecked() ? 30 : 10, 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? c.onPrimary : c.outline);
-    p.drawEllipse(centre, knob / 2 + 1, knob / 2 + 1);
-  }
-  bool hitButton(const QPoint&) const override { return true; }
-};
 
 QLabel* plain(const QString& text, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -154,7 +131,7 @@ void ScheduledTasksDialog::rebuild() {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(4, 10, 4, 10);
     h->setSpacing(12);
-    auto* sw = new Switch(row);
+    auto* sw = new SwitchToggle(row);
     sw->setObjectName(QStringLiteral("EnabledSwitch"));
     sw->setChecked(task.enabled);
     connect(sw, &QCheckBox::clicked, this, [this, id = task.id] { _container.read(scheduledTasksProvider).toggleEnabled(id); });
