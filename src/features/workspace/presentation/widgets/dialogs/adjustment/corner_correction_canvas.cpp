@@ -177,9 +177,9 @@ void CornerCorrectionCanvas::_onHandleTap(Corner corner, bool multi) {
 }
 
 void CornerCorrectionCanvas::_onHandleDoubleTap(Corner corner) {
-  const CornerSpec& spec = cornerSpec(corner);
-  _state->*spec.x = 0;
-  _state->*spec.y = 0;
+  const CornerSpec& cornerDef = cornerSpec(corner);
+  _state->*cornerDef.x = 0;
+  _state->*cornerDef.y = 0;
   changed();
   if (auto commit = onCommit) commit(_commandsFor(*_state, corner));
 }

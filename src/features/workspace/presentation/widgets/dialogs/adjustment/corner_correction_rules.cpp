@@ -83,23 +83,23 @@ CornerState _cornerFromReplies(const std::vector<std::optional<QString>>& replie
 }
 
 QPointF _positionOf(const CornerState& state, Corner corner) {
-  const CornerSpec& spec = cornerSpec(corner);
-  return spec.base + QPointF(state.*spec.x / kStepsPerUnit, state.*spec.y / kStepsPerUnit);
+  const CornerSpec& cornerDef = cornerSpec(corner);
+  return cornerDef.base + QPointF(state.*cornerDef.x / kStepsPerUnit, state.*cornerDef.y / kStepsPerUnit);
 }
 
 void _applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
-  const CornerSpec& spec = cornerSpec(corner);
-  const double x = std::clamp(p.x(), spec.handleRect.left(), spec.handleRect.right());
-  const double y = std::clamp(p.y(), spec.handleRect.top(), spec.handleRect.bottom());
-  const qint64 h = roundHalfAwayFromZero((x - spec.base.x()) * kStepsPerUnit);
-  const qint64 v = roundHalfAwayFromZero((y - spec.base.y()) * kStepsPerUnit);
-  state.*spec.x = static_cast<int>(std::clamp<qint64>(h, spec.xMin, spec.xMax));
-  state.*spec.y = static_cast<int>(std::clamp<qint64>(v, spec.yMin, spec.yMax));
+  const CornerSpec& cornerDef = cornerSpec(corner);
+  const double x = std::clamp(p.x(), cornerDef.handleRect.left(), cornerDef.handleRect.right());
+  const double y = std::clamp(p.y(), cornerDef.handleRect.top(), cornerDef.handleRect.bottom());
+  const qint64 h = roundHalfAwayFromZero((x - cornerDef.base.x()) * kStepsPerUnit);
+  const qint64 v = roundHalfAwayFromZero((y - cornerDef.base.y()) * kStepsPerUnit);
+  state.*cornerDef.x = static_cast<int>(std::clamp<qint64>(h, cornerDef.xMin, cornerDef.xMax));
+  state.*cornerDef.y = static_cast<int>(std::clamp<qint64>(v, cornerDef.yMin, cornerDef.yMax));
 }
 
 CommandPairs _commandsFor(const CornerState& state, Corner corner) {
-  const CornerSpec& spec = cornerSpec(corner);
-  return {{spec.xCode, state.*spec.x}, {spec.yCode, state.*spec.y}};
+  const CornerSpec& cornerDef = cornerSpec(corner);
+  return {{cornerDef.xCode, state.*cornerDef.x}, {cornerDef.yCode, state.*cornerDef.y}};
 }
 
 CommandPairs _resetCommands() {

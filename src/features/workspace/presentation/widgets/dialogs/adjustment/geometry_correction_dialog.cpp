@@ -268,22 +268,22 @@ QWidget* GeometryCorrectionDialog::_valueColumn(const std::vector<GeometryValueR
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 8, 0);
   column->setSpacing(12);
-  for (const GeometryValueRow& spec : rows) {
-    const int divisions = static_cast<int>(roundHalfAwayFromZero((spec.max - spec.min) / spec.step));
-    auto* row = new SliderStepperRow(spec.caption, SliderStepperRow::Caption::above, spec.min, spec.max, spec.step,
+  for (const GeometryValueRow& valueRow : rows) {
+    const int divisions = static_cast<int>(roundHalfAwayFromZero((valueRow.max - valueRow.min) / valueRow.step));
+    auto* row = new SliderStepperRow(valueRow.caption, SliderStepperRow::Caption::above, valueRow.min, valueRow.max, valueRow.step,
                                      divisions, panel);
-    const auto stored = [oneDecimal = spec.oneDecimal](double v) {
+    const auto stored = [oneDecimal = valueRow.oneDecimal](double v) {
       return oneDecimal ? roundToOneDecimal(v) : static_cast<double>(roundHalfAwayFromZero(v));
     };
-    row->onChanged = [this, set = spec.set, stored](double v) {
+    row->onChanged = [this, set = valueRow.set, stored](double v) {
       set(stored(v));
       _render();
     };
-    row->onChangeEnd = [this, code = spec.code, oneDecimal = spec.oneDecimal, stored](double v) {
+    row->onChangeEnd = [this, code = valueRow.code, oneDecimal = valueRow.oneDecimal, stored](double v) {
       _send(oneDecimal ? _degCommand(code, stored(v)) : _intCommand(code, roundHalfAwayFromZero(v)));
     };
-    _renderers.append([row, get = spec.get] { row->showValue(get(), _cleanStr(get())); });
-    _rows.insert(spec.code, row);
+    _renderers.append([row, get = valueRow.get] { row->showValue(get(), _cleanStr(get())); });
+    _rows.insert(valueRow.code, row);
     column->addWidget(row);
   }
   if (extra) column->addWidget(extra);
@@ -393,17 +393,17 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   };
   head->addWidget(_linearitySelector);
   column->addLayout(head);
-  for (const CornerSliderSpec& spec : cornerSliders()) {
-    auto* row = new SliderStepperRow(spec.caption, SliderStepperRow::Caption::above, spec.min, spec.max, 1,
-                                     spec.max - spec.min, right);
-    const auto field = spec.field;
+  for (const CornerSliderSpec& valueRow : cornerSliders()) {
+    auto* row = new SliderStepperRow(valueRow.caption, SliderStepperRow::Caption::above, valueRow.min, valueRow.max, 1,
+                                     valueRow.max - valueRow.min, right);
+    const auto field = valueRow.field;
     row->onChanged = [this, field](double v) {
       _corner.*field = static_cast<int>(roundHalfAwayFromZero(v));
       _render();
     };
-    row->onChangeEnd = [this, code = spec.code](double v) { _send(_intCommand(code, roundHalfAwayFromZero(v))); };
+    row->onChangeEnd = [this, code = valueRow.code](double v) { _send(_intCommand(code, roundHalfAwayFromZero(v))); };
     _renderers.append([this, row, field] { row->showValue(_corner.*field, QString::number(_corner.*field)); });
-    _rows.insert(spec.code, row);
+    _rows.insert(valueRow.code, row);
     column->addWidget(row);
   }
   column->addStretch(1);

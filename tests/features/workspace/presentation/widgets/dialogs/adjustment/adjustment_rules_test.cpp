@@ -277,9 +277,9 @@ TEST(CornerRulesTest, PositionsAreClampedRoundedAndScaled) {
   for (const auto& c : cases) {
     CornerState s;
     _applyCornerPosition(s, c.corner, c.point);
-    const CornerSpec& spec = cornerSpec(c.corner);
-    EXPECT_EQ(s.*spec.x, c.x);
-    EXPECT_EQ(s.*spec.y, c.y);
+    const CornerSpec& cornerDef = cornerSpec(c.corner);
+    EXPECT_EQ(s.*cornerDef.x, c.x);
+    EXPECT_EQ(s.*cornerDef.y, c.y);
   }
   CornerState s;
   s.lrX = 384;
