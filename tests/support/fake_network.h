@@ -63,4 +63,23 @@ class FakeNetwork {
   int _port = 0;
 };
 
+// The mixed /24 the discovery tests scan, at `prefix` (three parts): .10 protected with the
+// scan's credentials ("admin" / "panasonic"), .11 protected with others, .60 unprotected, .61 a
+// web server, .62 answering "QID" with an error, .200 protected again.
+inline void populateDiscoveryPeers(FakeNetwork& net, const QString& prefix) {
+  auto at = [&](const char* host) { return prefix + QLatin1Char('.') + QLatin1String(host); };
+  net.add(at("10")).setReply("QID", "PT-RZ120");
+  FakeProjector::Options other;
+  other.password = "other";
+  net.add(at("11"), other);
+  FakeProjector::Options open;
+  open.protectedMode = false;
+  net.add(at("60"), open).setReply("QID", "PT-VMZ60");
+  FakeProjector::Options web;
+  web.fault = FakeProjector::Fault::foreignGreeting;
+  net.add(at("61"), web);
+  net.add(at("62")).setReply("QID", "ER401");
+  net.add(at("200")).setReply("QID", "PT-MZ880");
+}
+
 }  // namespace halvex::test

@@ -60,22 +60,8 @@ QStringList foundIps(const std::vector<FoundProjector>& found) {
   return out;
 }
 
-// .10 protected with the scan's credentials, .11 protected with others, .60 unprotected,
-// .61 a web server, .62 answering "QID" with an error, .200 protected again.
-void populate(FakeNetwork& net) {
-  net.add("127.93.17.10").setReply("QID", "PT-RZ120");
-  FakeProjector::Options other;
-  other.password = "other";
-  net.add("127.93.17.11", other);
-  FakeProjector::Options open;
-  open.protectedMode = false;
-  net.add("127.93.17.60", open).setReply("QID", "PT-VMZ60");
-  FakeProjector::Options web;
-  web.fault = FakeProjector::Fault::foreignGreeting;
-  net.add("127.93.17.61", web);
-  net.add("127.93.17.62").setReply("QID", "ER401");
-  net.add("127.93.17.200").setReply("QID", "PT-MZ880");
-}
+// The discovery peers of fake_network.h.
+void populate(FakeNetwork& net) { test::populateDiscoveryPeers(net, QStringLiteral("127.93.17")); }
 
 TEST(ScanNetwork, FindsExactlyTheProjectorsInAddressOrderBatchByBatch) {
   FakeNetwork net;

@@ -227,22 +227,8 @@ TEST_F(AddProjectorDialogTest, CancelAndAClickBesideCloseWithoutEffect) {
 // ---------------------------------------------------------------------------------------
 // Discovery tab against fake projectors on 127.0.37.x
 
-// .10 protected with the scan's credentials, .11 protected with others, .60 unprotected,
-// .61 a web server, .62 answering "QID" with an error, .200 protected but already in the project.
-void populate(FakeNetwork& net) {
-  net.add("127.0.37.10").setReply("QID", "PT-RZ120");
-  FakeProjector::Options other;
-  other.password = "other";
-  net.add("127.0.37.11", other);
-  FakeProjector::Options open;
-  open.protectedMode = false;
-  net.add("127.0.37.60", open).setReply("QID", "PT-VMZ60");
-  FakeProjector::Options web;
-  web.fault = FakeProjector::Fault::foreignGreeting;
-  net.add("127.0.37.61", web);
-  net.add("127.0.37.62").setReply("QID", "ER401");
-  net.add("127.0.37.200").setReply("QID", "PT-MZ880");
-}
+// The discovery peers of fake_network.h (.200 is already in the project).
+void populate(FakeNetwork& net) { test::populateDiscoveryPeers(net, QStringLiteral("127.0.37")); }
 
 QStringList resultIps(const AutoDiscoveryTab* tab) {
   QStringList out;
