@@ -273,7 +273,9 @@ _DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const Q
 }
 
 QWidget* ControlBar::_buildGeneralTab() {
-  auto* content = new QWidget;
+  // A child of the bar from the start: moved into its scroll area with the font it has, so its
+  // drop-downs do not lay out their lists again for a font change.
+  auto* content = new QWidget(_pages);
   content->setObjectName(QStringLiteral("generalTab"));
   auto* l = new QVBoxLayout(content);
   l->setContentsMargins(16, 12, 16, 16);
@@ -325,7 +327,7 @@ QWidget* ControlBar::_buildGeneralTab() {
 }
 
 QWidget* ControlBar::_buildSystemTab() {
-  auto* content = new QWidget;
+  auto* content = new QWidget(_pages);
   content->setObjectName(QStringLiteral("systemTab"));
   auto* l = new QVBoxLayout(content);
   l->setContentsMargins(16, 12, 16, 16);
