@@ -423,7 +423,8 @@ TEST(MainScreenTitleTest, FollowsTheProjectThroughTheWindowService) {
 
 TEST(MainScreenLayoutTest, MenuToolbarBodyAndTheThreeViews) {
   MainScreenHarness h;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return h.screen->body()->isViewBuilt(1) && h.screen->body()->isViewBuilt(2); }, 2000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return h.screen->body()->isViewBuilt(1) && h.screen->body()->isViewBuilt(2); }, 2000));
   auto* column = qobject_cast<QVBoxLayout*>(h.screen->layout());
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->count(), 3);
@@ -483,7 +484,8 @@ TEST(MainScreenStartTest, AKeyBeforeTheFirstFrameFindsEveryViewBuiltAndTheViewTa
   EXPECT_EQ(h.screen->viewStack()->currentIndex(), 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == h.screen->computerView(); }, 1000));
   h.key(Qt::Key_2, Qt::ControlModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == h.screen->monitoringTable()->view(); }, 1000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::focusWidget() == h.screen->monitoringTable()->view(); }, 1000));
 }
 
 TEST(MainScreenStartTest, TheViewSavedAsCurrentIsBuiltAtStart) {

@@ -34,7 +34,8 @@ bool isInput(QEvent::Type type) {
 // when its events come, so the widget may be moved into its window later.
 class FirstFrameWatch : public QObject {
  public:
-  FirstFrameWatch(QWidget* widget, std::function<void()> work) : QObject(widget), _widget(widget), _work(std::move(work)) {
+  FirstFrameWatch(QWidget* widget, std::function<void()> work)
+      : QObject(widget), _widget(widget), _work(std::move(work)) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 

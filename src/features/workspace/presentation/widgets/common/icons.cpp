@@ -34,7 +34,9 @@ QString sizeKey(QSize logicalSize, qreal dpr) {
 
 bool hasIcon(const QString& name) { return QFile::exists(pathOf(name)); }
 
-qreal iconDevicePixelRatio() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0; }
+qreal iconDevicePixelRatio() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0;
+}
 
 int svgRenderCount() { return renders; }
 

@@ -81,7 +81,8 @@ void ControlBar::_ensureTab(int index) {
   if (index == 1) {
     page = _systemTab = _buildSystemTab();
   } else {
-    page = _customTab = new _CustomCommandsTab(_container, [this](const QString& command) { _send(command); }, _pages);
+    page = _customTab = new _CustomCommandsTab(
+        _container, [this](const QString& command) { _send(command); }, _pages);
   }
   QWidget* standIn = _pages->widget(index);
   _pages->insertWidget(index, page);

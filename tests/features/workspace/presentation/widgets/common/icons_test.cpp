@@ -34,8 +34,8 @@ TEST(IconsTest, EachSizeTintAndRatioIsItsOwnPictureAndEachFileSizeAndRatioRender
     qreal dpr;
     int newRenders;  // the untinted picture is shared by every tint
   } cases[] = {
-      {QColor(200, 0, 0), 18, 1.0, 1},  {QColor(0, 0, 200), 18, 1.0, 0}, {QColor(0, 150, 0), 24, 1.0, 1},
-      {QColor(200, 0, 0), 18, 2.0, 1},  {QColor(0, 0, 200), 18, 2.0, 0}, {QColor(200, 0, 0), 18, 1.0, 0},
+      {QColor(200, 0, 0), 18, 1.0, 1}, {QColor(0, 0, 200), 18, 1.0, 0}, {QColor(0, 150, 0), 24, 1.0, 1},
+      {QColor(200, 0, 0), 18, 2.0, 1}, {QColor(0, 0, 200), 18, 2.0, 0}, {QColor(200, 0, 0), 18, 1.0, 0},
   };
   for (const Case& c : cases) {
     const int before = svgRenderCount();

@@ -407,7 +407,8 @@ TEST(ControlBarStartTest, TestPatternPicturesAreMadeWhenTheListFirstOpens) {
   for (int i = 0; i < combo->count(); ++i) pictures += combo->itemIcon(i).isNull() ? 0 : 1;
   EXPECT_EQ(pictures, 1);
   combo->showPopup();
-  for (int i = 0; i < combo->count(); ++i) EXPECT_FALSE(combo->itemIcon(i).isNull()) << combo->itemText(i).toStdString();
+  for (int i = 0; i < combo->count(); ++i)
+    EXPECT_FALSE(combo->itemIcon(i).isNull()) << combo->itemText(i).toStdString();
   combo->hidePopup();
   // A list below the box, not a menu over it.
   EXPECT_EQ(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, combo), 0);
