@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
@@ -219,6 +221,28 @@ const AddShot brightnessEco{Shot{QStringLiteral("brightness-eco"),
                                  {},
                                  127,
                                  700}};
+
+// The light slider held and dragged: its value label over the handle.
+const AddShot brightnessDragging{Shot{QStringLiteral("brightness-dragging"),
+                                      [](ShotEnv& env) -> QCoro::Task<> {
+                                        const auto& nodes = env.container->read(workspaceProvider).state();
+                                        if (nodes.size() < 2 || env.projectors->size() < 2) co_return;
+                                        FakeProjector& fake = *(*env.projectors)[1];
+                                        fake.setReply(QStringLiteral("QVX:OPEI1"), QStringLiteral("OPEI1=+00000"));
+                                        fake.setReply(QStringLiteral("QVX:LOPI2"), QStringLiteral("LOPI2=+00575"));
+                                        fake.setReply(QStringLiteral("QVX:LOPI3"), QStringLiteral("LOPI3=+01000"));
+                                        showBrightnessDialog(*env.container, env.screen, nodes[1],
+                                                             BrightnessDialogSettings{kQuick});
+                                        QPointer<BrightnessControlDialog> d =
+                                            qobject_cast<BrightnessControlDialog*>(DialogFrame::openFrames().value(0));
+                                        for (int i = 0; i < 100 && d && d->isLoading(); ++i) co_await waitMs(20);
+                                        if (!d) co_return;
+                                        d->lightSlider()->setSliderDown(true);
+                                        d->lightSlider()->setValue(64);
+                                      },
+                                      {},
+                                      127,
+                                      300}};
 
 const AddShot brightnessLoading{Shot{QStringLiteral("brightness-loading"),
                                      [](ShotEnv& env) -> QCoro::Task<> {
