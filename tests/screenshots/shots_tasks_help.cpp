@@ -165,9 +165,8 @@ const AddShot preferencesPasted{Shot{QStringLiteral("dialog-preferences-pasted")
                                      [](ShotEnv& env) -> QCoro::Task<> {
                                        showPreferencesDialog(*env.container, env.screen);
                                        DialogFrame* dialog = DialogFrame::openFrames().last();
-                                       const auto fields = dialog->findChildren<QLineEdit*>();
-                                       if (fields.isEmpty()) co_return;
-                                       QLineEdit* interval = fields.first();
+                                       auto* interval = dialog->findChild<QLineEdit*>(QStringLiteral("IntervalField"));
+                                       if (!interval) co_return;
                                        interval->selectAll();
                                        interval->insert(QStringLiteral("每 120 秒 (s)"));  // what a paste does
                                        co_return;
