@@ -3,7 +3,6 @@
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 #include "features/workspace/presentation/widgets/common/transitions.h"
-#include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
@@ -12,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QPropertyAnimation>
 #include <QTabWidget>
 #include <QVariantAnimation>
 
@@ -126,16 +124,11 @@ const AddShot taskEditorTransition{Shot{QStringLiteral("dialog-task-editor-trans
                                           editor->chooseCommand(QStringLiteral("__custom_inline__"));
                                           click(editor, "TargetGroup");
                                           click(editor, "Day6");
-                                          for (auto* slide : editor->findChildren<QPropertyAnimation*>()) {
-                                            if (slide->state() != QAbstractAnimation::Running) continue;
-                                            slide->pause();
-                                            slide->setCurrentTime(slide->duration() / 2);
-                                          }
-                                          for (auto* pill : editor->findChildren<ChoicePill*>()) {
-                                            QVariantAnimation* look = pill->lookAnimation();
-                                            if (look->state() != QAbstractAnimation::Running) continue;
-                                            look->pause();
-                                            look->setCurrentTime(look->duration() / 2);
+                                          // Every running transition (slides and looks alike), frozen half way.
+                                          for (auto* change : editor->findChildren<QVariantAnimation*>()) {
+                                            if (change->state() != QAbstractAnimation::Running) continue;
+                                            change->pause();
+                                            change->setCurrentTime(change->duration() / 2);
                                           }
                                         },
                                         [](ShotEnv&) {
