@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/widgets/common/digits_validator.h"
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
-
 #include <algorithm>
+
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 

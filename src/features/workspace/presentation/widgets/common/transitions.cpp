@@ -2,7 +2,6 @@
 
 #include <QPropertyAnimation>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace halvex {
@@ -13,7 +12,9 @@ TransitionTimings& transitionTimings() {
 }
 
 HeightReveal::HeightReveal(QWidget* target)
-    : QObject(target), _target(target), _animation(new QPropertyAnimation(target, "maximumHeight", this)),
+    : QObject(target),
+      _target(target),
+      _animation(new QPropertyAnimation(target, "maximumHeight", this)),
       _shown(!target->isHidden()) {
   _animation->setEasingCurve(QEasingCurve::InOutCubic);
   connect(_animation, &QPropertyAnimation::finished, this, &HeightReveal::finish);

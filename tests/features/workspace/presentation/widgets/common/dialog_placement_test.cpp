@@ -1,14 +1,14 @@
 // Dialogs that change size while open stay centred over their window, and the number fields'
 // filter keeps the digits of whatever is typed or pasted.
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/common/digits_validator.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/common/digits_validator.h"
 
 namespace halvex {
 namespace {
@@ -67,9 +67,8 @@ TEST(DigitsFilterTest, TypedAndPastedTextKeepsItsDigits) {
     int maxDigits;
     const char* result;
   } cases[] = {
-      {"", "12:30", 2, "12"},     {"", "a1b", 2, "1"},        {"", "60 s", -1, "60"},
-      {"80", "x", -1, "80"},      {"", "port 9000", -1, "9000"}, {"7", "8", 2, "78"},
-      {"", "二〇 25", -1, "25"},  {"", "", 2, ""},
+      {"", "12:30", 2, "12"},        {"", "a1b", 2, "1"}, {"", "60 s", -1, "60"},    {"80", "x", -1, "80"},
+      {"", "port 9000", -1, "9000"}, {"7", "8", 2, "78"}, {"", "二〇 25", -1, "25"}, {"", "", 2, ""},
   };
   for (const Case& c : cases) {
     QLineEdit edit;

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
 
-#include "core/theme/app_theme.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+#include "core/theme/app_theme.h"
 
 namespace halvex {
 

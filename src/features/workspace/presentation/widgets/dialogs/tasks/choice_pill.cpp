@@ -1,15 +1,14 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/transitions.h"
-
 #include <QEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
-
 #include <algorithm>
 #include <cmath>
+
+#include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/transitions.h"
 
 namespace halvex {
 
@@ -55,9 +54,7 @@ void ChoicePill::animateTo(bool selected) {
   _look->start();
 }
 
-QSize ChoicePill::sizeHint() const {
-  return {fontMetrics().horizontalAdvance(text()) + 2 * kPadding + 2, kHeight};
-}
+QSize ChoicePill::sizeHint() const { return {fontMetrics().horizontalAdvance(text()) + 2 * kPadding + 2, kHeight}; }
 
 // A row that is short of room narrows its pills down to a slimmer padding.
 QSize ChoicePill::minimumSizeHint() const {
