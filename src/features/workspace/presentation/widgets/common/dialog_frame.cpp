@@ -237,7 +237,7 @@ void DialogFrame::resizeEvent(QResizeEvent* event) {
 
 void DialogFrame::placeOverOwner() {
   fitToContent();
-  centreOverOwner();  // also before the first show: fitToContent places only a visible dialog
+  centreOverOwner();
 }
 
 void DialogFrame::fitToContent() {
