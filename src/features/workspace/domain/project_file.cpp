@@ -4,8 +4,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/platform/file_io.h"
 #include "core/platform/json_document.h"
 #include "features/computer_manager/domain/computer_json.h"
+#include "features/workspace/domain/card_position.h"
 
 namespace halvex {
 
@@ -91,7 +93,9 @@ ordered_json encodeTask(const ScheduledTask& t) {
   o["target"] = targetName(t.target);
   if (t.targetGroupId) o["targetGroupId"] = utf8(*t.targetGroupId);
   o["scheduleType"] = scheduleTypeName(t.scheduleType);
-  if (t.oneTimeAt) o["oneTimeAt"] = utf8(formatProjectDateTime(*t.oneTimeAt, t.oneTimeAtMicroseconds));
+  if (t.oneTimeAt)
+    o["oneTimeAt"] = utf8(t.oneTimeAtAsWritten ? *t.oneTimeAtAsWritten
+                                               : formatProjectDateTime(*t.oneTimeAt, t.oneTimeAtMicroseconds));
   if (t.timeOfDay) o["timeOfDay"] = utf8(*t.timeOfDay);
   if (t.weekdays) {
     ordered_json days = ordered_json::array();
@@ -202,8 +206,10 @@ ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& prot
       n.keptProtectedPassword = *blob;  // exchanges go without; a save writes it back
   } else
     n.password = e.requiredString("password");
-  n.x = e.required("x", isNumber, "a number").get<double>();
-  n.y = e.required("y", isNumber, "a number").get<double>();
+  // A card far off the canvas could not be reached, and a huge value would overflow the
+  // canvas's integer arithmetic; positions on the canvas keep their exact value.
+  n.x = clampCardX(e.required("x", isNumber, "a number").get<double>());
+  n.y = clampCardY(e.required("y", isNumber, "a number").get<double>());
   n.groupId = e.optionalString("groupId");
   return n;
 }
@@ -220,12 +226,15 @@ ProjectorGroup readGroup(const Json& value, size_t index) {
   return g;
 }
 
-// A moment, or none when absent, null or not a date-time.
-void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds) {
+// A moment, or none when absent, null or not a date-time; `asWritten` (when given) gets the
+// text of a local time that the clock skips.
+void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds,
+                  std::optional<QString>* asWritten = nullptr) {
   const auto s = e.optionalString(key);
   const auto t = s ? parseProjectDateTime(*s) : std::nullopt;
   at = t ? std::optional<QDateTime>(t->at) : std::nullopt;
   microseconds = t ? t->microseconds : 0;
+  if (asWritten && t && t->skipped) *asWritten = s;
 }
 
 ScheduledTask readTask(const Json& value, size_t index) {
@@ -243,7 +252,7 @@ ScheduledTask readTask(const Json& value, size_t index) {
   t.scheduleType = ScheduleType::daily;
   if (type && *type == "once") t.scheduleType = ScheduleType::once;
   if (type && *type == "weekly") t.scheduleType = ScheduleType::weekly;
-  readDateTime(e, "oneTimeAt", t.oneTimeAt, t.oneTimeAtMicroseconds);
+  readDateTime(e, "oneTimeAt", t.oneTimeAt, t.oneTimeAtMicroseconds, &t.oneTimeAtAsWritten);
   t.timeOfDay = e.optionalString("timeOfDay");
   if (const Json* days = e.given("weekdays")) {
     if (!days->is_array()) e.wrongType("weekdays", "an array of integers");
@@ -333,13 +342,24 @@ std::optional<ProjectDateTime> parseProjectDateTime(const QString& s) {
     }
   }
   const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
-  if (!t.isValid()) return std::nullopt;
+  if (!t.isValid()) {
+    // Qt reads a local time in a daylight-saving gap as an invalid moment that still holds the
+    // date and time it was given.
+    if (t.timeSpec() != Qt::LocalTime || !t.date().isValid() || !t.time().isValid()) return std::nullopt;
+    const QDateTime after = localMoment(t.date(), t.time());
+    if (!after.isValid()) return std::nullopt;
+    return ProjectDateTime{after, 0, true};
+  }
   return ProjectDateTime{t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime(), microseconds};
 }
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents, PasswordProtection& protection,
                                             QString* error) {
   try {
+    if (contents.nodes.size() > maxProjectNodes)
+      throw EncodeFailure{QStringLiteral("The project holds %1 projectors; a project file holds at most %2")
+                              .arg(contents.nodes.size())
+                              .arg(maxProjectNodes)};
     ordered_json groups = ordered_json::array();
     for (const auto& g : contents.groups) groups.push_back(encodeGroup(g));
     ordered_json nodes = ordered_json::array();
@@ -373,6 +393,22 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtect
     // Not expected after the type checks; its text could quote the file, so it is not shown.
     return {std::nullopt, QStringLiteral("The project file holds a value of an unexpected type")};
   }
+}
+
+ProjectFileReadResult readProjectFile(const QString& path, PasswordProtection& protection) {
+  const RegularFileRead read = readRegularFile(path, maxProjectFileBytes);
+  switch (read.failure) {
+    case ReadFileFailure::none:
+      return decodeProjectFile(*read.bytes, protection);
+    case ReadFileFailure::tooLarge:
+      return {std::nullopt, QStringLiteral("The project file is larger than %1 MiB").arg(maxProjectFileBytes >> 20)};
+    case ReadFileFailure::notRegular:
+      return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+    case ReadFileFailure::missing:
+    case ReadFileFailure::unreadable:
+      break;
+  }
+  return {std::nullopt, QStringLiteral("Cannot read the file %1").arg(path)};
 }
 
 }  // namespace halvex
