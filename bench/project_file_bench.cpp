@@ -225,10 +225,13 @@ void BM_OpenFortyMegabytesBesideTheEventLoop(benchmark::State& state) {
   }
   const double gap = *std::max_element(gaps.begin(), gaps.end());
   state.counters["longest_gap_ms"] = gap;
+  QStringList each;
+  for (double g : gaps) each << QString::number(g, 'f', 1);
   std::printf(
-      "opening a valid project file of %lld bytes (%zu opens, %.0f ms each in the median):\n"
+      "opening a valid project file of %lld bytes (%zu opens, %.0f ms each in the median; gaps %s ms):\n"
       "  longest UI loop gap: %8.1f ms (goal <= 50 ms)\n",
-      static_cast<long long>(QFileInfo(file).size()), gaps.size(), bench::medianOf(totals), gap);
+      static_cast<long long>(QFileInfo(file).size()), gaps.size(), bench::medianOf(totals),
+      qPrintable(each.join(QStringLiteral(", "))), gap);
 }
 
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);

@@ -59,18 +59,28 @@ ordered_json encodeGroup(const ProjectorGroup& g) {
   return o;
 }
 
-// A password that could not be read when the file was opened goes back as it was stored.
-QString storedPassword(const ProjectorNode& n, PasswordProtection& protection) {
-  if (n.keptProtectedPassword) return *n.keptProtectedPassword;
-  QString whyNot;
-  const auto blob = protection.protect(n.password, &whyNot);
-  if (!blob)
-    throw EncodeFailure{whyNot.isEmpty() ? QStringLiteral("A projector password could not be protected") : whyNot};
-  return *blob;
+// The stored form of every projector's password, in node order: protected in one go (the key
+// is looked up once), and one that could not be read when the file was opened as it was stored.
+QStringList storedPasswords(const QList<ProjectorNode>& nodes, PasswordProtection& protection) {
+  QStringList plain;
+  for (const auto& n : nodes)
+    if (!n.keptProtectedPassword) plain.append(n.password);
+  QStringList blobs;
+  if (!plain.isEmpty()) {
+    QString whyNot;
+    auto protectedAll = protection.protectAll(plain, &whyNot);
+    if (!protectedAll || protectedAll->size() != plain.size())
+      throw EncodeFailure{whyNot.isEmpty() ? QStringLiteral("A projector password could not be protected") : whyNot};
+    blobs = std::move(*protectedAll);
+  }
+  QStringList stored;
+  stored.reserve(nodes.size());
+  qsizetype next = 0;
+  for (const auto& n : nodes) stored.append(n.keptProtectedPassword ? *n.keptProtectedPassword : blobs[next++]);
+  return stored;
 }
 
-ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) {
-  const QString protectedPassword = storedPassword(n, protection);
+ordered_json encodeNode(const ProjectorNode& n, const QString& protectedPassword) {
   ordered_json o = objectFor(10);
   o["id"] = utf8(n.id);
   o["name"] = utf8(n.name);
@@ -191,7 +201,8 @@ int clampedPort(const Json& v) {
   return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 1, 65535));
 }
 
-ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& protection) {
+// A protected password is left in keptProtectedPassword for unprotectPasswords.
+ProjectorNode readNode(const Json& value, size_t index) {
   const Entry e(value, "nodes", index);
   ProjectorNode n;  // a new record: unselected, standby, closed, offline, "-" texts
   n.id = e.requiredString("id");
@@ -199,12 +210,9 @@ ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& prot
   n.ipAddress = e.requiredString("ipAddress");
   n.port = clampedPort(e.required("port", isInteger, "an integer"));
   n.login = e.requiredString("login");
-  if (const auto blob = e.optionalString("passwordProtected")) {
-    if (auto password = protection.unprotect(*blob))
-      n.password = std::move(*password);
-    else
-      n.keptProtectedPassword = *blob;  // exchanges go without; a save writes it back
-  } else
+  if (const auto blob = e.optionalString("passwordProtected"))
+    n.keptProtectedPassword = *blob;
+  else
     n.password = e.requiredString("password");
   // A card far off the canvas could not be reached, and a huge value would overflow the
   // canvas's integer arithmetic; positions on the canvas keep their exact value.
@@ -212,6 +220,25 @@ ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& prot
   n.y = clampCardY(e.required("y", isNumber, "a number").get<double>());
   n.groupId = e.optionalString("groupId");
   return n;
+}
+
+// Every stored password in one go (the key is looked up once). One that cannot be unprotected
+// reads as "" and stays in keptProtectedPassword: exchanges go without, a save writes it back.
+void unprotectPasswords(QList<ProjectorNode>& nodes, PasswordProtection& protection) {
+  QStringList blobs;
+  for (const auto& n : nodes)
+    if (n.keptProtectedPassword) blobs.append(*n.keptProtectedPassword);
+  if (blobs.isEmpty()) return;
+  const QList<std::optional<QString>> plain = protection.unprotectAll(blobs);
+  qsizetype next = 0;
+  for (auto& n : nodes) {
+    if (!n.keptProtectedPassword) continue;
+    const qsizetype i = next++;
+    if (i < plain.size() && plain[i]) {
+      n.password = *plain[i];
+      n.keptProtectedPassword.reset();
+    }
+  }
 }
 
 ProjectorGroup readGroup(const Json& value, size_t index) {
@@ -301,7 +328,8 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
     throw ReadFailure{
         QStringLiteral("Project contains too many nodes (%1); maximum is %2").arg(nodes->size()).arg(maxProjectNodes)};
   c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
-  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i, protection));
+  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i));
+  unprotectPasswords(c.nodes, protection);
 
   if (const Json* groups = optionalArray(root, "groups"))
     for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
@@ -362,8 +390,9 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
                               .arg(maxProjectNodes)};
     ordered_json groups = ordered_json::array();
     for (const auto& g : contents.groups) groups.push_back(encodeGroup(g));
+    const QStringList passwords = storedPasswords(contents.nodes, protection);
     ordered_json nodes = ordered_json::array();
-    for (const auto& n : contents.nodes) nodes.push_back(encodeNode(n, protection));
+    for (qsizetype i = 0; i < contents.nodes.size(); ++i) nodes.push_back(encodeNode(contents.nodes[i], passwords[i]));
     ordered_json tasks = ordered_json::array();
     for (const auto& t : contents.tasks) tasks.push_back(encodeTask(t));
 

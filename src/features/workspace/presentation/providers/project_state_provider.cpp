@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -156,11 +157,16 @@ QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
   }
   ProjectFileContents& c = *read.contents;
   const QList<ProjectorNode> opened = c.nodes;
+  // The project being replaced may be as large as the one read: its lists are let go on a
+  // worker, so that freeing them does not hold the window either.
+  ProjectFileContents replaced{_settings.workspace->groups(), _settings.workspace->nodes(), _tasks->state(),
+                               _settings.computers->computers(), _settings.computers->computerGroups()};
   _suppressDirtyTracking = true;
   _settings.workspace->replace(std::move(c.nodes), std::move(c.groups));
   _tasks->setTasks(std::move(c.tasks));
   _settings.computers->replace(std::move(c.computers), std::move(c.computerGroups));
   _suppressDirtyTracking = false;
+  QThreadPool::globalInstance()->start([gone = std::move(replaced)]() mutable { gone = {}; });
   // Its results come later and are tracked: a poll that renames a projector marks the project.
   _settings.workspace->startPollPass();
   logUnreadablePasswords(opened);
