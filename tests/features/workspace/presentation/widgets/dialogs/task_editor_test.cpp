@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
 #include "support/gui_scripted_questions.h"
+#include "support/scoped_time_zone.h"
 #include "support/temp_user_folder.h"
 
 #include <QComboBox>
@@ -167,6 +168,25 @@ TEST(TaskEditorRulesTest, EnabledAndLastRunOnSave) {
   EXPECT_FALSE(w.oneTimeAt.has_value());
   EXPECT_TRUE(w.enabled);
   EXPECT_EQ(w.id, QStringLiteral("new"));
+}
+
+// 02:30 on the day Berlin's clocks go from 02:00 to 03:00 never comes: the task runs at 03:00,
+// the first minute after the gap, instead of holding a moment that is no moment.
+TEST(TaskEditorRulesTest, OnceInADaylightSavingGapRunsAfterTheGap) {
+  const test::ScopedTimeZone berlin("Europe/Berlin");
+  EditorState s;
+  s.selectedCommand = entry("开机", "PON");
+  s.scheduleType = ScheduleType::once;
+  s.oneTimeDate = QDate(2027, 3, 28);
+  s.hour = 2;
+  s.minute = 30;
+  const ScheduledTask t = buildTask(s, std::nullopt, kGroups, QStringLiteral("new"));
+  ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid());
+  EXPECT_EQ(*t.oneTimeAt, QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
+  s.hour = 1;
+  s.minute = 59;
+  EXPECT_EQ(buildTask(s, std::nullopt, kGroups, QStringLiteral("new")).oneTimeAt,
+            QDateTime(QDate(2027, 3, 28), QTime(1, 59)));
 }
 
 TEST(DateFieldRulesTest, ParsingAndTypingFilter) {
