@@ -178,15 +178,15 @@ TEST(TaskEditorRulesTest, OnceInADaylightSavingGapRunsAfterTheGap) {
   s.selectedCommand = entry("开机", "PON");
   s.scheduleType = ScheduleType::once;
   s.oneTimeDate = QDate(2027, 3, 28);
-  s.hour = 2;
-  s.minute = 30;
-  const ScheduledTask t = buildTask(s, std::nullopt, kGroups, QStringLiteral("new"));
-  ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid());
-  EXPECT_EQ(*t.oneTimeAt, QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
-  s.hour = 1;
-  s.minute = 59;
-  EXPECT_EQ(buildTask(s, std::nullopt, kGroups, QStringLiteral("new")).oneTimeAt,
-            QDateTime(QDate(2027, 3, 28), QTime(1, 59)));
+  const QTime cases[][2] = {
+      {QTime(2, 30), QTime(3, 0)}, {QTime(2, 0), QTime(3, 0)}, {QTime(1, 59), QTime(1, 59)}, {QTime(3, 0), QTime(3, 0)}};
+  for (const auto& [chosen, runs] : cases) {
+    s.hour = chosen.hour();
+    s.minute = chosen.minute();
+    const ScheduledTask t = buildTask(s, std::nullopt, kGroups, QStringLiteral("new"));
+    ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid()) << chosen.toString().toStdString();
+    EXPECT_EQ(*t.oneTimeAt, QDateTime(s.oneTimeDate.value(), runs)) << chosen.toString().toStdString();
+  }
 }
 
 TEST(DateFieldRulesTest, ParsingAndTypingFilter) {
