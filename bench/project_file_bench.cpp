@@ -238,7 +238,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeProjectFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndParsePlainJson)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenAndSaveBesidePlainParse)->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_OpenAndSaveBesidePlainParse)->Unit(benchmark::kMillisecond)->Iterations(61);
 BENCHMARK(BM_OpenFortyMegabytesBesideTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
