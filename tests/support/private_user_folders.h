@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace halvex::test {
+
+// Gives a test program configuration, data, cache and state folders of its own for its whole
+// run, removed when it ends: Qt's own files (the file dialogs' QtProject.conf), the per-user
+// "Telvane" folder and whatever a child program writes never reach the real user's folders.
+// Made in main before the application object, as QSettings keeps the first path it sees.
+class PrivateUserFolders {
+ public:
+  PrivateUserFolders() : _dir(QDir::tempPath() + QStringLiteral("/halvex-test-XXXXXX")) {
+    root() = _dir.path();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      const QString path = QDir(_dir.path()).filePath(QString::fromLatin1(name).toLower());
+      QDir().mkpath(path);
+      qputenv(name, QFile::encodeName(path));
+    }
+    // The per-user folder prefers APPDATA; tests that want one set it (TempUserFolder).
+    qunsetenv("APPDATA");
+  }
+  PrivateUserFolders(const PrivateUserFolders&) = delete;
+  PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
+
+  // The folder holding them all while a test program runs; empty outside one.
+  static QString& root() {
+    static QString path;
+    return path;
+  }
+
+ private:
+  QTemporaryDir _dir;
+};
+
+}  // namespace halvex::test
