@@ -121,7 +121,9 @@ class NetworkNamespaces : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!skipReason.isEmpty()) GTEST_SKIP() << skipReason.toStdString();
+    if (skipReason.isEmpty()) return;
+    if (NetworkLab::required()) FAIL() << skipReason.toStdString() << "; CI=true needs these tests to run";
+    GTEST_SKIP() << skipReason.toStdString();
   }
 
   static inline NetworkLab* lab = nullptr;
@@ -229,6 +231,28 @@ TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
       {{"ip", NetworkLab::ip(12)}, {"name", NetworkLab::ip(12)}, {"status", "auth_error"}},
   };
   EXPECT_EQ(finds, expected);
+}
+
+// Which CI values turn a lab that cannot be made into a failure (no lab needed to check).
+TEST(NetworkLabRequired, OnlyUnderCi) {
+  const bool had = qEnvironmentVariableIsSet("CI");
+  const QByteArray old = qgetenv("CI");
+  const struct {
+    const char* value;  // nullptr: unset
+    bool required;
+  } cases[] = {{nullptr, false}, {"", false}, {"false", false}, {"0", false},
+               {"true", true},   {"TRUE", true}, {"1", true}};
+  for (const auto& c : cases) {
+    if (c.value)
+      qputenv("CI", c.value);
+    else
+      qunsetenv("CI");
+    EXPECT_EQ(NetworkLab::required(), c.required) << (c.value ? c.value : "(unset)");
+  }
+  if (had)
+    qputenv("CI", old);
+  else
+    qunsetenv("CI");
 }
 
 }  // namespace
