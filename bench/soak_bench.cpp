@@ -53,7 +53,8 @@
 #endif
 #endif
 #ifdef HALVEX_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's public call (gcc ships no header for it): bytes in live blocks.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
