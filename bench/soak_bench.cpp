@@ -628,10 +628,11 @@ int main(int argc, char** argv) {
     const int judgedPasses = passes - warmUp;
     const long long growthBound = kGrowthBaseBytes + kGrowthPerPassBytes * judgedPasses;
     if (heapAfterWarmUp >= 0)
-      std::printf("  heap in use (kB): after %d warm-up pass%s %lld, at the end %lld, growth over %d passes %lld "
-                  "(goal <= %lld)\n",
-                  warmUp, warmUp == 1 ? "" : "es", heapAfterWarmUp / 1024, heapAtEnd / 1024, judgedPasses,
-                  (heapAtEnd - heapAfterWarmUp) / 1024, growthBound / 1024);
+      std::printf(
+          "  heap in use (kB): after %d warm-up pass%s %lld, at the end %lld, growth over %d passes %lld "
+          "(goal <= %lld)\n",
+          warmUp, warmUp == 1 ? "" : "es", heapAfterWarmUp / 1024, heapAtEnd / 1024, judgedPasses,
+          (heapAtEnd - heapAfterWarmUp) / 1024, growthBound / 1024);
     else
       std::printf("  heap in use (kB): %lld at the end (growth not judged: one pass)\n", heapAtEnd / 1024);
     std::printf("  reachable projectors not queried in a pass: %d\n", skipped);

@@ -1,7 +1,5 @@
 #include "core/platform/user_folder.h"
 
-#include "support/private_user_folders.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
+
+#include "support/private_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -74,9 +74,9 @@ TEST(UserFolderTest, TestsRunWithFoldersOfTheirOwn) {
   EXPECT_FALSE(qEnvironmentVariableIsSet("APPDATA"));
   const auto inside = [&](const QString& path) { return path.startsWith(root + u'/'); };
   EXPECT_TRUE(inside(userFolderLocation())) << userFolderLocation().toStdString();
-  for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::AppConfigLocation,
-                              QStandardPaths::GenericDataLocation, QStandardPaths::AppDataLocation,
-                              QStandardPaths::GenericCacheLocation, QStandardPaths::CacheLocation})
+  for (const auto location :
+       {QStandardPaths::GenericConfigLocation, QStandardPaths::AppConfigLocation, QStandardPaths::GenericDataLocation,
+        QStandardPaths::AppDataLocation, QStandardPaths::GenericCacheLocation, QStandardPaths::CacheLocation})
     EXPECT_TRUE(inside(QStandardPaths::writableLocation(location)))
         << QStandardPaths::writableLocation(location).toStdString();
   // Where Qt keeps its own settings, the file dialogs' among them.

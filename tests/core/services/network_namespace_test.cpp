@@ -240,8 +240,7 @@ TEST(NetworkLabRequired, OnlyUnderCi) {
   const struct {
     const char* value;  // nullptr: unset
     bool required;
-  } cases[] = {{nullptr, false}, {"", false}, {"false", false}, {"0", false},
-               {"true", true},   {"TRUE", true}, {"1", true}};
+  } cases[] = {{nullptr, false}, {"", false}, {"false", false}, {"0", false}, {"true", true}, {"TRUE", true}, {"1", true}};
   for (const auto& c : cases) {
     if (c.value)
       qputenv("CI", c.value);
