@@ -237,16 +237,15 @@ TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
 TEST(NetworkLabRequired, OnlyUnderCi) {
   const bool had = qEnvironmentVariableIsSet("CI");
   const QByteArray old = qgetenv("CI");
-  const struct {
-    const char* value;  // nullptr: unset
-    bool required;
-  } cases[] = {{nullptr, false}, {"", false}, {"false", false}, {"0", false}, {"true", true}, {"TRUE", true}, {"1", true}};
-  for (const auto& c : cases) {
-    if (c.value)
-      qputenv("CI", c.value);
-    else
-      qunsetenv("CI");
-    EXPECT_EQ(NetworkLab::required(), c.required) << (c.value ? c.value : "(unset)");
+  qunsetenv("CI");
+  EXPECT_FALSE(NetworkLab::required()) << "(unset)";
+  for (const char* value : {"", "false", "0"}) {
+    qputenv("CI", value);
+    EXPECT_FALSE(NetworkLab::required()) << value;
+  }
+  for (const char* value : {"true", "TRUE", "1"}) {
+    qputenv("CI", value);
+    EXPECT_TRUE(NetworkLab::required()) << value;
   }
   if (had)
     qputenv("CI", old);
