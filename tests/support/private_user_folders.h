@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace halvex::test {
 
@@ -12,17 +14,26 @@ namespace halvex::test {
 // run, removed when it ends: Qt's own files (the file dialogs' QtProject.conf), the per-user
 // "Telvane" folder and whatever a child program writes never reach the real user's folders.
 // Made in main before the application object, as QSettings keeps the first path it sees.
+// A test program started by another one (a child some tests run) keeps its parent's folders
+// and environment: it may be killed, and would leave folders of its own behind.
 class PrivateUserFolders {
  public:
-  PrivateUserFolders() : _dir(QDir::tempPath() + QStringLiteral("/halvex-test-XXXXXX")) {
-    root() = _dir.path();
+  PrivateUserFolders() {
+    const QString inherited = qEnvironmentVariable(kRootVariable);
+    if (!inherited.isEmpty() && QFileInfo(inherited).isDir()) {
+      root() = inherited;
+      return;
+    }
+    _dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/halvex-test-XXXXXX"));
+    root() = _dir->path();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-      const QString path = QDir(_dir.path()).filePath(QString::fromLatin1(name).toLower());
+      const QString path = QDir(root()).filePath(QString::fromLatin1(name).toLower());
       QDir().mkpath(path);
       qputenv(name, QFile::encodeName(path));
     }
     // The per-user folder prefers APPDATA; tests that want one set it (TempUserFolder).
     qunsetenv("APPDATA");
+    qputenv(kRootVariable, QFile::encodeName(root()));
   }
   PrivateUserFolders(const PrivateUserFolders&) = delete;
   PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
@@ -34,7 +45,8 @@ class PrivateUserFolders {
   }
 
  private:
-  QTemporaryDir _dir;
+  static constexpr const char* kRootVariable = "HALVEX_TEST_USER_FOLDERS";
+  std::unique_ptr<QTemporaryDir> _dir;  // none in a child, which uses its parent's
 };
 
 }  // namespace halvex::test
