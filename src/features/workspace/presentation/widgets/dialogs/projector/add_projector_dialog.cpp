@@ -16,6 +16,7 @@
 
 #include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
@@ -75,7 +76,7 @@ class ResultRow : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
-    check = new QCheckBox(this);
+    check = new ThemedCheckBox(this);
     check->setObjectName(QStringLiteral("ResultCheck:") + ip);
     check->setChecked(checked);
     row->addWidget(check, 0, Qt::AlignVCenter);
@@ -87,7 +88,7 @@ class ResultRow : public QWidget {
     title->setObjectName(QStringLiteral("ResultTitle"));
     titleRow->addWidget(title);
     QString statusText = QStringLiteral(" • 在线");
-    QColor statusColor = c.onSurfaceVariant;
+    QColor statusColor = c.onSurface;
     if (status == QStringLiteral("auth_error") || status == QStringLiteral("unprotected")) {
       const bool auth = status == QStringLiteral("auth_error");
       const QColor color = QColor::fromRgba(auth ? kAuthErrorColor : kUnprotectedColor);

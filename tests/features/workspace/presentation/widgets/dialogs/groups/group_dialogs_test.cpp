@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +163,32 @@ TEST_F(GroupDialogsTest, TheEditorRefusesBlankAndTakenNamesUntilTheNameChanges) 
   e->reject();
   ASSERT_TRUE(spinUntil([&] { return result->has_value(); }));
   EXPECT_EQ(**result, std::nullopt);
+}
+
+TEST_F(GroupDialogsTest, ANamePastedWithLineBreaksIsRefusedBesideTheField) {
+  populate();
+  ManageGroupsDialog* d = openList();
+  QTest::mouseClick(d->newGroupButton(), Qt::LeftButton);
+  GroupEditorDialog* e = topEditor();
+  ASSERT_TRUE(e);
+  QLineEdit* field = e->nameField()->edit();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Rear\nScreen\r\nWing"));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(field->text(), QStringLiteral("Rear\nScreen\r\nWing"));  // shown as blanks, held as typed
+  EXPECT_EQ(e->nameField()->error(), "不能包含控制字符（如回车、换行）");
+  save(e);
+  ASSERT_EQ(topEditor(), e);  // refused: still open
+  EXPECT_EQ(e->nameField()->error(), "不能包含控制字符（如回车、换行）");
+  EXPECT_EQ(h.ws->groups().size(), 3);
+  // Mended, the message goes and the name is saved as written.
+  field->setText(QStringLiteral("Rear Screen Wing"));
+  EXPECT_EQ(e->nameField()->error(), "");
+  save(e);
+  ASSERT_TRUE(spinUntil([&] { return DialogFrame::openFrames().size() == 1; }));
+  ASSERT_EQ(h.ws->groups().size(), 4);
+  EXPECT_EQ(h.ws->groups().back().name, "Rear Screen Wing");
+  EXPECT_EQ(h.ws->groups().back().oscAddress, "/group/rear-screen-wing");
 }
 
 TEST_F(GroupDialogsTest, EditingKeepsTheIdAndReturnsTheGroupAlreadyInTheWorkspace) {
