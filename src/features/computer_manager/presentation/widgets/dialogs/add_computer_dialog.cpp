@@ -130,6 +130,8 @@ void AddComputerDialog::_submit() {
     ok = ok && message.isEmpty();
   }
   if (!ok) {
+    // The layout first learns of the hidden messages, or the size hint still holds them.
+    layout()->activate();
     adjustSize();
     return;
   }

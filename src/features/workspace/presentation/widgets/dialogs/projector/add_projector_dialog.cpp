@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -39,6 +40,17 @@ NoticeKind noticeKind(FormNoticeLevel level) {
       return NoticeKind::error;
   }
   return NoticeKind::info;
+}
+
+// The scan button's spinner: a little inside its 16-pixel box, as the search icon's glyph is;
+// drawn edge to edge it touches the button's text.
+QIcon scanSpinnerIcon(int angle, qreal devicePixelRatio) {
+  QPixmap box(QSize(16, 16) * devicePixelRatio);
+  box.setDevicePixelRatio(devicePixelRatio);
+  box.fill(Qt::transparent);
+  QPainter p(&box);
+  p.drawPixmap(QPointF(1, 1.5), BusySpinner::frame(13, angle, AppTheme::current().primary, devicePixelRatio));
+  return QIcon(box);
 }
 
 QHBoxLayout* buttonRow() {
@@ -303,8 +315,7 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   _spinnerTimer->setInterval(50);
   connect(_spinnerTimer, &QTimer::timeout, this, [this] {
     _spinnerAngle = (_spinnerAngle + 15) % 360;
-    _scanButton->setIcon(
-        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(scanSpinnerIcon(_spinnerAngle, devicePixelRatioF()));
   });
 
   layout->addWidget(makeDivider(this));
@@ -489,8 +500,7 @@ void AutoDiscoveryTab::_renderResults() {
 void AutoDiscoveryTab::_renderButtons() {
   if (_scanning) {
     _scanButton->setText(QStringLiteral("取消扫描"));
-    _scanButton->setIcon(
-        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(scanSpinnerIcon(_spinnerAngle, devicePixelRatioF()));
     if (!_spinnerTimer->isActive()) _spinnerTimer->start();
   } else {
     _spinnerTimer->stop();
