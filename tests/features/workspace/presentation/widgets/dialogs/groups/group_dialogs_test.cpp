@@ -56,6 +56,13 @@ class GroupDialogsTest : public ::testing::Test {
     showManageGroupsDialog(h.container, &window);
     return qobject_cast<ManageGroupsDialog*>(DialogFrame::openFrames().value(0));
   }
+  // The list's "新建分组": the editor for a new group.
+  GroupEditorDialog* openNewFromList() {
+    ManageGroupsDialog* d = openList();
+    if (!d) return nullptr;
+    QTest::mouseClick(d->newGroupButton(), Qt::LeftButton);
+    return topEditor();
+  }
   static GroupEditorDialog* topEditor() {
     return qobject_cast<GroupEditorDialog*>(DialogFrame::openFrames().isEmpty() ? nullptr
                                                                                 : DialogFrame::openFrames().last());
@@ -167,9 +174,7 @@ TEST_F(GroupDialogsTest, TheEditorRefusesBlankAndTakenNamesUntilTheNameChanges) 
 
 TEST_F(GroupDialogsTest, ANamePastedWithLineBreaksIsRefusedBesideTheField) {
   populate();
-  ManageGroupsDialog* d = openList();
-  QTest::mouseClick(d->newGroupButton(), Qt::LeftButton);
-  GroupEditorDialog* e = topEditor();
+  GroupEditorDialog* e = openNewFromList();
   ASSERT_TRUE(e);
   QLineEdit* field = e->nameField()->edit();
   QGuiApplication::clipboard()->setText(QStringLiteral("Rear\nScreen\r\nWing"));
