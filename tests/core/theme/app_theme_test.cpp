@@ -90,8 +90,8 @@ TEST(AppThemeTest, TheCardsStatusColoursStayApartAndShowOnTheHeader) {
                  {"amber / error", s.booting, s.error},
                  {"warning / error", s.warning, s.error}};
     for (const auto& p : pairs)
-      EXPECT_GE(labDistance(p.a, p.b), 20) << p.what << ": " << p.a.name().toStdString() << " "
-                                           << p.b.name().toStdString();
+      EXPECT_GE(labDistance(p.a, p.b), 20)
+          << p.what << ": " << p.a.name().toStdString() << " " << p.b.name().toStdString();
     const QColor header = dark ? t.colorScheme.surfaceContainer : t.colorScheme.surfaceContainerHigh;
     for (const QColor& symbol : {s.booting, s.warning, s.online, s.error, s.info})
       EXPECT_GE(contrast(symbol, header), 3.0) << symbol.name().toStdString() << " on " << header.name().toStdString();

@@ -10,8 +10,6 @@
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialog.h"
 #include "support/temp_user_folder.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +167,8 @@ TEST(HelpContentTest, ShutterKeysSayWhatTheCanvasSends) {
     const QString sent = commandLabel(intent->command);
     const bool opens = sent.contains(QStringLiteral("打开"));
     ASSERT_TRUE(opens || sent.contains(QStringLiteral("关闭"))) << sent.toStdString();
-    EXPECT_EQ(row->description, opens ? QStringLiteral("打开选中投影机的快门") : QStringLiteral("关闭选中投影机的快门"));
+    EXPECT_EQ(row->description,
+              opens ? QStringLiteral("打开选中投影机的快门") : QStringLiteral("关闭选中投影机的快门"));
   }
 }
 

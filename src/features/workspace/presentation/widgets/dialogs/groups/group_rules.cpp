@@ -1,10 +1,10 @@
 #include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 
-#include "features/workspace/domain/custom_command.h"
-#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_form.h"
-
 #include <QRandomGenerator>
 #include <algorithm>
+
+#include "features/workspace/domain/custom_command.h"
+#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_form.h"
 
 namespace halvex {
 
