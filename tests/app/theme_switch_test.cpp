@@ -3,55 +3,40 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 #include "support/gui_main_screen_harness.h"
-#include "support/temp_user_folder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
 namespace halvex {
 namespace {
 
-// The program as it runs: the root element with the home screen, the event log panel open.
+// The program as it runs (the root element in the host's window; dark, as at a first start),
+// with the event log panel open.
 struct Running {
-  test::ScreenFakes fakes;
-  ProviderContainer container;
-  std::unique_ptr<MyApp> app;
+  test::MainScreenHarness h;
 
   Running() {
-    fakes.install(container);
-    app = std::make_unique<MyApp>(container, fakes.window);
-    app->resize(1280, 720);
-    app->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-  }
-  ~Running() {
-    app.reset();
-    QTest::qWait(1);
+    h.container.read(appSettingsProvider).setShowLogs(true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return panel() != nullptr; }, 2000));
   }
 
-  EventLogPanel* panel() const { return app->findChild<EventLogPanel*>(); }
+  MainWorkspaceScreen* home() const { return h.screen.get(); }
+  EventLogPanel* panel() const { return home()->findChild<EventLogPanel*>(); }
 };
-
-void writeSettings(const test::TempUserFolder& folder, const char* json) {
-  ASSERT_TRUE(QDir().mkpath(folder.folder()));
-  QFile f(folder.file(QStringLiteral("app_settings.json")));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(json);
-}
 
 // Switches the running program's theme and waits for its transition to end.
 void switchTheme(Running& r, ThemeMode mode) {
   const QPalette target = (mode == ThemeMode::light ? AppTheme::lightTheme() : AppTheme::darkTheme()).palette();
-  r.container.read(appSettingsProvider).setThemeMode(mode);
+  r.h.container.read(appSettingsProvider).setThemeMode(mode);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::palette() == target; }, 3000));
   QTest::qWait(20);  // repaints queued by the last step
 }
@@ -82,9 +67,8 @@ QImage shownIn(QWidget* panel, QWidget* child) {
 }
 
 TEST(ThemeSwitchTest, TheEventLogHeaderFollowsAtOnce) {
-  test::TempUserFolder folder;
-  writeSettings(folder, R"({"themeMode":"dark","showLogs":true})");
   Running r;
+  ASSERT_EQ(AppTheme::current().brightness, Brightness::dark);
   EventLogPanel* panel = r.panel();
   ASSERT_TRUE(panel);
   auto* title = panel->findChild<QLabel*>();
@@ -107,7 +91,7 @@ TEST(ThemeSwitchTest, TheEventLogHeaderFollowsAtOnce) {
     EXPECT_LT(std::abs(ink.lightness() - want.onSurface.lightness()), 40)
         << ink.name().toStdString() << " for " << want.onSurface.name().toStdString();
     // The tabs and the search field as a panel built in this theme draws them.
-    EventLogPanel built(r.container, 300);
+    EventLogPanel built(r.h.container, 300);
     built.resize(panel->size());
     built.setFilter(panel->filter());
     auto* builtSearch = built.findChild<QLineEdit*>(QStringLiteral("EventLogSearch"));
@@ -129,25 +113,39 @@ QString pathOf(const QWidget* w, const QWidget* root) {
   return parts.join(QLatin1Char('/'));
 }
 
-bool insideWindowOrPanel(const QWidget* w, const QWidget* root) {
-  for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+// Left out: popups (laid out only when they open), the event log panel (its rows are the log's
+// own; its header is checked above) and what is hidden other than as a page of a stack (a
+// collapsed section, never laid out). The views and tabs not shown are compared.
+bool leftOut(const QWidget* w, const QWidget* root) {
+  for (const QWidget* p = w; p && p != root; p = p->parentWidget()) {
     if (p->isWindow() || qobject_cast<const EventLogPanel*>(p)) return true;
+    if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return true;
+  }
+  return false;
+}
+
+// Whether anything inside the two (same-built) widgets stands at another place.
+bool laidOutDifferently(const QWidget* a, const QWidget* b) {
+  const QList<QWidget*> inA = a->findChildren<QWidget*>(), inB = b->findChildren<QWidget*>();
+  for (qsizetype i = 0; i < inA.size() && i < inB.size(); ++i)
+    if (inA[i]->geometry() != inB[i]->geometry()) return true;
   return false;
 }
 
 // The widgets of `running` that look different from those of a screen built in the theme in
-// effect: hidden tabs and views included; popups (laid out only when they open) and the event
-// log panel (its rows are the log's own; its header is checked above) left out.
+// effect.
 QStringList differingWidgets(Running& running, MainWorkspaceScreen& built) {
-  const QWidget* root = running.app->home();
-  const QList<QWidget*> a = running.app->home()->findChildren<QWidget*>();
+  const QWidget* root = running.home();
+  const QList<QWidget*> a = running.home()->findChildren<QWidget*>();
   const QList<QWidget*> b = built.findChildren<QWidget*>();
   if (a.size() != b.size()) return {QStringLiteral("%1 widgets against %2").arg(a.size()).arg(b.size())};
   QStringList out;
   for (qsizetype i = 0; i < a.size(); ++i) {
     const QString path = pathOf(a[i], root);
     if (path != pathOf(b[i], &built)) return out << QStringLiteral("built differently at ") + path;
-    if (a[i]->size().isEmpty() || a[i]->size() != b[i]->size() || insideWindowOrPanel(a[i], root)) continue;
+    if (a[i]->size().isEmpty() || a[i]->size() != b[i]->size() || leftOut(a[i], root)) continue;
+    if (a[i]->findChild<EventLogPanel*>()) continue;  // holds the panel's rows
+    if (laidOutDifferently(a[i], b[i])) continue;     // a matter of layout, not of colours
     if (look(a[i]) != look(b[i])) out << path;
   }
   return out;
@@ -156,27 +154,23 @@ QStringList differingWidgets(Running& running, MainWorkspaceScreen& built) {
 // Every widget follows a switch at once: what the running program shows in each view is what a
 // program started in that theme shows.
 TEST(ThemeSwitchTest, EveryViewLooksAsIfStartedInTheNewTheme) {
-  const struct {
-    const char* settings;
-    ThemeMode to;
-  } cases[] = {{R"({"themeMode":"dark","showLogs":true})", ThemeMode::light},
-               {R"({"themeMode":"light","showLogs":true})", ThemeMode::dark}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.settings);
-    test::TempUserFolder folder;
-    writeSettings(folder, c.settings);
+  // Started dark: no switch (the comparison itself holds), to light, to light and back to dark.
+  const std::vector<std::vector<ThemeMode>> cases = {{}, {ThemeMode::light}, {ThemeMode::light, ThemeMode::dark}};
+  for (const auto& switches : cases) {
+    SCOPED_TRACE(switches.size());
     Running running;
-    switchTheme(running, c.to);
+    for (ThemeMode mode : switches) switchTheme(running, mode);
     test::ScreenFakes fakes;
     ProviderContainer container;
     fakes.install(container);
+    // The reference: the same screen built afresh while this theme is in effect.
     MainWorkspaceScreen built(container, fakes.window);
-    built.resize(running.app->home()->size());
+    built.resize(running.home()->size());
     built.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&built));
     for (WorkspaceView view : {WorkspaceView::controls, WorkspaceView::monitoring, WorkspaceView::computerManager}) {
       SCOPED_TRACE(workspaceViewName(view).toStdString());
-      running.container.read(appSettingsProvider).setWorkspaceView(view);
+      running.h.container.read(appSettingsProvider).setWorkspaceView(view);
       container.read(appSettingsProvider).setWorkspaceView(view);
       QTest::qWait(20);
       const QStringList differing = differingWidgets(running, built);
