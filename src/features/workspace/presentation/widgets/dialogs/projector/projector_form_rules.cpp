@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/platform/ipv4_address.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 
@@ -41,12 +42,7 @@ std::optional<QString> validatePort(const QString& text) {
   return std::nullopt;
 }
 
-QString digitsOnly(const QString& text) {
-  QString out;
-  for (const QChar c : text)
-    if (c >= u'0' && c <= u'9') out.append(c);
-  return out;
-}
+QString digitsOnly(const QString& text) { return keepDigits(text); }
 
 int portOrDefault(const QString& text) { return portNumber(text).value_or(1024); }
 
