@@ -9,6 +9,7 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
 #include "support/gui_scripted_questions.h"
+#include "support/scoped_time_zone.h"
 #include "support/temp_user_folder.h"
 
 #include <QApplication>
@@ -176,6 +177,25 @@ TEST(TaskEditorRulesTest, EnabledAndLastRunOnSave) {
   EXPECT_FALSE(w.oneTimeAt.has_value());
   EXPECT_TRUE(w.enabled);
   EXPECT_EQ(w.id, QStringLiteral("new"));
+}
+
+// 02:30 on the day Berlin's clocks go from 02:00 to 03:00 never comes: the task runs at 03:00,
+// the first minute after the gap, instead of holding a moment that is no moment.
+TEST(TaskEditorRulesTest, OnceInADaylightSavingGapRunsAfterTheGap) {
+  const test::ScopedTimeZone berlin("Europe/Berlin");
+  EditorState s;
+  s.selectedCommand = entry("开机", "PON");
+  s.scheduleType = ScheduleType::once;
+  s.oneTimeDate = QDate(2027, 3, 28);
+  const QTime cases[][2] = {
+      {QTime(2, 30), QTime(3, 0)}, {QTime(2, 0), QTime(3, 0)}, {QTime(1, 59), QTime(1, 59)}, {QTime(3, 0), QTime(3, 0)}};
+  for (const auto& [chosen, runs] : cases) {
+    s.hour = chosen.hour();
+    s.minute = chosen.minute();
+    const ScheduledTask t = buildTask(s, std::nullopt, kGroups, QStringLiteral("new"));
+    ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid()) << chosen.toString().toStdString();
+    EXPECT_EQ(*t.oneTimeAt, QDateTime(s.oneTimeDate.value(), runs)) << chosen.toString().toStdString();
+  }
 }
 
 TEST(DateFieldRulesTest, ParsingAndTypingFilter) {
