@@ -47,7 +47,7 @@ class FakeNetwork {
   QStringList ours(const std::vector<FoundProjector>& found) const {
     QStringList out;
     for (const auto& f : found)
-      if (_byIp.contains(f.value("ip"))) out << f.value("ip");
+      if (_byIp.contains(f.ip)) out << f.ip;
     return out;
   }
   int connectionCount() const {

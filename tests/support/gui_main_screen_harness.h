@@ -107,7 +107,7 @@ struct MainScreenHarness {
 
   // One projector added: the project has unsaved changes.
   void makeDirty(const QString& ip = QStringLiteral("127.0.0.1"), int port = 1) {
-    workspace().addProjectors({QVariantMap{{QStringLiteral("ip"), ip}, {QStringLiteral("port"), port}}});
+    workspace().addProjectors({ProjectorEntry{.ip = ip, .port = port}});
     EXPECT_TRUE(project().state().isDirty);
   }
 

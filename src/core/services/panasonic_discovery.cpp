@@ -38,15 +38,9 @@ std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeRe
   const QString& reply = result.reply;
   if (reply == QStringLiteral("Timeout") || reply.contains(QStringLiteral("Error")) || reply.isEmpty())
     return std::nullopt;
-  if (reply == QStringLiteral("ERRA"))
-    return FoundProjector{{QStringLiteral("ip"), ip},
-                          {QStringLiteral("name"), ip},
-                          {QStringLiteral("status"), QStringLiteral("auth_error")}};
+  if (reply == QStringLiteral("ERRA")) return FoundProjector{ip, ip, ProbeResult::unauthorized};
   if (reply.startsWith(QStringLiteral("ER"))) return std::nullopt;
-  return FoundProjector{
-      {QStringLiteral("ip"), ip},
-      {QStringLiteral("name"), reply},
-      {QStringLiteral("status"), result.protectedMode ? QStringLiteral("online") : QStringLiteral("unprotected")}};
+  return FoundProjector{ip, reply, result.protectedMode ? ProbeResult::online : ProbeResult::unprotected};
 }
 
 QCoro::AsyncGenerator<FoundProjector> PanasonicProtocolService::scanNetwork(QString prefix, int port, QString login,

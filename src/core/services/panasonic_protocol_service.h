@@ -34,9 +34,14 @@ enum class ProbeResult { online, unprotected, unauthorized, offline };
 // Raw replies of the monitoring queries by key ("modelName", "serialNumber", ...).
 using ProjectorTelemetry = QMap<QString, QString>;
 
-// A projector found by discovery: "ip", "name" and "status" ("online", "unprotected" or
-// "auth_error").
-using FoundProjector = QMap<QString, QString>;
+// A projector found by discovery: its address, the model name it answered (the address when
+// the credentials were refused) and what the probe found (never offline).
+struct FoundProjector {
+  QString ip;
+  QString name;
+  ProbeResult status = ProbeResult::online;
+  bool operator==(const FoundProjector&) const = default;
+};
 
 // Client of the projectors' network command protocol. Stateless: every call opens its own
 // connection, runs one exchange and closes it; any number may run at once.

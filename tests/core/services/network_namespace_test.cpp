@@ -226,9 +226,9 @@ TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
   const auto finds = QCoro::waitFor(test::collect<FoundProjector>(
       service.scanNetwork(NetworkLab::prefix(), kProjectorPort, QStringLiteral("admin"), QStringLiteral("panasonic"))));
   const std::vector<FoundProjector> expected = {
-      {{"ip", NetworkLab::ip(10)}, {"name", "PT-LAB10"}, {"status", "online"}},
-      {{"ip", NetworkLab::ip(11)}, {"name", "PT-LAB11"}, {"status", "unprotected"}},
-      {{"ip", NetworkLab::ip(12)}, {"name", NetworkLab::ip(12)}, {"status", "auth_error"}},
+      {NetworkLab::ip(10), "PT-LAB10", ProbeResult::online},
+      {NetworkLab::ip(11), "PT-LAB11", ProbeResult::unprotected},
+      {NetworkLab::ip(12), NetworkLab::ip(12), ProbeResult::unauthorized},
   };
   EXPECT_EQ(finds, expected);
 }

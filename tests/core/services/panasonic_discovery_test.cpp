@@ -17,9 +17,7 @@ using ::testing::ElementsAre;
 namespace halvex {
 namespace {
 
-FoundProjector entry(const QString& ip, const QString& name, const QString& status) {
-  return {{"ip", ip}, {"name", name}, {"status", status}};
-}
+FoundProjector entry(const QString& ip, const QString& name, ProbeResult status) { return {ip, name, status}; }
 
 TEST(DiscoveryEntry, FollowsTheReplyRulesInOrder) {
   struct Case {
@@ -32,13 +30,13 @@ TEST(DiscoveryEntry, FollowsTheReplyRulesInOrder) {
       {{"", true}, std::nullopt},
       {{"Error: Invalid Handshake", false}, std::nullopt},
       {{"PT-RZ120 Error", true}, std::nullopt},  // any "Error" is no projector
-      {{"ERRA", true}, entry(ip, ip, "auth_error")},
-      {{"ERRA", false}, entry(ip, ip, "auth_error")},
+      {{"ERRA", true}, entry(ip, ip, ProbeResult::unauthorized)},
+      {{"ERRA", false}, entry(ip, ip, ProbeResult::unauthorized)},
       {{"ER401", true}, std::nullopt},
       {{"ERRB", false}, std::nullopt},
-      {{"PT-RZ120", true}, entry(ip, "PT-RZ120", "online")},
-      {{"PT-RZ120", false}, entry(ip, "PT-RZ120", "unprotected")},
-      {{"er401", false}, entry(ip, "er401", "unprotected")},  // the prefix test is case-sensitive
+      {{"PT-RZ120", true}, entry(ip, "PT-RZ120", ProbeResult::online)},
+      {{"PT-RZ120", false}, entry(ip, "PT-RZ120", ProbeResult::unprotected)},
+      {{"er401", false}, entry(ip, "er401", ProbeResult::unprotected)},  // the prefix test is case-sensitive
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result.reply.toStdString());
@@ -56,7 +54,7 @@ const ProtocolTimeouts kShort{200, 200, 200, 200};
 
 QStringList foundIps(const std::vector<FoundProjector>& found) {
   QStringList out;
-  for (const auto& f : found) out << f.value("ip");
+  for (const auto& f : found) out << f.ip;
   return out;
 }
 
@@ -75,10 +73,10 @@ TEST(ScanNetwork, FindsExactlyTheProjectorsInAddressOrderBatchByBatch) {
         return true;
       }));
   ASSERT_EQ(found.size(), 4u);
-  EXPECT_EQ(found[0], entry("127.93.17.10", "PT-RZ120", "online"));
-  EXPECT_EQ(found[1], entry("127.93.17.11", "127.93.17.11", "auth_error"));
-  EXPECT_EQ(found[2], entry("127.93.17.60", "PT-VMZ60", "unprotected"));
-  EXPECT_EQ(found[3], entry("127.93.17.200", "PT-MZ880", "online"));
+  EXPECT_EQ(found[0], entry("127.93.17.10", "PT-RZ120", ProbeResult::online));
+  EXPECT_EQ(found[1], entry("127.93.17.11", "127.93.17.11", ProbeResult::unauthorized));
+  EXPECT_EQ(found[2], entry("127.93.17.60", "PT-VMZ60", ProbeResult::unprotected));
+  EXPECT_EQ(found[3], entry("127.93.17.200", "PT-MZ880", ProbeResult::online));
   // .10 and .11 come when the first batch (.1 to .50) is done, .60 after the second, .200
   // after the fourth; no later batch has started before an emission.
   const QStringList firstBatch{"127.93.17.10", "127.93.17.11"};

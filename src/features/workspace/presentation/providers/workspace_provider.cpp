@@ -20,10 +20,17 @@ bool gone(const Self& self) { return !self || self->isDisposed(); }
 // Nearest multiple of the grid pitch, halves away from zero (std::round does that).
 double snap(double v) { return std::round(v / WorkspaceNotifier::gridPitch) * WorkspaceNotifier::gridPitch; }
 
-ConnectionStatus statusFromMap(const QString& s) {
-  if (s == QLatin1String("online")) return ConnectionStatus::connected;
-  if (s == QLatin1String("unprotected")) return ConnectionStatus::unprotected;
-  if (s == QLatin1String("auth_error")) return ConnectionStatus::unauthorized;
+ConnectionStatus statusOfEntry(ProbeResult probe) {
+  switch (probe) {
+    case ProbeResult::online:
+      return ConnectionStatus::connected;
+    case ProbeResult::unprotected:
+      return ConnectionStatus::unprotected;
+    case ProbeResult::unauthorized:
+      return ConnectionStatus::unauthorized;
+    case ProbeResult::offline:
+      break;
+  }
   return ConnectionStatus::offline;
 }
 
@@ -88,30 +95,27 @@ void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(even
 
 // --- projectors ----------------------------------------------------------------------
 
-bool WorkspaceNotifier::addProjectors(const QList<QVariantMap>& maps) {
+bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
   QRandomGenerator rng(QRandomGenerator::global()->generate());
   const qsizetype before = _state.size();
   // A project file holds at most this many: more could be saved but never opened again.
-  const qsizetype count = std::min(maps.size(), std::max<qsizetype>(0, maxProjectors - before));
-  if (count == 0 && !maps.isEmpty()) return true;  // full: nothing changes, nothing to undo
+  const qsizetype count = std::min(entries.size(), std::max<qsizetype>(0, maxProjectors - before));
+  if (count == 0 && !entries.isEmpty()) return true;  // full: nothing changes, nothing to undo
   QList<ProjectorNode> added;
   added.reserve(count);
   for (qsizetype i = 0; i < count; ++i) {
-    const QVariantMap& m = maps[i];
+    const ProjectorEntry& e = entries[i];
     const qsizetype k = i + 1;
     ProjectorNode n;
     n.id = QStringLiteral("%1_%2_%3").arg(_settings.clock->currentMicrosSinceEpoch()).arg(rng.bounded(100000)).arg(k);
-    n.name = m.contains(QStringLiteral("name")) ? m.value(QStringLiteral("name")).toString()
-                                                : QStringLiteral("Projector %1").arg(before + k);
-    n.ipAddress = m.value(QStringLiteral("ip")).toString();
-    bool portOk = false;
-    const int port = m.value(QStringLiteral("port")).toInt(&portOk);
-    n.port = portOk ? port : 1024;
-    n.login = m.value(QStringLiteral("login")).toString();
-    n.password = m.value(QStringLiteral("password")).toString();
+    n.name = e.name ? *e.name : QStringLiteral("Projector %1").arg(before + k);
+    n.ipAddress = e.ip;
+    n.port = e.port;
+    n.login = e.login;
+    n.password = e.password;
     n.x = 40.0 + 140.0 * static_cast<double>(i % 10);
     n.y = 40.0 + 140.0 * static_cast<double>(i / 10);
-    n.connectionStatus = statusFromMap(m.value(QStringLiteral("status")).toString());
+    n.connectionStatus = statusOfEntry(e.status);
     added.append(n);
   }
   _saveSnapshot();

@@ -19,6 +19,7 @@
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/card_position.h"
 #include "features/workspace/domain/log_event.h"
+#include "features/workspace/domain/projector_entry.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 
@@ -56,10 +57,9 @@ class WorkspaceNotifier : public StateHolder {
   const WorkspaceSettings& settings() const { return _settings; }
 
   // --- projectors ---
-  // Maps with "ip", and optionally "name", "port", "login", "password", "status"
-  // ("online", "unprotected", "auth_error"; anything else is offline). Maps beyond
-  // maxProjectors in the workspace are left out (the caller tells the operator). Always true.
-  bool addProjectors(const QList<QVariantMap>& maps);
+  // Entries beyond maxProjectors in the workspace are left out (the caller tells the
+  // operator). Always true.
+  bool addProjectors(const QList<ProjectorEntry>& entries);
   void updateNode(const QString& id, const QString& ipAddress, const QString& login, const QString& password);
   void deleteNode(const QString& id);
   void deleteSelected();

@@ -46,7 +46,7 @@ TEST_F(ProjectOverWorkspaceTest, OpenReplacesTheWorkspaceAndTracksItsChanges) {
   EXPECT_FALSE(p.state().isDirty);
 
   // Changes after the save: a new projector and an undoable group edit.
-  h.ws->addProjectors({{{"ip", "127.0.0.1"}, {"port", 9}}});
+  h.ws->addProjectors({ProjectorEntry{.ip = "127.0.0.1", .port = 9}});
   h.ws->addGroup({"g2", "Floor", 0xff000000u, "/group/floor"});
   EXPECT_TRUE(p.state().isDirty);
   ASSERT_TRUE(h.ws->canUndo());

@@ -259,11 +259,11 @@ TEST(PollTest, AddedProjectorsAreCheckedOrPolledByTheirStatus) {
   auto polled = startedFake(18);
   auto refused = startedFake(19);
   WorkspaceHarness h;
-  const auto entry = [](const FakeProjector& f, const char* status) {
-    return QVariantMap{
-        {"ip", f.ip()}, {"port", f.port()}, {"login", "admin"}, {"password", "panasonic"}, {"status", status}};
+  const auto entry = [](const FakeProjector& f, ProbeResult status) {
+    return ProjectorEntry{f.ip(), f.port(), "admin", "panasonic", status};
   };
-  h.ws->addProjectors({entry(*checked, "offline"), entry(*polled, "online"), entry(*refused, "auth_error")});
+  h.ws->addProjectors({entry(*checked, ProbeResult::offline), entry(*polled, ProbeResult::online),
+                       entry(*refused, ProbeResult::unauthorized)});
   ASSERT_TRUE(
       test::spinUntil([&] { return h.ws->state()[0].name == "PT-RZ120" && h.ws->state()[1].name == "PT-RZ120"; }));
   EXPECT_EQ(checked->connectionCount(), 13);  // check, probe, 11 queries
@@ -421,11 +421,7 @@ TEST(PollWriteTest, ReleaseDuringAPassTouchesNothingAfterwards) {
     h.ws->setNodes({nodeFor(slow, "slow"), nodeFor(*fake, "p", ConnectionStatus::offline)});
     h.ws->setOnStateChanged([&] { ++notified; });
     h.ws->_pollAllProjectors();  // not awaited
-    h.ws->addProjectors({{{"ip", fake->ip()},
-                          {"port", fake->port()},
-                          {"login", "admin"},
-                          {"password", "panasonic"},
-                          {"status", "online"}}});
+    h.ws->addProjectors({ProjectorEntry{fake->ip(), fake->port(), "admin", "panasonic", ProbeResult::online}});
     ASSERT_TRUE(test::spinUntil([&] { return slow.connectionCount() >= 1; }, 5000));
     notified = 0;
     h.release();

@@ -11,12 +11,12 @@ namespace {
 using test::node;
 using test::WorkspaceHarness;
 
-QVariantMap entry(const QString& ip, const QString& status = QStringLiteral("auth_error")) {
-  return {{QStringLiteral("ip"), ip}, {QStringLiteral("status"), status}};
+ProjectorEntry entry(const QString& ip, ProbeResult status = ProbeResult::unauthorized) {
+  return {.ip = ip, .status = status};
 }
 
-QList<QVariantMap> entries(int count) {
-  QList<QVariantMap> out;
+QList<ProjectorEntry> entries(int count) {
+  QList<ProjectorEntry> out;
   for (int i = 0; i < count; ++i) out.append(entry(QStringLiteral("127.0.0.%1").arg(i + 1)));
   return out;
 }
@@ -79,12 +79,12 @@ TEST(WorkspaceAddTest, EntryFieldsAndStatuses) {
   WorkspaceHarness h;
   int notified = 0;
   h.ws->setOnStateChanged([&] { ++notified; });
-  QVariantMap full{{QStringLiteral("ip"), QStringLiteral("127.0.0.9")},
-                   {QStringLiteral("name"), QStringLiteral("PT-RZ120")},
-                   {QStringLiteral("port"), 10000},
-                   {QStringLiteral("login"), QStringLiteral(" admin")},
-                   {QStringLiteral("password"), QStringLiteral("pw ")},
-                   {QStringLiteral("status"), QStringLiteral("auth_error")}};
+  const ProjectorEntry full{.ip = QStringLiteral("127.0.0.9"),
+                            .port = 10000,
+                            .login = QStringLiteral(" admin"),
+                            .password = QStringLiteral("pw "),
+                            .status = ProbeResult::unauthorized,
+                            .name = QStringLiteral("PT-RZ120")};
   h.ws->addProjectors({full, entry(QStringLiteral("127.0.0.10"))});
   EXPECT_EQ(notified, 1);
   const auto& s = h.ws->state();

@@ -170,7 +170,7 @@ TEST(MainScreenCloseTest, TheRealWindowsOwnCloseEvent) {
     host->resize(1000, 700);
     host->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
-    container.read(workspaceProvider).addProjectors({QVariantMap{{QStringLiteral("ip"), QStringLiteral("127.0.0.1")}}});
+    container.read(workspaceProvider).addProjectors({ProjectorEntry{.ip = QStringLiteral("127.0.0.1")}});
 
     fakes.questions->answer(QStringLiteral("cancel"));
     EXPECT_FALSE(host->close());

@@ -245,7 +245,7 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
             QStringList ips;
             for (const ProjectorNode& n : _container.read(workspaceProvider).state()) ips << n.ipAddress;
             QPointer<MainToolbar> self(this);
-            showAddProjectorDialog(_container, this, ips, [self](QList<QVariantMap> entries) {
+            showAddProjectorDialog(_container, this, ips, [self](QList<ProjectorEntry> entries) {
               if (self) self->_container.read(workspaceProvider).addProjectors(entries);
             });
           });

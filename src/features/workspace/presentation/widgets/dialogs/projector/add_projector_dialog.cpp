@@ -81,8 +81,7 @@ class ResultRow : public QWidget {
  public:
   ResultRow(const FoundProjector& hit, bool checked, QWidget* parent) : QWidget(parent) {
     const ColorScheme& c = AppTheme::current();
-    const QString ip = hit.value(QStringLiteral("ip"));
-    const QString status = hit.value(QStringLiteral("status"));
+    const QString& ip = hit.ip;
     setObjectName(QStringLiteral("ResultRow:") + ip);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -96,13 +95,13 @@ class ResultRow : public QWidget {
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    auto* title = makeTextLabel(hit.value(QStringLiteral("name")), this, 14, QFont::DemiBold, c.onSurface);
+    auto* title = makeTextLabel(hit.name, this, 14, QFont::DemiBold, c.onSurface);
     title->setObjectName(QStringLiteral("ResultTitle"));
     titleRow->addWidget(title);
     QString statusText = QStringLiteral(" • 在线");
     QColor statusColor = c.onSurface;
-    if (status == QStringLiteral("auth_error") || status == QStringLiteral("unprotected")) {
-      const bool auth = status == QStringLiteral("auth_error");
+    if (hit.status == ProbeResult::unauthorized || hit.status == ProbeResult::unprotected) {
+      const bool auth = hit.status == ProbeResult::unauthorized;
       const QColor color = QColor::fromRgba(auth ? kAuthErrorColor : kUnprotectedColor);
       auto* lock = new QLabel(this);
       lock->setObjectName(QStringLiteral("ResultLock"));
@@ -148,7 +147,7 @@ QCoro::Task<std::vector<DiscoveryInterface>> machineDiscoveryInterfaces() {
 // ---------------------------------------------------------------------------------------
 // Manual tab
 
-ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<ProjectorEntry>)> onAdd,
                            std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), _existingIps(std::move(existingIps)), _onAdd(std::move(onAdd)) {
   setObjectName(QStringLiteral("ManualAddTab"));
@@ -251,7 +250,7 @@ void ManualAddTab::_submit() {
 // ---------------------------------------------------------------------------------------
 // Discovery tab
 
-AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<ProjectorEntry>)> onAdd,
                                    std::function<void()> onCancel, const AddProjectorDialogSettings& settings,
                                    QWidget* parent)
     : QWidget(parent),
@@ -447,10 +446,9 @@ void AutoDiscoveryTab::_stopScan() {
 }
 
 void AutoDiscoveryTab::_hit(const FoundProjector& hit) {
-  const QString ip = hit.value(QStringLiteral("ip"));
-  if (_existingIps.contains(ip)) return;
+  if (_existingIps.contains(hit.ip)) return;
   _results.append(hit);
-  _selected.insert(ip);
+  _selected.insert(hit.ip);
   _renderResults();
   _renderButtons();
 }
@@ -484,7 +482,7 @@ void AutoDiscoveryTab::_renderResults() {
   _resultsScroll->setVisible(!empty);
   int index = 0;
   for (const FoundProjector& hit : _results) {
-    const QString ip = hit.value(QStringLiteral("ip"));
+    const QString ip = hit.ip;
     if (index++ > 0) _resultRowsLayout->insertWidget(_resultRowsLayout->count() - 1, makeDivider(_resultRows));
     auto* row = new ResultRow(hit, _selected.contains(ip), _resultRows);
     connect(row->check, &QCheckBox::toggled, this, [this, ip](bool on) {
@@ -516,7 +514,7 @@ void AutoDiscoveryTab::_renderButtons() {
 // The dialog
 
 AddProjectorDialog::AddProjectorDialog(QWidget* from, QStringList existingIps,
-                                       std::function<void(QList<QVariantMap>)> onAdd,
+                                       std::function<void(QList<ProjectorEntry>)> onAdd,
                                        AddProjectorDialogSettings settings)
     : DialogFrame(from, QString(), QSize(500, 620)),
       _existingIps(std::move(existingIps)),
@@ -561,7 +559,7 @@ AutoDiscoveryTab* AddProjectorDialog::discoveryTabWidget() const {
 
 void AddProjectorDialog::_buildTab(int index) {
   _discardTab();
-  auto hand = [this](QList<QVariantMap> entries) { _handOver(std::move(entries)); };
+  auto hand = [this](QList<ProjectorEntry> entries) { _handOver(std::move(entries)); };
   auto cancel = [this] { reject(); };
   QWidget* tab = nullptr;
   if (index == discoveryTab)
@@ -583,7 +581,7 @@ void AddProjectorDialog::_discardTab() {
   _tab = nullptr;
 }
 
-void AddProjectorDialog::_handOver(QList<QVariantMap> entries) {
+void AddProjectorDialog::_handOver(QList<ProjectorEntry> entries) {
   if (_handedOver) return;
   _handedOver = true;
   if (_onAdd) _onAdd(std::move(entries));

@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/projector_entry.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
@@ -45,8 +45,8 @@ QCoro::Task<std::vector<DiscoveryInterface>> machineDiscoveryInterfaces();
 class ManualAddTab : public QWidget {
   Q_OBJECT
  public:
-  ManualAddTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd, std::function<void()> onCancel,
-               QWidget* parent = nullptr);
+  ManualAddTab(QStringList existingIps, std::function<void(QList<ProjectorEntry>)> onAdd,
+               std::function<void()> onCancel, QWidget* parent = nullptr);
 
   bool rangeMode() const { return _rangeMode; }
   void setRangeMode(bool range);
@@ -65,7 +65,7 @@ class ManualAddTab : public QWidget {
   void _submit();
 
   QStringList _existingIps;
-  std::function<void(QList<QVariantMap>)> _onAdd;
+  std::function<void(QList<ProjectorEntry>)> _onAdd;
   bool _rangeMode = false;
   QPushButton* _single;
   QPushButton* _range;
@@ -85,7 +85,7 @@ class ManualAddTab : public QWidget {
 class AutoDiscoveryTab : public QWidget {
   Q_OBJECT
  public:
-  AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+  AutoDiscoveryTab(QStringList existingIps, std::function<void(QList<ProjectorEntry>)> onAdd,
                    std::function<void()> onCancel, const AddProjectorDialogSettings& settings,
                    QWidget* parent = nullptr);
   ~AutoDiscoveryTab() override;
@@ -127,7 +127,7 @@ class AutoDiscoveryTab : public QWidget {
   void _renderButtons();
 
   QStringList _existingIps;
-  std::function<void(QList<QVariantMap>)> _onAdd;
+  std::function<void(QList<ProjectorEntry>)> _onAdd;
   std::function<QCoro::Task<std::vector<DiscoveryInterface>>()> _listInterfaces;
   PanasonicProtocolService _service;
 
@@ -166,7 +166,7 @@ class AddProjectorDialog : public DialogFrame {
   static constexpr int manualTab = 0;
   static constexpr int discoveryTab = 1;
 
-  AddProjectorDialog(QWidget* from, QStringList existingIps, std::function<void(QList<QVariantMap>)> onAdd,
+  AddProjectorDialog(QWidget* from, QStringList existingIps, std::function<void(QList<ProjectorEntry>)> onAdd,
                      AddProjectorDialogSettings settings = {});
 
   QTabBar* tabBar() const { return _tabBar; }
@@ -181,10 +181,10 @@ class AddProjectorDialog : public DialogFrame {
  private:
   void _buildTab(int index);
   void _discardTab();
-  void _handOver(QList<QVariantMap> entries);
+  void _handOver(QList<ProjectorEntry> entries);
 
   QStringList _existingIps;
-  std::function<void(QList<QVariantMap>)> _onAdd;
+  std::function<void(QList<ProjectorEntry>)> _onAdd;
   AddProjectorDialogSettings _settings;
   bool _handedOver = false;
   QTabBar* _tabBar;

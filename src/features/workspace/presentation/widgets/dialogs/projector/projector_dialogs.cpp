@@ -10,12 +10,12 @@
 namespace halvex {
 
 void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<QVariantMap>)> onAdd) {
+                            std::function<void(QList<ProjectorEntry>)> onAdd) {
   showAddProjectorDialog(container, from, std::move(existingIps), std::move(onAdd), AddProjectorDialogSettings{});
 }
 
 void showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<QVariantMap>)> onAdd, AddProjectorDialogSettings settings) {
+                            std::function<void(QList<ProjectorEntry>)> onAdd, AddProjectorDialogSettings settings) {
   auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(onAdd), std::move(settings));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->openModal();

@@ -2,10 +2,10 @@
 
 #include <QList>
 #include <QStringList>
-#include <QVariantMap>
 #include <functional>
 
 #include "core/state/provider_container.h"
+#include "features/workspace/domain/projector_entry.h"
 #include "features/workspace/domain/projector_node.h"
 
 class QWidget;
@@ -16,11 +16,11 @@ struct AddProjectorDialogSettings;  // add_projector_dialog.h
 struct BrightnessDialogSettings;    // brightness_control_dialog.h
 
 // The projector dialogs, each modal over the window of `from`.
-// "添加投影机": hands the entries to add (the keys of WorkspaceNotifier::addProjectors) to onAdd.
+// "添加投影机": hands the entries to add (as WorkspaceNotifier::addProjectors takes them) to onAdd.
 void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<QVariantMap>)> onAdd);
+                            std::function<void(QList<ProjectorEntry>)> onAdd);
 void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<QVariantMap>)> onAdd, AddProjectorDialogSettings settings);
+                            std::function<void(QList<ProjectorEntry>)> onAdd, AddProjectorDialogSettings settings);
 // "编辑投影机": saves through WorkspaceNotifier::updateNode.
 void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node);
 // "亮度控制 - <ip>": talks to the projector directly with its own credentials.

@@ -10,8 +10,6 @@ namespace halvex {
 
 namespace {
 
-const QString kOffline = QStringLiteral("offline");
-
 std::optional<int> portNumber(const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok);
@@ -47,18 +45,7 @@ QString digitsOnly(const QString& text) { return keepDigits(text); }
 
 int portOrDefault(const QString& text) { return portNumber(text).value_or(1024); }
 
-QVariantMap projectorEntry(const QString& ip, int port, const QString& login, const QString& password,
-                           const QString& status, const std::optional<QString>& name) {
-  QVariantMap entry{{QStringLiteral("ip"), ip},
-                    {QStringLiteral("port"), port},
-                    {QStringLiteral("login"), login},
-                    {QStringLiteral("password"), password},
-                    {QStringLiteral("status"), status}};
-  if (name) entry.insert(QStringLiteral("name"), *name);
-  return entry;
-}
-
-int keepWithinProjectorLimit(QList<QVariantMap>& entries, qsizetype existing) {
+int keepWithinProjectorLimit(QList<ProjectorEntry>& entries, qsizetype existing) {
   const qsizetype room = std::max<qsizetype>(0, maxProjectNodes - existing);
   if (entries.size() <= room) return 0;
   const int leftOut = static_cast<int>(entries.size() - room);
@@ -97,7 +84,7 @@ ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList
       out.notices << FormNotice{QStringLiteral("此 IP 地址已在项目中存在"), FormNoticeLevel::warning};
       return out;
     }
-    out.entries << projectorEntry(input.ip, port, input.login, input.password, kOffline);
+    out.entries << ProjectorEntry{input.ip, port, input.login, input.password};
     applyProjectorLimit(out, existingIps.size());
     return out;
   }
@@ -119,7 +106,7 @@ ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList
     if (existingIps.contains(address))
       ++skipped;
     else
-      out.entries << projectorEntry(address, port, input.login, input.password, kOffline);
+      out.entries << ProjectorEntry{address, port, input.login, input.password};
   }
   if (skipped > 0)
     out.notices << FormNotice{QStringLiteral("已跳过 %1 个重复 IP").arg(skipped),
@@ -157,13 +144,11 @@ DiscoveryAddOutcome discoveryAddOutcome(const QList<FoundProjector>& results, co
                                         const QString& password) {
   DiscoveryAddOutcome out;
   for (const FoundProjector& hit : results) {
-    const QString ip = hit.value(QStringLiteral("ip"));
-    if (!selected.contains(ip) || existingIps.contains(ip)) continue;
-    const QString found = hit.value(QStringLiteral("status"));
-    const QString status = found == QStringLiteral("online") || found == QStringLiteral("unprotected")
-                               ? found
-                               : QStringLiteral("auth_error");
-    out.entries << projectorEntry(ip, port, login, password, status, hit.value(QStringLiteral("name")));
+    if (!selected.contains(hit.ip) || existingIps.contains(hit.ip)) continue;
+    const ProbeResult status = hit.status == ProbeResult::online || hit.status == ProbeResult::unprotected
+                                   ? hit.status
+                                   : ProbeResult::unauthorized;
+    out.entries << ProjectorEntry{hit.ip, port, login, password, status, hit.name};
   }
   out.skipped = static_cast<int>(selected.size()) - static_cast<int>(out.entries.size());
   out.leftOut = keepWithinProjectorLimit(out.entries, existingIps.size());

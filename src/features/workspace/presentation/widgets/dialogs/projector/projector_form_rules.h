@@ -4,12 +4,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <optional>
 #include <vector>
 
 #include "core/services/network_scan_service.h"
 #include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/projector_entry.h"
 
 namespace halvex {
 
@@ -24,13 +24,9 @@ QString digitsOnly(const QString& text);
 // The port of a field without a rule: its number, or 1024 when it holds none from 1 to 65535.
 int portOrDefault(const QString& text);
 
-// A projector entry as WorkspaceNotifier::addProjectors takes it.
-QVariantMap projectorEntry(const QString& ip, int port, const QString& login, const QString& password,
-                           const QString& status, const std::optional<QString>& name = std::nullopt);
-
 // A workspace holds at most maxProjectNodes projectors (what a project file can hold): cuts
 // `entries` to what fits beside `existing` projectors and returns how many were left out.
-int keepWithinProjectorLimit(QList<QVariantMap>& entries, qsizetype existing);
+int keepWithinProjectorLimit(QList<ProjectorEntry>& entries, qsizetype existing);
 // The warning that says so.
 QString projectorLimitNotice(int leftOut);
 
@@ -65,7 +61,7 @@ struct FormNotice {
 struct ManualAddOutcome {
   ManualFieldErrors errors;
   QList<FormNotice> notices;   // in the order shown
-  QList<QVariantMap> entries;  // handed over (and the dialog closes) when not empty
+  QList<ProjectorEntry> entries;  // handed over (and the dialog closes) when not empty
 };
 
 // What pressing "添加" does with `input`; every address test compares texts with existingIps,
@@ -89,7 +85,7 @@ QString discoveryInterfaceLabel(const DiscoveryInterface& itf);
 std::optional<QString> scanPrefix(const QString& address);
 
 struct DiscoveryAddOutcome {
-  QList<QVariantMap> entries;
+  QList<ProjectorEntry> entries;
   int skipped = 0;  // selected addresses that the project already holds
   int leftOut = 0;  // new ones beyond the projector limit
 };

@@ -50,7 +50,7 @@ class AddProjectorDialogTest : public ::testing::Test {
 
   AddProjectorDialog* open(QStringList existing = {}, AddProjectorDialogSettings settings = onPrefix("127.0.37.1")) {
     showAddProjectorDialog(
-        container, &window, std::move(existing), [this](QList<QVariantMap> entries) { handed.append(entries); },
+        container, &window, std::move(existing), [this](QList<ProjectorEntry> entries) { handed.append(entries); },
         std::move(settings));
     EXPECT_FALSE(DialogFrame::openFrames().isEmpty());
     return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().last());
@@ -76,7 +76,7 @@ class AddProjectorDialogTest : public ::testing::Test {
 
   ProviderContainer container;
   QWidget window;
-  QList<QList<QVariantMap>> handed;
+  QList<QList<ProjectorEntry>> handed;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -108,9 +108,8 @@ TEST_F(AddProjectorDialogTest, SingleAddressIsHandedOverAsTypedAndTheDialogClose
   type(tab->passwordField(), "secret ");
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
-  const QVariantMap expected{
-      {"ip", "10.20.30.40"}, {"port", 2048}, {"login", " admin"}, {"password", "secret "}, {"status", "offline"}};
-  EXPECT_EQ(handed.front(), QList<QVariantMap>{expected});
+  const ProjectorEntry expected{"10.20.30.40", 2048, " admin", "secret ", ProbeResult::offline};
+  EXPECT_EQ(handed.front(), QList<ProjectorEntry>{expected});
   EXPECT_FALSE(isOpen());
 }
 
@@ -157,7 +156,7 @@ TEST_F(AddProjectorDialogTest, RangeSkipsDuplicatesWithANoticeThatOutlivesTheDia
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
   QStringList ips;
-  for (const auto& e : handed.front()) ips << e.value("ip").toString();
+  for (const auto& e : handed.front()) ips << e.ip;
   EXPECT_EQ(ips, (QStringList{"192.168.1.10", "192.168.1.12"}));
   EXPECT_FALSE(isOpen());
   EXPECT_THAT(notices(), testing::Contains(QString("已跳过 1 个重复 IP")));
@@ -251,7 +250,7 @@ void populate(FakeNetwork& net) { test::populateDiscoveryPeers(net, QStringLiter
 
 QStringList resultIps(const AutoDiscoveryTab* tab) {
   QStringList out;
-  for (const auto& r : tab->results()) out << r.value("ip");
+  for (const auto& r : tab->results()) out << r.ip;
   return out;
 }
 
@@ -362,19 +361,9 @@ TEST_F(AddProjectorDialogTest, DiscoveryFindsTheProjectorsAndHandsThemOverWithTh
   tab->portField()->edit()->clear();
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
-  const QList<QVariantMap> expected = {
-      {{"ip", "127.0.37.11"},
-       {"name", "127.0.37.11"},
-       {"port", 1024},
-       {"login", "operator"},
-       {"password", "panasonic"},
-       {"status", "auth_error"}},
-      {{"ip", "127.0.37.60"},
-       {"name", "PT-VMZ60"},
-       {"port", 1024},
-       {"login", "operator"},
-       {"password", "panasonic"},
-       {"status", "unprotected"}},
+  const QList<ProjectorEntry> expected = {
+      {"127.0.37.11", 1024, "operator", "panasonic", ProbeResult::unauthorized, "127.0.37.11"},
+      {"127.0.37.60", 1024, "operator", "panasonic", ProbeResult::unprotected, "PT-VMZ60"},
   };
   EXPECT_EQ(handed.front(), expected);
   EXPECT_FALSE(isOpen());
@@ -390,7 +379,7 @@ TEST_F(AddProjectorDialogTest, DiscoveryBeyondTheProjectorLimitAddsWhatFits) {
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
   ASSERT_EQ(handed.front().size(), 1);
-  EXPECT_EQ(handed.front()[0].value("ip").toString(), "127.0.37.10");
+  EXPECT_EQ(handed.front()[0].ip, "127.0.37.10");
   EXPECT_THAT(notices(), testing::Contains(QString("项目最多容纳 500 台投影机，3 个未添加")));
 }
 

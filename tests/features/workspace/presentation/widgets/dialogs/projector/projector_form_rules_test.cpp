@@ -73,9 +73,9 @@ ManualAddInput range(const QString& start, const QString& end) {
   return in;
 }
 
-QStringList ips(const QList<QVariantMap>& entries) {
+QStringList ips(const QList<ProjectorEntry>& entries) {
   QStringList out;
-  for (const auto& e : entries) out << e.value("ip").toString();
+  for (const auto& e : entries) out << e.ip;
   return out;
 }
 
@@ -84,14 +84,13 @@ TEST(ManualAdd, SingleAddressGivesOneOfflineEntryWithTheTextsAsTyped) {
   EXPECT_FALSE(out.errors.any());
   EXPECT_TRUE(out.notices.isEmpty());
   ASSERT_EQ(out.entries.size(), 1);
-  const QVariantMap& e = out.entries.front();
-  EXPECT_EQ(e.keys(), (QStringList{"ip", "login", "password", "port", "status"}));  // no "name"
-  EXPECT_EQ(e.value("ip").toString(), "192.168.1.10");
-  EXPECT_EQ(e.value("port").typeId(), QMetaType::Int);
-  EXPECT_EQ(e.value("port").toInt(), 2048);
-  EXPECT_EQ(e.value("login").toString(), " admin ");
-  EXPECT_EQ(e.value("password").toString(), "pass word ");
-  EXPECT_EQ(e.value("status").toString(), "offline");
+  const ProjectorEntry& e = out.entries.front();
+  EXPECT_EQ(e.name, std::nullopt);
+  EXPECT_EQ(e.ip, "192.168.1.10");
+  EXPECT_EQ(e.port, 2048);
+  EXPECT_EQ(e.login, " admin ");
+  EXPECT_EQ(e.password, "pass word ");
+  EXPECT_EQ(e.status, ProbeResult::offline);
 }
 
 TEST(ManualAdd, RejectedSubmitsBuildNothing) {
@@ -147,18 +146,18 @@ TEST(ManualAdd, RangeSkipsDuplicatesAndCountsThem) {
   ASSERT_EQ(out.notices.size(), 1);
   EXPECT_EQ(out.notices.front().text, "已跳过 1 个重复 IP");
   for (const auto& e : out.entries) {
-    EXPECT_EQ(e.value("port").toInt(), 10000);
-    EXPECT_EQ(e.value("login").toString(), "admin");
-    EXPECT_EQ(e.value("password").toString(), "panasonic");
-    EXPECT_EQ(e.value("status").toString(), "offline");
+    EXPECT_EQ(e.port, 10000);
+    EXPECT_EQ(e.login, "admin");
+    EXPECT_EQ(e.password, "panasonic");
+    EXPECT_EQ(e.status, ProbeResult::offline);
   }
 }
 
 TEST(ManualAdd, WholeSubnetIncludesBothEnds) {
   const auto out = manualAddOutcome(range("192.168.1.0", "192.168.1.255"), {});
   ASSERT_EQ(out.entries.size(), 256);
-  EXPECT_EQ(out.entries.front().value("ip").toString(), "192.168.1.0");
-  EXPECT_EQ(out.entries.back().value("ip").toString(), "192.168.1.255");
+  EXPECT_EQ(out.entries.front().ip, "192.168.1.0");
+  EXPECT_EQ(out.entries.back().ip, "192.168.1.255");
   EXPECT_TRUE(out.notices.isEmpty());
   EXPECT_EQ(ips(manualAddOutcome(range("10.0.0.7", "10.0.0.7"), {}).entries), QStringList{"10.0.0.7"});
 }
@@ -178,28 +177,30 @@ TEST(DiscoveryRules, InterfacesWithoutLoopbackLinkLocalOrLooseAddresses) {
   EXPECT_EQ(scanPrefix("192.168.1"), std::nullopt);
 }
 
-FoundProjector hit(const QString& ip, const QString& name, const QString& status) {
-  return {{"ip", ip}, {"name", name}, {"status", status}};
-}
+FoundProjector hit(const QString& ip, const QString& name, ProbeResult status) { return {ip, name, status}; }
 
 TEST(DiscoveryRules, AddSelectedTakesTheFieldsOfNowAndTheStatusFound) {
   const QList<FoundProjector> results = {
-      hit("10.0.0.5", "PT-RZ120", "online"), hit("10.0.0.6", "10.0.0.6", "auth_error"),
-      hit("10.0.0.7", "PT-VMZ60", "unprotected"), hit("10.0.0.8", "PT-MZ880", "online")};
+      hit("10.0.0.5", "PT-RZ120", ProbeResult::online), hit("10.0.0.6", "10.0.0.6", ProbeResult::unauthorized),
+      hit("10.0.0.7", "PT-VMZ60", ProbeResult::unprotected), hit("10.0.0.8", "PT-MZ880", ProbeResult::online)};
   const auto out = discoveryAddOutcome(results, {"10.0.0.8", "10.0.0.6", "10.0.0.7", "10.0.0.9"}, {"10.0.0.9"}, 1024,
                                        "newuser", "newpass");
   ASSERT_EQ(out.entries.size(), 3);
   EXPECT_EQ(ips(out.entries), (QStringList{"10.0.0.6", "10.0.0.7", "10.0.0.8"}));  // result order
   EXPECT_EQ(out.skipped, 1);
-  const QVariantMap& e = out.entries[0];
-  EXPECT_EQ(e.keys(), (QStringList{"ip", "login", "name", "password", "port", "status"}));
-  EXPECT_EQ(e.value("name").toString(), "10.0.0.6");
-  EXPECT_EQ(e.value("status").toString(), "auth_error");
-  EXPECT_EQ(e.value("login").toString(), "newuser");
-  EXPECT_EQ(e.value("password").toString(), "newpass");
-  EXPECT_EQ(e.value("port").toInt(), 1024);
-  EXPECT_EQ(out.entries[1].value("status").toString(), "unprotected");
-  EXPECT_EQ(out.entries[2].value("status").toString(), "online");
+  const ProjectorEntry& e = out.entries[0];
+  EXPECT_EQ(e.name, QString("10.0.0.6"));
+  EXPECT_EQ(e.status, ProbeResult::unauthorized);
+  EXPECT_EQ(e.login, "newuser");
+  EXPECT_EQ(e.password, "newpass");
+  EXPECT_EQ(e.port, 1024);
+  EXPECT_EQ(out.entries[1].status, ProbeResult::unprotected);
+  EXPECT_EQ(out.entries[2].status, ProbeResult::online);
+  // A hit that somehow says offline is added as refused, so the workspace does not poll it.
+  const auto offline =
+      discoveryAddOutcome({hit("10.0.0.5", "PT", ProbeResult::offline)}, {"10.0.0.5"}, {}, 1024, "", "");
+  ASSERT_EQ(offline.entries.size(), 1);
+  EXPECT_EQ(offline.entries[0].status, ProbeResult::unauthorized);
   EXPECT_TRUE(discoveryAddOutcome(results, {}, {}, 1024, "", "").entries.isEmpty());
 }
 
@@ -240,7 +241,7 @@ TEST(ProjectorLimit, EntriesBeyondFiveHundredAreLeftOutWithANotice) {
   QList<FoundProjector> found;
   QSet<QString> selected;
   for (int i = 1; i <= 5; ++i) {
-    found << hit(QStringLiteral("192.168.1.%1").arg(i), "PT-RZ120", "online");
+    found << hit(QStringLiteral("192.168.1.%1").arg(i), "PT-RZ120", ProbeResult::online);
     selected << QStringLiteral("192.168.1.%1").arg(i);
   }
   const auto discovered = discoveryAddOutcome(found, selected, holding(497), 1024, "", "");
