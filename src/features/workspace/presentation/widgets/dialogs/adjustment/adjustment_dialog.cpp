@@ -7,7 +7,9 @@ namespace halvex {
 
 AdjustmentDialog::AdjustmentDialog(QWidget* from, const QString& title, QSize size, ProjectorNode node,
                                    AdjustmentDialogSettings settings)
-    : DialogFrame(from, title, size), _link(std::move(node), settings.timeouts), _settings(std::move(settings)) {
+    : DialogFrame(from, title, size),
+      _link({node.ipAddress, node.port, node.login, node.password}, settings.timeouts),
+      _settings(std::move(settings)) {
   setFixedSize(size);
   setFocusPolicy(Qt::ClickFocus);
   addHeaderCloseButton(this);

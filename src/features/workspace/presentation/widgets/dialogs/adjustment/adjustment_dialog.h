@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/services/adjustment_link.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_exchange.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
 
 namespace halvex {

@@ -39,20 +39,12 @@ void styleSlider(QSlider* slider) {
 
 QString percentText(double value) { return QString::number(roundHalfAway(value)) + QLatin1Char('%'); }
 
-// Sent without waiting; the reply is not used. The frame keeps the client alive.
-QCoro::Task<> sendUnawaited(std::shared_ptr<const PanasonicProtocolService> service, ProjectorNode node,
-                            QString command) {
-  const std::optional<QString> reply =
-      co_await service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, command);
-  Q_UNUSED(reply);
-}
-
 }  // namespace
 
 BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode node, BrightnessDialogSettings settings)
     : DialogFrame(from, QStringLiteral("亮度控制 - ") + node.ipAddress),
-      _node(std::move(node)),
-      _service(std::make_shared<const PanasonicProtocolService>(settings.timeouts)) {
+      _link(std::make_shared<const BrightnessLink>(
+          ProjectorAccess{node.ipAddress, node.port, node.login, node.password}, settings.timeouts)) {
   setObjectName(QStringLiteral("BrightnessControlDialog"));
   const ColorScheme& c = AppTheme::current();
   bodyLayout()->addWidget(makeDivider(this));
@@ -135,7 +127,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   QPushButton* close = addButton(QStringLiteral("关闭"), ButtonStyle::text);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-  _loadValues(QPointer<BrightnessControlDialog>(this), _service, _node);
+  _loadValues(QPointer<BrightnessControlDialog>(this), _link);
 }
 
 void BrightnessControlDialog::done(int result) {
@@ -144,28 +136,16 @@ void BrightnessControlDialog::done(int result) {
 }
 
 QCoro::Task<> BrightnessControlDialog::_loadValues(QPointer<BrightnessControlDialog> dialog,
-                                                   std::shared_ptr<const PanasonicProtocolService> service,
-                                                   ProjectorNode node) {
-  const QString modeQuery = QStringLiteral("QVX:OPEI1");
-  const QString lightQuery = QStringLiteral("QVX:LOPI2");
-  const QString maxQuery = QStringLiteral("QVX:LOPI3");
-  // All three at once, each over its own connection.
-  auto mode = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, modeQuery);
-  auto light = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, lightQuery);
-  auto max = service->sendRawCommand(node.ipAddress, node.port, node.login, node.password, maxQuery);
-  const std::optional<QString> modeReply = co_await mode;
-  const std::optional<QString> lightReply = co_await light;
-  const std::optional<QString> maxReply = co_await max;
+                                                   std::shared_ptr<const BrightnessLink> link) {
+  const BrightnessValues values = co_await link->load();
   if (!dialog || dialog->_closed) co_return;
-  dialog->_loaded(modeReply, lightReply, maxReply);
+  dialog->_loaded(values);
 }
 
-void BrightnessControlDialog::_loaded(const std::optional<QString>& modeReply, const std::optional<QString>& lightReply,
-                                      const std::optional<QString>& maxReply) {
-  if (const auto value = replyValue(modeReply, QStringLiteral("OPEI1"))) _mode = operatingModeFromProtocol(*value);
-  if (const auto value = replyInt(lightReply, QStringLiteral("LOPI2"))) _lightOutput = lightPercentFromProtocol(*value);
-  if (const auto value = replyInt(maxReply, QStringLiteral("LOPI3")))
-    _maxLightOutput = lightPercentFromProtocol(*value);
+void BrightnessControlDialog::_loaded(const BrightnessValues& values) {
+  _mode = values.mode.value_or(_mode);
+  _lightOutput = values.lightOutput.value_or(_lightOutput);
+  _maxLightOutput = values.maxLightOutput.value_or(_maxLightOutput);
   _loading = false;
   _stack->setFixedHeight(_content->sizeHint().height());
   _stack->setCurrentWidget(_content);
@@ -180,7 +160,7 @@ void BrightnessControlDialog::_chooseMode(int index) {
   if (isUserMode(_mode) && _lightOutput > _maxLightOutput) _lightOutput = _maxLightOutput;
   _renderSliders();
   _renderTexts();
-  _send(QStringLiteral("VXX:OPEI1=") + operatingModeProtocol(_mode));
+  if (!_closed) _link->setOperatingMode(_mode);
 }
 
 void BrightnessControlDialog::_lightMoved(int step) {
@@ -199,19 +179,12 @@ void BrightnessControlDialog::_maxMoved(int step) {
 }
 
 void BrightnessControlDialog::_sendLightOutput() {
-  const double value = lightSliderScale(_mode, _maxLightOutput).valueAt(_lightSlider->value());
-  _send(QStringLiteral("VXX:LOPI2=") + formatLightValue(lightProtocolFromPercent(value)));
+  if (!_closed) _link->setLightOutput(lightSliderScale(_mode, _maxLightOutput).valueAt(_lightSlider->value()));
 }
 
 void BrightnessControlDialog::_sendMaxLightOutput() {
-  if (!isUserMode(_mode)) return;
-  const double value = kMinPercent + _maxSlider->value();
-  _send(QStringLiteral("VXX:LOPI3=") + formatLightValue(lightProtocolFromPercent(value)));
-}
-
-void BrightnessControlDialog::_send(const QString& command) {
-  if (_closed) return;
-  sendUnawaited(_service, _node, command);
+  if (!isUserMode(_mode) || _closed) return;
+  _link->setMaxLightOutput(kMinPercent + _maxSlider->value());
 }
 
 void BrightnessControlDialog::_renderSliders() {

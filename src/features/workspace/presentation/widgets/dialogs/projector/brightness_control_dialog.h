@@ -5,10 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/services/panasonic_protocol_service.h"
+#include "core/services/brightness_link.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
 
 class QComboBox;
 class QLabel;
@@ -52,20 +51,18 @@ class BrightnessControlDialog : public DialogFrame {
 
  private:
   static QCoro::Task<> _loadValues(QPointer<BrightnessControlDialog> dialog,
-                                   std::shared_ptr<const PanasonicProtocolService> service, ProjectorNode node);
-  void _loaded(const std::optional<QString>& modeReply, const std::optional<QString>& lightReply,
-               const std::optional<QString>& maxReply);
+                                   std::shared_ptr<const BrightnessLink> link);
+  void _loaded(const BrightnessValues& values);
   void _chooseMode(int index);
   void _lightMoved(int step);
   void _maxMoved(int step);
   void _sendLightOutput();
   void _sendMaxLightOutput();
-  void _send(const QString& command);
   void _renderSliders();
   void _renderTexts();
 
-  ProjectorNode _node;
-  std::shared_ptr<const PanasonicProtocolService> _service;
+  // Shared with the load under way, which may outlive the dialog.
+  std::shared_ptr<const BrightnessLink> _link;
   bool _closed = false;
   bool _loading = true;
   OperatingMode _mode = OperatingMode::normal;

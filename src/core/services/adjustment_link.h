@@ -1,25 +1,34 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/services/panasonic_protocol_service.h"
-#include "features/workspace/domain/projector_node.h"
 
 namespace halvex {
 
-// How an adjustment dialog talks to its one projector: with its own protocol client and the
-// projector's own address, port and credentials. The client and the projector's details are
-// copied into each exchange, so an exchange still under way when its dialog closes needs
-// nothing of the dialog.
+// Where one projector answers and how to log in to it.
+struct ProjectorAccess {
+  QString ip;
+  int port = 1024;
+  QString login;
+  QString password;
+  bool operator==(const ProjectorAccess&) const = default;
+};
+
+// How a dialog talks to its one projector: with its own protocol client and the projector's
+// own address, port and credentials. The client and the projector's details are copied into
+// each exchange, so an exchange still under way when its dialog closes needs nothing of the
+// dialog.
 class AdjustmentLink {
  public:
-  AdjustmentLink(ProjectorNode node, ProtocolTimeouts timeouts) : _node(std::move(node)), _service(timeouts) {}
+  AdjustmentLink(ProjectorAccess access, ProtocolTimeouts timeouts) : _access(std::move(access)), _service(timeouts) {}
 
-  const ProjectorNode& node() const { return _node; }
+  const ProjectorAccess& access() const { return _access; }
 
   // Every query at once, each over its own connection; the replies in the same order (none
   // for an exchange that failed).
@@ -32,7 +41,7 @@ class AdjustmentLink {
   void sendInOrder(QStringList commands) const;
 
  private:
-  ProjectorNode _node;
+  ProjectorAccess _access;
   PanasonicProtocolService _service;
 };
 

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/widgets/dialogs/projector/brightness_rules.h"
+#include "core/services/brightness_rules.h"
 
 #include <algorithm>
 #include <cmath>
