@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
@@ -257,7 +256,7 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
       _existingIps(std::move(existingIps)),
       _onAdd(std::move(onAdd)),
       _listInterfaces(settings.listInterfaces ? settings.listInterfaces : machineDiscoveryInterfaces),
-      _service(settings.timeouts) {
+      _session(std::make_unique<ProjectorScanSession>(settings.timeouts)) {
   setObjectName(QStringLiteral("AutoDiscoveryTab"));
   const ColorScheme& c = AppTheme::current();
   auto* layout = new QVBoxLayout(this);
@@ -350,6 +349,8 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   layout->addLayout(buttons);
   connect(_cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
   connect(_add, &QPushButton::clicked, this, &AutoDiscoveryTab::_addSelected);
+  connect(_session.get(), &ProjectorScanSession::found, this, &AutoDiscoveryTab::_hit);
+  connect(_session.get(), &ProjectorScanSession::finished, this, &AutoDiscoveryTab::_scanEnded);
 
   _renderInterfaceRow();
   _renderResults();
@@ -361,7 +362,7 @@ AutoDiscoveryTab::~AutoDiscoveryTab() { discard(); }
 
 void AutoDiscoveryTab::discard() {
   _listInterfaces = nullptr;  // an interface list arriving later is ignored
-  _scan.reset();
+  _session->stop();
   _scanning = false;
   _spinnerTimer->stop();
 }
@@ -413,7 +414,7 @@ void AutoDiscoveryTab::_toggleScan() {
 
 void AutoDiscoveryTab::_startScan() {
   if (_chosenInterface < 0 || _interfaces[std::size_t(_chosenInterface)].addresses.isEmpty()) return;
-  _scan.reset();
+  _session->stop();
   _scanning = true;
   _results.clear();
   _selected.clear();
@@ -427,19 +428,17 @@ void AutoDiscoveryTab::_startScan() {
   const int port = portOrDefault(_port->text());
   _renderResults();
   _renderButtons();
-  _scan = std::make_unique<StreamSubscription<FoundProjector>>(
-      _service.scanNetwork(*prefix, port, _login->text(), _password->text()),
-      [this](const FoundProjector& hit) { _hit(hit); },
-      [this] {
-        _scanning = false;
-        _scan.reset();
-        _renderResults();
-        _renderButtons();
-      });
+  _session->start(*prefix, port, _login->text(), _password->text());
+}
+
+void AutoDiscoveryTab::_scanEnded() {
+  _scanning = false;
+  _renderResults();
+  _renderButtons();
 }
 
 void AutoDiscoveryTab::_stopScan() {
-  _scan.reset();
+  _session->stop();
   _scanning = false;
   _renderResults();
   _renderButtons();

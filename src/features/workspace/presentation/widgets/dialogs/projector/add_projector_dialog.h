@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/services/panasonic_protocol_service.h"
+#include "core/services/projector_scan_session.h"
 #include "features/workspace/domain/projector_entry.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
@@ -27,8 +28,6 @@ class QVBoxLayout;
 namespace halvex {
 
 class FormField;
-template <class T>
-class StreamSubscription;
 
 struct AddProjectorDialogSettings {
   // Time-outs of the discovery exchanges.
@@ -120,6 +119,7 @@ class AutoDiscoveryTab : public QWidget {
   void _toggleScan();
   void _startScan();
   void _stopScan();
+  void _scanEnded();
   void _hit(const FoundProjector& hit);
   void _addSelected();
   void _renderInterfaceRow();
@@ -129,7 +129,6 @@ class AutoDiscoveryTab : public QWidget {
   QStringList _existingIps;
   std::function<void(QList<ProjectorEntry>)> _onAdd;
   std::function<QCoro::Task<std::vector<DiscoveryInterface>>()> _listInterfaces;
-  PanasonicProtocolService _service;
 
   std::vector<DiscoveryInterface> _interfaces;
   bool _interfacesLoaded = false;
@@ -156,7 +155,7 @@ class AutoDiscoveryTab : public QWidget {
   QPushButton* _cancel;
   QPushButton* _add;
   // Declared last: destroyed first, so no hit reaches a half-destroyed tab.
-  std::unique_ptr<StreamSubscription<FoundProjector>> _scan;
+  std::unique_ptr<ProjectorScanSession> _session;
 };
 
 // "添加投影机": the two tabs; hands the entries to onAdd (at most once) and closes.
