@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "core/services/stream_subscription.h"
+#include "core/services/computer_scan_session.h"
 #include "core/theme/app_theme.h"
 #include "features/computer_manager/presentation/widgets/common/linear_progress.h"
 #include "features/workspace/presentation/widgets/common/check_box_painting.h"
@@ -61,15 +61,6 @@ std::pair<QWidget*, QVBoxLayout*> tabPage(QWidget* parent, const QString& info) 
 }
 
 // What a failed stream raised, as the operator reads it.
-QString failureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    if (*e.what()) return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 
 QString macText(const NetworkScanService& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
 
@@ -196,7 +187,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
     : DialogFrame(from, QStringLiteral("扫描局域网")),
       _onAdd(std::move(onAdd)),
       _settings(std::move(settings)),
-      _scanner(_settings.concurrency, _settings.timeout, {}, _settings.platform) {
+      _session(std::make_unique<ComputerScanSession>(_settings.concurrency, _settings.timeout, _settings.platform)) {
   setObjectName(QStringLiteral("ScanDialog"));
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("titleIcon"));
@@ -242,13 +233,24 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
   connect(_add, &QPushButton::clicked, this, &ScanDialog::_addToComputers);
 
   applyAccent();
+  connect(_session.get(), &ComputerScanSession::interfacesListed, this, &ScanDialog::_interfacesListed);
+  connect(_session.get(), &ComputerScanSession::progressed, this, [this](int scanned) {
+    if (_closed) return;
+    _progress = scanned;
+    redraw();
+  });
+  connect(_session.get(), &ComputerScanSession::found, this, [this](const NetworkScanService& hit) {
+    _results.append(hit);
+    redraw();
+  });
+  connect(_session.get(), &ComputerScanSession::finished, this, &ScanDialog::finishScan);
   redraw();
   _loadInterfaces();
 }
 
 ScanDialog::~ScanDialog() {
-  // The listening frame refers to this dialog: it goes first, ending the scan.
-  _listener.reset();
+  // The session's signals refer to this dialog: it goes first, ending the scan.
+  _session.reset();
 }
 
 QWidget* ScanDialog::buildRangeTab() {
@@ -394,25 +396,23 @@ void ScanDialog::applyAccent() {
     arrow->setPixmap(tintedPixmap(QStringLiteral("chevron_right"), c.onSurfaceVariant, 20, devicePixelRatioF()));
 }
 
-void ScanDialog::_loadInterfaces() {
-  // Delivered only while the dialog exists; the list task holds nothing of the dialog.
-  QCoro::connect(_scanner.listInterfaces(), this, [this](std::vector<NetworkInterfaceInfo> list) {
-    if (_closed) return;
-    _interfaces = std::move(list);
-    _loadingInterfaces = false;
-    const auto wired =
-        std::find_if(_interfaces.begin(), _interfaces.end(), [](const auto& i) { return !i.isWireless; });
-    if (wired != _interfaces.end())
-      _selectedInterface = *wired;
-    else if (!_interfaces.empty())
-      _selectedInterface = _interfaces.front();
-    _interfaceBox->clear();
-    for (const auto& i : _interfaces) _interfaceBox->addItem(_interfaceLabel(i));
-    if (_selectedInterface)
-      _interfaceBox->setCurrentIndex(static_cast<int>(
-          std::distance(_interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
-    redraw();
-  });
+void ScanDialog::_loadInterfaces() { _session->loadInterfaces(); }
+
+void ScanDialog::_interfacesListed(std::vector<NetworkInterfaceInfo> list) {
+  if (_closed) return;
+  _interfaces = std::move(list);
+  _loadingInterfaces = false;
+  const auto wired = std::find_if(_interfaces.begin(), _interfaces.end(), [](const auto& i) { return !i.isWireless; });
+  if (wired != _interfaces.end())
+    _selectedInterface = *wired;
+  else if (!_interfaces.empty())
+    _selectedInterface = _interfaces.front();
+  _interfaceBox->clear();
+  for (const auto& i : _interfaces) _interfaceBox->addItem(_interfaceLabel(i));
+  if (_selectedInterface)
+    _interfaceBox->setCurrentIndex(static_cast<int>(
+        std::distance(_interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
+  redraw();
 }
 
 void ScanDialog::redraw() {
@@ -494,32 +494,7 @@ void ScanDialog::_startScan() {
     return;
   }
   redraw();
-  const quint64 run = ++_scanRun;
-  // The cache is cleared first so that the table read at the end holds only fresh entries;
-  // whether that worked does not matter.
-  QCoro::connect(_scanner.clearArpCache(), this, [this, run, list = addresses.addresses](bool) {
-    if (run == _scanRun && !_closed) runScan(run, list);
-  });
-}
-
-void ScanDialog::runScan(quint64 run, QStringList addresses) {
-  QPointer<ScanDialog> self(this);
-  NetworkScanner scanner(
-      _settings.concurrency, _settings.timeout,
-      [self, run](int scanned, int) {
-        if (!self || self->_closed || self->_scanRun != run) return;
-        self->_progress = scanned;
-        self->redraw();
-      },
-      _settings.platform);
-  // The listener lives in this dialog: closing the dialog destroys it and so the stream.
-  _listener = std::make_unique<StreamSubscription<NetworkScanService>>(
-      scanner.scanRange(std::move(addresses)),
-      [this](const NetworkScanService& hit) {
-        _results.append(hit);
-        redraw();
-      },
-      [this] { finishScan(QString()); }, [this](std::exception_ptr error) { finishScan(failureText(error)); });
+  _session->start(addresses.addresses);
 }
 
 void ScanDialog::finishScan(const QString& error) {
@@ -580,8 +555,7 @@ void ScanDialog::changeEvent(QEvent* event) {
 void ScanDialog::done(int result) {
   // Ends a scan under way: its probes stop and nothing of it reaches the list.
   _closed = true;
-  ++_scanRun;
-  _listener.reset();
+  _session->stop();
   DialogFrame::done(result);
 }
 

@@ -23,8 +23,7 @@ class QTabBar;
 
 namespace halvex {
 
-template <class T>
-class StreamSubscription;
+class ComputerScanSession;
 class LinearProgress;
 class ScanResultsModel;
 class BusySpinner;
@@ -99,7 +98,7 @@ class ScanDialog : public DialogFrame {
 
  private:
   void _loadInterfaces();
-  void runScan(quint64 run, QStringList addresses);
+  void _interfacesListed(std::vector<NetworkInterfaceInfo> list);
   void finishScan(const QString& error);
   void showNoDevices();
   void redraw();
@@ -110,9 +109,7 @@ class ScanDialog : public DialogFrame {
 
   OnAdd _onAdd;
   ScanDialogSettings _settings;
-  NetworkScanner _scanner;
-  std::unique_ptr<StreamSubscription<NetworkScanService>> _listener;
-  quint64 _scanRun = 0;  // retires the callbacks of a scan once the dialog closed or a new one began
+  std::unique_ptr<ComputerScanSession> _session;
   bool _closed = false;
   bool _restyling = false;
 
