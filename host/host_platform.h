@@ -8,6 +8,9 @@ namespace host_platform {
 // Before anything else: attach to the parent's console, initialise COM, and so on.
 void prepareProcess();
 
+// Reads the system's font configuration, where it has one of its own to read; safe on any thread.
+void loadFontConfiguration();
+
 // Lets the title bar follow the user's light or dark app theme, where the system has one that
 // can be read; otherwise the title bar stays as the system draws it.
 void applyTitleBarTheme(QWidget* window);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/interface_font.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/single_line_text.h"
@@ -27,7 +28,7 @@ constexpr double namePixels = 13, ipPixels = 11, groupPixels = 9;
 
 QFont fontOf(double canvasPixels, double zoom, bool bold) {
   QFont f;
-  f.setFamilies({QString::fromLatin1(AppTheme::fontFamily)});
+  f.setFamilies(interfaceFontFamilies());
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(canvasPixels * zoom))));
   f.setBold(bold);
   return f;
