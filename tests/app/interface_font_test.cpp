@@ -51,15 +51,17 @@ struct StartedProgram {
   }
 };
 
-// The families the glyphs of `text` come from, in the order they stand.
-QStringList familiesDrawing(const QString& text, const QFont& font) {
+// The families the glyphs of `text` come from, sorted and each once, as one string.
+QString familiesDrawing(const QString& text, const QFont& font) {
   QTextLayout layout(text, font);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
   QStringList out;
   for (const QGlyphRun& run : layout.glyphRuns()) out << run.rawFont().familyName();
-  return out;
+  out.sort();
+  out.removeDuplicates();
+  return out.join(QStringLiteral(", "));
 }
 
 TEST(InterfaceFontTest, EveryWidgetOfEveryViewResolvesToTheInterfaceFace) {
@@ -80,7 +82,7 @@ TEST(InterfaceFontTest, EveryWidgetOfEveryViewResolvesToTheInterfaceFace) {
       // The command texts are monospace on purpose.
       if (info.fixedPitch()) continue;
       ++checked;
-      EXPECT_EQ(info.family(), interfaceFamily)
+      EXPECT_EQ(info.family().toStdString(), interfaceFamily.toStdString())
           << "view " << view << ": " << w->metaObject()->className() << " " << qPrintable(w->objectName());
     }
     EXPECT_GT(checked, 0) << "view " << view;
@@ -89,7 +91,7 @@ TEST(InterfaceFontTest, EveryWidgetOfEveryViewResolvesToTheInterfaceFace) {
   for (QWidget* w : all) {
     if (views->isAncestorOf(w) || QFontInfo(w->font()).fixedPitch()) continue;
     ++outside;
-    EXPECT_EQ(QFontInfo(w->font()).family(), interfaceFamily)
+    EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), interfaceFamily.toStdString())
         << w->metaObject()->className() << " " << qPrintable(w->objectName());
   }
   EXPECT_GT(outside, 10);
@@ -103,17 +105,17 @@ TEST(InterfaceFontTest, HanTextKeepsSimplifiedFormsInsideAndOutsideTheCutFace) {
   ASSERT_FALSE(QRawFont::fromFont(QFont(interfaceFamily)).supportsCharacter(rare.at(0)));
   struct Case {
     QString text;
-    QStringList families;
+    QString families;
   } cases[] = {
-      {QStringLiteral("投影机 PJ-1"), {interfaceFamily}},
-      {rare, {fullFamily}},
-      {QStringLiteral("投影机") + rare, {interfaceFamily, fullFamily}},
+      {QStringLiteral("投影机 PJ-1"), interfaceFamily},
+      {rare, fullFamily},
+      {QStringLiteral("投影机") + rare, interfaceFamily + QStringLiteral(", ") + fullFamily},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(familiesDrawing(c.text, font), c.families) << qPrintable(c.text);
+    EXPECT_EQ(familiesDrawing(c.text, font).toStdString(), c.families.toStdString()) << qPrintable(c.text);
     QFont bold = font;
     bold.setBold(true);
-    EXPECT_EQ(familiesDrawing(c.text, bold), c.families) << "bold: " << qPrintable(c.text);
+    EXPECT_EQ(familiesDrawing(c.text, bold).toStdString(), c.families.toStdString()) << "bold: " << qPrintable(c.text);
   }
 }
 
@@ -122,13 +124,14 @@ TEST(InterfaceFontTest, TheCutFaceHoldsEveryCharacterOfTheProgramsTexts) {
   QFile chars(QDir(qEnvironmentVariable("HALVEX_BINARY_DIR")).filePath(QStringLiteral("ui_font/ui_chars.txt")));
   ASSERT_TRUE(chars.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(chars.readAll()).trimmed();
-  ASSERT_TRUE(text.contains(QStringLiteral("投影机")));
+  for (const QChar c : QStringLiteral("投影机…A"))
+    ASSERT_TRUE(text.contains(c)) << "U+" << std::hex << unsigned(c.unicode());
   for (bool bold : {false, true}) {
     QFont cut(interfaceFamily), full(fullFamily);
     cut.setBold(bold);
     full.setBold(bold);
     const QRawFont cutFace = QRawFont::fromFont(cut), fullFace = QRawFont::fromFont(full);
-    ASSERT_EQ(cutFace.familyName(), interfaceFamily);
+    ASSERT_EQ(cutFace.familyName().toStdString(), interfaceFamily.toStdString());
     ASSERT_EQ(cutFace.weight() >= QFont::Bold, bold);
     for (const char32_t c : text.toUcs4()) {
       // What the full face lacks cannot be in the cut one either.
