@@ -1,11 +1,15 @@
 #include "host_platform.h"
 
+#include <QFileInfo>
+
 #include <fontconfig/fontconfig.h>
 
 namespace host_platform {
 
 // Standard streams are already the terminal's, and there is no COM.
 void prepareProcess() {}
+
+QString executableFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(); }
 
 // Parses fontconfig's files and maps its caches, which Qt's font database would otherwise do
 // on the main thread when the first text is measured.
