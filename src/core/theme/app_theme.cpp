@@ -199,18 +199,20 @@ StatusColors StatusColors::forBrightness(Brightness b) {
 }
 ThemeData AppTheme::darkTheme() { return themeFor(Brightness::dark); }
 
-QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {
+QColor blendColors(const QColor& a, const QColor& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
+  auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
+  return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                          mix(a.alphaF(), b.alphaF()));
+}
+
+QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {
   QPalette out = to;
   for (int g = 0; g < QPalette::NColorGroups; ++g) {
     for (int r = 0; r < QPalette::NColorRoles; ++r) {
       const auto group = QPalette::ColorGroup(g);
       const auto role = QPalette::ColorRole(r);
-      const QColor a = from.color(group, role), b = to.color(group, role);
-      auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
-      out.setColor(group, role,
-                   QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                                    mix(a.alphaF(), b.alphaF())));
+      out.setColor(group, role, blendColors(from.color(group, role), to.color(group, role), t));
     }
   }
   return out;

@@ -89,6 +89,25 @@ TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
   delete d;
 }
 
+TEST_F(PreferencesTest, PastedNumbersKeepTheirDigits) {
+  auto* d = open();
+  struct Case {
+    const char* field;
+    const char* pasted;
+    const char* shown;
+  } cases[] = {{"IntervalField", "每 120 秒", "120"}, {"ReceivePort", "port: 8001", "8001"}, {"SendPort", "9,100", "9100"}};
+  for (const Case& c : cases) {
+    auto* field = child<QLineEdit>(d, c.field);
+    field->selectAll();
+    field->insert(QString::fromUtf8(c.pasted));  // what a paste does
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.field;
+  }
+  d->save();
+  EXPECT_EQ(settings().state().pollingIntervalSeconds, 120);
+  EXPECT_EQ(settings().state().oscReceivePort, 8001);
+  EXPECT_EQ(settings().state().oscSendPort, 9100);
+}
+
 TEST_F(PreferencesTest, TheSwitchFollowsWhetherTheServerRuns) {
   // Find a free UDP port on loopback for the server.
   QUdpSocket probe;

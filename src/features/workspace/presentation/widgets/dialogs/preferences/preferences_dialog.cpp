@@ -4,6 +4,7 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/digits_validator.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/switch_toggle.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,7 +54,7 @@ QLabel* fieldCaption(const QString& text, QWidget* parent) {
 
 QLineEdit* digitsField(const QString& text, QWidget* parent) {
   auto* e = new QLineEdit(text, parent);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+  e->setValidator(new DigitsValidator(e));
   return e;
 }
 

@@ -448,6 +448,7 @@ void AutoDiscoveryTab::_addSelected() {
       _results, _selected, _existingIps, portOrDefault(_port->text()), _login->text(), _password->text());
   if (outcome.skipped > 0)
     showNotice(this, QStringLiteral("已跳过 %1 个已在项目中的重复 IP").arg(outcome.skipped), NoticeKind::warning);
+  if (outcome.leftOut > 0) showNotice(this, projectorLimitNotice(outcome.leftOut), NoticeKind::warning);
   if (!outcome.entries.isEmpty())
     _onAdd(outcome.entries);
   else if (auto* frame = qobject_cast<DialogFrame*>(window()))
