@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/widgets/common/digits_validator.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/switch_toggle.h"
+#include "features/workspace/presentation/widgets/common/tab_style.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   const ColorScheme& c = AppTheme::current();
 
   _tabs = new QTabWidget(this);
-  _tabs->setDocumentMode(true);
+  styleTabs(_tabs);
   // 常规
   auto* general = new QWidget(_tabs);
   auto* g = new QVBoxLayout(general);
