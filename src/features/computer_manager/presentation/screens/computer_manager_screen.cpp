@@ -14,7 +14,8 @@ namespace halvex {
 ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("ComputerManagerScreen"));
-  // The view is built at start, so the computer list and its probe loop run with the window.
+  // The list and its probe loop run while the view lives (the main window starts them before
+  // it builds the view).
   _container.watch(computerListProvider, this);
   // The view holds the focus for its keys; the table and the bar below take none.
   setFocusPolicy(Qt::StrongFocus);

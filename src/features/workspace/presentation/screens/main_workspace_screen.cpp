@@ -1,10 +1,12 @@
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
 
+#include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
+#include "features/workspace/presentation/widgets/common/after_first_frame.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
@@ -79,24 +81,59 @@ _WorkspaceBody::_WorkspaceBody(ProviderContainer& container, QWidget* parent) : 
   row->addWidget(_controlBar);
   controls->setFocusProxy(_canvas);
   _views->addWidget(controls);
-  // View 1 and 2. The computer view is built whatever the view: its list and probe loop start
-  // with the window.
-  _monitoring = new MonitoringTable(_container, _views);
-  _views->addWidget(_monitoring);
-  _computers = new ComputerManagerScreen(_container, _views);
-  _views->addWidget(_computers);
-  for (int i = 0; i < 3; ++i) _views->widget(i)->setProperty("focusScope", QString::fromLatin1(scopeNames[i]));
+  controls->setProperty("focusScope", QString::fromLatin1(scopeNames[0]));
+  // Views 1 and 2 stand in until built. The computer list and its probe loop start with the
+  // window whatever the view, and so does the refresh flag its toolbar shows.
+  _container.watch(computerListProvider, this);
+  _container.read(computerRefreshingProvider);
+  for (int i = 1; i < 3; ++i) _views->addWidget(new QWidget(_views));
   column->addWidget(_views, 1);
 
   auto& settings = _container.watch(appSettingsProvider, this);
+  _ensureView(int(settings.state().workspaceView));
   _views->setCurrentIndex(int(settings.state().workspaceView));
+  runAfterFirstFrame(this, [this] {
+    _ensureView(1);
+    _ensureView(2);
+  });
   connect(&settings, &StateHolder::stateChanged, this, &_WorkspaceBody::onSettingsChanged);
   onSettingsChanged();
 }
 
 EventLogPanel* _WorkspaceBody::eventLogPanel() const { return _logPanel.data(); }
 
-QWidget* _WorkspaceBody::focusScope(int view) const { return _views->widget(view); }
+MonitoringTable* _WorkspaceBody::monitoringTable() const {
+  const_cast<_WorkspaceBody*>(this)->_ensureView(1);
+  return _monitoring;
+}
+
+ComputerManagerScreen* _WorkspaceBody::computerView() const {
+  const_cast<_WorkspaceBody*>(this)->_ensureView(2);
+  return _computers;
+}
+
+bool _WorkspaceBody::isViewBuilt(int view) const {
+  return view == 0 || (view == 1 ? static_cast<QWidget*>(_monitoring) : _computers) != nullptr;
+}
+
+void _WorkspaceBody::_ensureView(int view) {
+  if ((view != 1 && view != 2) || isViewBuilt(view)) return;
+  QWidget* built = nullptr;
+  if (view == 1)
+    built = _monitoring = new MonitoringTable(_container, _views);
+  else
+    built = _computers = new ComputerManagerScreen(_container, _views);
+  built->setProperty("focusScope", QString::fromLatin1(scopeNames[view]));
+  QWidget* standIn = _views->widget(view);
+  _views->insertWidget(view, built);
+  _views->removeWidget(standIn);
+  delete standIn;
+}
+
+QWidget* _WorkspaceBody::focusScope(int view) const {
+  const_cast<_WorkspaceBody*>(this)->_ensureView(view);
+  return _views->widget(view);
+}
 
 QWidget* _WorkspaceBody::focusTarget(int view) const {
   QWidget* scope = focusScope(view);
@@ -128,6 +165,7 @@ void _WorkspaceBody::onSettingsChanged() {
   const AppSettings& s = settings->state();
   const int view = int(s.workspaceView);
   if (_views->currentIndex() != view) {
+    _ensureView(view);
     _views->setCurrentIndex(view);
     _requestViewFocus(view);
   }

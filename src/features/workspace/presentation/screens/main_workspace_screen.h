@@ -45,8 +45,10 @@ std::optional<_ScreenIntent> _screenIntentFor(int key, Qt::KeyboardModifiers mod
 // with "● " after it while there are unsaved changes (the trailing blank belongs to it).
 QString windowTitleFor(const ProjectState& state);
 
-// The body under the toolbar: the stack of the three views, built at once and kept alive
-// (only the current one is shown), and the event log panel below it while the setting is on.
+// The body under the toolbar: the stack of the three views, kept alive once built (only the
+// current one is shown), and the event log panel below it while the setting is on. The
+// controls and the current view are built at once, the other views right after the first
+// frame (or when first asked for); the holders they watch start with the body.
 // Each view is a focus scope; after a switch the focus moves into the view shown.
 class _WorkspaceBody : public QWidget {
   Q_OBJECT
@@ -60,8 +62,10 @@ class _WorkspaceBody : public QWidget {
   ProjectorWorkspace* canvas() const { return _canvas; }
   ControlBar* controlBar() const { return _controlBar; }
   StatusBar* statusBar() const { return _statusBar; }
-  MonitoringTable* monitoringTable() const { return _monitoring; }
-  ComputerManagerScreen* computerView() const { return _computers; }
+  // The view, built now if it was not yet.
+  MonitoringTable* monitoringTable() const;
+  ComputerManagerScreen* computerView() const;
+  bool isViewBuilt(int view) const;
   EventLogPanel* eventLogPanel() const;
 
   // The focus scope of view 0, 1 or 2, and the widget in it that takes the focus.
@@ -78,6 +82,7 @@ class _WorkspaceBody : public QWidget {
 
  private:
   void onSettingsChanged();
+  void _ensureView(int view);
 
   ProviderContainer& _container;
   QStackedWidget* _views = nullptr;

@@ -4,6 +4,7 @@
 #include "core/services/completion.h"
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
@@ -420,8 +421,10 @@ TEST(MainScreenTitleTest, FollowsTheProjectThroughTheWindowService) {
 
 // --- layout -----------------------------------------------------------------------------------
 
-TEST(MainScreenLayoutTest, MenuToolbarBodyAndTheThreeViewsBuiltAtOnce) {
+TEST(MainScreenLayoutTest, MenuToolbarBodyAndTheThreeViews) {
   MainScreenHarness h;
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return h.screen->body()->isViewBuilt(1) && h.screen->body()->isViewBuilt(2); }, 2000));
   auto* column = qobject_cast<QVBoxLayout*>(h.screen->layout());
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->count(), 3);
@@ -444,6 +447,58 @@ TEST(MainScreenLayoutTest, MenuToolbarBodyAndTheThreeViewsBuiltAtOnce) {
   EXPECT_NE(h.container.peek(computerListProvider), nullptr);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(views->widget(i)->property("focusScope").toString(), QString::fromLatin1(_WorkspaceBody::scopeNames[i]));
+}
+
+// --- start-up -----------------------------------------------------------------------------------
+
+TEST(MainScreenStartTest, TheHiddenViewsComeAfterTheFirstFrameTheirHoldersAtOnce) {
+  MainScreenHarness h(false);
+  _WorkspaceBody* body = h.screen->body();
+  EXPECT_TRUE(body->isViewBuilt(0));
+  EXPECT_FALSE(body->isViewBuilt(1));
+  EXPECT_FALSE(body->isViewBuilt(2));
+  // What the hidden views show runs from the start: the computer list probes already.
+  EXPECT_NE(h.container.peek(computerListProvider), nullptr);
+  EXPECT_NE(h.container.peek(computerRefreshingProvider), nullptr);
+  EXPECT_NE(h.container.peek(customCommandsProvider), nullptr);
+  EXPECT_NE(h.fakes.prober, nullptr);
+
+  h.host->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return body->isViewBuilt(1) && body->isViewBuilt(2); }, 2000));
+  QStackedWidget* views = h.screen->viewStack();
+  ASSERT_EQ(views->count(), 3);
+  EXPECT_EQ(views->currentIndex(), 0);
+  EXPECT_TRUE(views->widget(0)->isVisible());
+  EXPECT_FALSE(h.screen->monitoringTable()->isVisible());
+  EXPECT_FALSE(h.screen->computerView()->isVisible());
+}
+
+TEST(MainScreenStartTest, AKeyBeforeTheFirstFrameFindsEveryViewBuiltAndTheViewTakesTheFocus) {
+  MainScreenHarness h(false);
+  h.host->show();
+  QApplication::setActiveWindow(h.host);
+  ASSERT_FALSE(h.screen->body()->isViewBuilt(2));
+  h.key(Qt::Key_3, Qt::ControlModifier);  // to the root, which has the focus until the first turn
+  EXPECT_TRUE(h.screen->body()->isViewBuilt(1));
+  EXPECT_TRUE(h.screen->body()->isViewBuilt(2));
+  EXPECT_EQ(h.screen->viewStack()->currentIndex(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == h.screen->computerView(); }, 1000));
+  h.key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::focusWidget() == h.screen->monitoringTable()->view(); }, 1000));
+}
+
+TEST(MainScreenStartTest, TheViewSavedAsCurrentIsBuiltAtStart) {
+  for (const WorkspaceView saved : {WorkspaceView::monitoring, WorkspaceView::computerManager}) {
+    const int index = int(saved);
+    MainScreenHarness h(false, saved);
+    EXPECT_TRUE(h.screen->body()->isViewBuilt(index)) << index;
+    EXPECT_FALSE(h.screen->body()->isViewBuilt(3 - index)) << index;
+    EXPECT_EQ(h.screen->viewStack()->currentIndex(), index);
+    h.host->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.screen->body()->isViewBuilt(3 - index); }, 2000)) << index;
+    EXPECT_EQ(h.screen->viewStack()->currentIndex(), index);
+  }
 }
 
 TEST(MainScreenLayoutTest, TheLogPanelBelowTheViewsWithItsHeightLimit) {

@@ -1,7 +1,9 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
 #include "core/theme/app_theme.h"
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/after_first_frame.h"
 #include "features/workspace/presentation/widgets/common/custom_tooltip.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
@@ -37,6 +39,8 @@ ControlBar::ControlBar(ProviderContainer& container, QWidget* parent) : QWidget(
   setFocusPolicy(Qt::NoFocus);
   // Read before the bar is first drawn.
   _loadFavorites();
+  // The custom tab's list is there from the start, though the tab is built later.
+  _container.watch(customCommandsProvider, this);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(1, 0, 0, 0);  // the rule to the canvas
@@ -46,19 +50,47 @@ ControlBar::ControlBar(ProviderContainer& container, QWidget* parent) : QWidget(
   _pages = new QStackedWidget(this);
   _pages->setFocusPolicy(Qt::NoFocus);
   _pages->addWidget(_buildGeneralTab());
-  _pages->addWidget(_buildSystemTab());
-  _customTab = new _CustomCommandsTab(_container, [this](const QString& command) { _send(command); }, _pages);
-  _pages->addWidget(_customTab);
+  // Stand-ins until the system and custom tabs are built.
+  for (int i = 1; i < 3; ++i) _pages->addWidget(new QWidget(_pages));
   outer->addWidget(_pages, 1);
-  connect(_tabs, &BarTabStrip::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
+  connect(_tabs, &BarTabStrip::currentChanged, this, [this](int index) {
+    _ensureTab(index);
+    _pages->setCurrentIndex(index);
+  });
 
   _enabled = _anySelected();
   _applyEnabled();
+  runAfterFirstFrame(this, [this] {
+    _ensureTab(1);
+    _ensureTab(2);
+  });
 }
 
 ControlBar::~ControlBar() = default;
 
-QWidget* ControlBar::tabPage(int index) const { return _pages->widget(index); }
+QWidget* ControlBar::tabPage(int index) const {
+  const_cast<ControlBar*>(this)->_ensureTab(index);
+  return _pages->widget(index);
+}
+
+bool ControlBar::isTabBuilt(int index) const { return index == 0 || (index == 1 ? _systemTab : _customTab) != nullptr; }
+
+void ControlBar::_ensureTab(int index) {
+  if ((index != 1 && index != 2) || isTabBuilt(index)) return;
+  QWidget* page = nullptr;
+  if (index == 1) {
+    page = _systemTab = _buildSystemTab();
+  } else {
+    page = _customTab = new _CustomCommandsTab(
+        _container, [this](const QString& command) { _send(command); }, _pages);
+  }
+  QWidget* standIn = _pages->widget(index);
+  _pages->insertWidget(index, page);
+  _pages->removeWidget(standIn);
+  delete standIn;
+  // What the new page sends follows the selection like the rest.
+  _applyEnabled();
+}
 
 WorkspaceNotifier& ControlBar::workspace() {
   if (!_workspace) {
@@ -89,7 +121,7 @@ void ControlBar::_applyEnabled() {
     }
     d.row->setOnSet([this, field = d.field] { _send(_state.*field); });
   }
-  _customTab->setEnabledRule(_enabled);
+  if (_customTab) _customTab->setEnabledRule(_enabled);
   _updateFavoriteSlots();
 }
 
@@ -120,9 +152,7 @@ void ControlBar::paintEvent(QPaintEvent*) {
 std::optional<QIcon> ControlBar::_testPatternIconBuilder(const QString& code) {
   const std::optional<QString> picture = testPatternPicture(code);
   if (!picture) return std::nullopt;
-  QIcon icon;
-  for (qreal dpr : {1.0, 2.0}) icon.addPixmap(svgPicture(*picture, QSize(18, 18), dpr));
-  return icon;
+  return pictureIcon(*picture, 18);
 }
 
 // --- building -------------------------------------------------------------------------
@@ -244,7 +274,9 @@ _DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const Q
 }
 
 QWidget* ControlBar::_buildGeneralTab() {
-  auto* content = new QWidget;
+  // A child of the bar from the start: moved into its scroll area with the font it has, so its
+  // drop-downs do not lay out their lists again for a font change.
+  auto* content = new QWidget(_pages);
   content->setObjectName(QStringLiteral("generalTab"));
   auto* l = new QVBoxLayout(content);
   l->setContentsMargins(16, 12, 16, 16);
@@ -296,7 +328,7 @@ QWidget* ControlBar::_buildGeneralTab() {
 }
 
 QWidget* ControlBar::_buildSystemTab() {
-  auto* content = new QWidget;
+  auto* content = new QWidget(_pages);
   content->setObjectName(QStringLiteral("systemTab"));
   auto* l = new QVBoxLayout(content);
   l->setContentsMargins(16, 12, 16, 16);

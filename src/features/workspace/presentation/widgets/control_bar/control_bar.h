@@ -49,8 +49,9 @@ struct _ControlBarState {
 };
 
 // The control bar at the right of the projector view: commands to the selected projectors,
-// in three tabs. Built once; a change of the projector list only updates what is enabled.
-// The bar is enabled while at least one projector is selected.
+// in three tabs. The general tab is built with the bar, the two others right after the first
+// frame (or when first asked for); a change of the projector list only updates what is
+// enabled. The bar is enabled while at least one projector is selected.
 class ControlBar : public QWidget {
   Q_OBJECT
  public:
@@ -62,7 +63,9 @@ class ControlBar : public QWidget {
   const _ControlBarState& state() const { return _state; }
   bool isBarEnabled() const { return _enabled; }
   BarTabStrip* tabStrip() const { return _tabs; }
+  // The page of a tab, built now if it was not yet.
   QWidget* tabPage(int index) const;
+  bool isTabBuilt(int index) const;
 
   // The lens, focus and zoom buttons send through here: one send in flight at a time, a
   // press meanwhile is dropped.
@@ -87,6 +90,7 @@ class ControlBar : public QWidget {
 
   QWidget* _buildGeneralTab();
   QWidget* _buildSystemTab();
+  void _ensureTab(int index);
   QWidget* _scrollingColumn(QWidget* content);
   QWidget* _collapsible(BarSection section, const QString& title, QWidget* body, QWidget* parent);
   QWidget* _commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
@@ -112,6 +116,7 @@ class ControlBar : public QWidget {
 
   BarTabStrip* _tabs = nullptr;
   QStackedWidget* _pages = nullptr;
+  QWidget* _systemTab = nullptr;
   _CustomCommandsTab* _customTab = nullptr;
   // Everything that sends, disabled while no projector is selected.
   QList<QAbstractButton*> _sendingButtons;

@@ -4,13 +4,17 @@
 #include "features/workspace/presentation/widgets/common/icons.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -74,6 +78,28 @@ class DropdownItemDelegate : public QStyledItemDelegate {
     p->restore();
   }
 };
+
+// A plain list below the box (not a menu over it), so the visible-item limit holds; all else
+// as the application's style has it. One for every drop-down, gone with the application.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QStyle* listPopupStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ListPopupStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
 
 }  // namespace
 
@@ -284,8 +310,7 @@ void SectionHeader::mouseReleaseEvent(QMouseEvent* event) {
 DropdownCombo::DropdownCombo(int menuHeight, QWidget* parent) : QComboBox(parent), _menuHeight(menuHeight) {
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);
-  // A plain list below the box (not a menu over it), so the visible-item limit holds.
-  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  setStyle(listPopupStyle());
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setItemDelegate(new DropdownItemDelegate(this));
   setMaxVisibleItems(std::max(1, menuHeight / listRowHeight));
@@ -294,7 +319,21 @@ DropdownCombo::DropdownCombo(int menuHeight, QWidget* parent) : QComboBox(parent
 QSize DropdownCombo::sizeHint() const { return {160, dropdownHeight}; }
 QSize DropdownCombo::minimumSizeHint() const { return {80, dropdownHeight}; }
 
+void DropdownCombo::setIconSource(IconSource source) {
+  _iconSource = std::move(source);
+  _iconAsked.clear();
+}
+
+void DropdownCombo::loadIcon(int index) {
+  if (!_iconSource || index < 0 || index >= count()) return;
+  if (_iconAsked.size() < count()) _iconAsked.resize(count(), false);
+  if (_iconAsked[index]) return;
+  _iconAsked[index] = true;
+  if (const std::optional<QIcon> icon = _iconSource(index)) setItemIcon(index, *icon);
+}
+
 void DropdownCombo::showPopup() {
+  for (int i = 0; i < count(); ++i) loadIcon(i);
   QComboBox::showPopup();
   QWidget* popup = view() ? view()->window() : nullptr;
   if (!popup || popup == window() || popup->height() <= _menuHeight) return;
@@ -322,6 +361,7 @@ void DropdownCombo::paintEvent(QPaintEvent*) {
   int x = 14;
   const int arrowSize = 18;
   const int right = width() - 10 - arrowSize - 4;
+  loadIcon(currentIndex());
   const QIcon icon = itemIcon(currentIndex());
   if (!icon.isNull()) {
     const QSize size = iconSize();
@@ -373,14 +413,12 @@ _DropdownRow::_DropdownRow(const std::optional<QString>& label, const QList<Comm
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   _combo = new DropdownCombo(menuHeight, this);
-  if (iconBuilder) _combo->setIconSize(QSize(18, 18));
-  for (const CommandChoice& item : _items) {
-    const std::optional<QIcon> icon = iconBuilder ? iconBuilder(item.command) : std::nullopt;
-    if (icon) {
-      _combo->addItem(*icon, item.caption, item.command);
-    } else {
-      _combo->addItem(item.caption, item.command);
-    }
+  for (const CommandChoice& item : _items) _combo->addItem(item.caption, item.command);
+  if (iconBuilder) {
+    _combo->setIconSize(QSize(18, 18));
+    _combo->setIconSource([this, iconBuilder](int index) {
+      return index < _items.size() ? iconBuilder(_items[index].command) : std::nullopt;
+    });
   }
   setValue(value);
   // activated, not currentIndexChanged: the operator's choice, also of the entry shown.

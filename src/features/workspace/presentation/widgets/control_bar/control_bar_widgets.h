@@ -112,8 +112,13 @@ class SectionHeader : public QWidget {
 class DropdownCombo : public QComboBox {
   Q_OBJECT
  public:
+  // The picture of an entry: asked for when the list first opens (the entry shown in the box
+  // when it is drawn), so a list that is never opened makes none.
+  using IconSource = std::function<std::optional<QIcon>(int index)>;
+
   DropdownCombo(int menuHeight, QWidget* parent = nullptr);
   int menuHeight() const { return _menuHeight; }
+  void setIconSource(IconSource source);
   void showPopup() override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -124,8 +129,12 @@ class DropdownCombo : public QComboBox {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void loadIcon(int index);
+
   int _menuHeight;
   bool _hovered = false;
+  IconSource _iconSource;
+  QList<bool> _iconAsked;
 };
 
 // `_DropdownRow`: an optional small label, the drop-down over a table of command to caption,

@@ -19,8 +19,9 @@ namespace halvex::test {
 
 // A control bar in a window of its own over a real workspace holder with quiet timings, in a
 // temporary user folder. `prepare` runs before the bar is built (a favourites file, ...).
+// The harness waits for the first frame, after which the bar builds its other tabs.
 struct BarHarness {
-  explicit BarHarness(const std::function<void(BarHarness&)>& prepare = {}) {
+  explicit BarHarness(const std::function<void(BarHarness&)>& prepare = {}, bool waitForAllTabs = true) {
     questions = ScriptedQuestions::install(ws.container);
     if (prepare) prepare(*this);
     window = std::make_unique<QWidget>();
@@ -30,6 +31,9 @@ struct BarHarness {
     bar = new ControlBar(ws.container, window.get());
     l->addWidget(bar);
     window->show();
+    if (waitForAllTabs) {
+      EXPECT_TRUE(spinUntil([this] { return bar->isTabBuilt(1) && bar->isTabBuilt(2); }, 2000));
+    }
   }
 
   // Projectors on the canvas; `selected` marks which are selected.

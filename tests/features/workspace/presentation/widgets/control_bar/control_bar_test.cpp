@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
 #include <QLabel>
+#include <QStyle>
 
 namespace halvex {
 namespace {
@@ -356,6 +358,62 @@ TEST(ControlBarTest, AThrottledSendEndingAfterTheBarIsGoneTouchesNothing) {
   h->window.reset();  // the bar goes while its send is in flight
   ASSERT_TRUE(spinUntil([&] { return h->ws.messages().size() == 1; }));
   EXPECT_EQ(h->ws.messages().first(), QStringLiteral("Failed: Zoom Adjust"));
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+TEST(ControlBarStartTest, TheOtherTabsComeAfterTheFirstFrameAndFollowTheSelection) {
+  Targets t;
+  BarHarness h({}, false);
+  EXPECT_FALSE(h.bar->isTabBuilt(1));
+  EXPECT_FALSE(h.bar->isTabBuilt(2));
+  EXPECT_NE(h.ws.container.peek(customCommandsProvider), nullptr) << "the custom tab's list starts with the bar";
+  h.setNodes(t.nodes());  // selected before the tabs exist
+  ASSERT_TRUE(spinUntil([&] { return h.bar->isTabBuilt(1) && h.bar->isTabBuilt(2); }, 2000));
+  EXPECT_EQ(h.bar->tabStrip()->currentIndex(), 0);
+  EXPECT_TRUE(h.bar->tabPage(0)->isVisible());
+  EXPECT_FALSE(h.bar->tabPage(1)->isVisible());
+  EXPECT_TRUE(h.dropdown(u("图像模式"))->setButton()->isEnabled());
+  EXPECT_TRUE(h.button(u("四像素驱动"), u("开"))->isEnabled());
+  h.setNodes(t.nodes(false));
+  EXPECT_FALSE(h.dropdown(u("图像模式"))->setButton()->isEnabled());
+  EXPECT_FALSE(h.button(u("四像素驱动"), u("开"))->isEnabled());
+}
+
+TEST(ControlBarStartTest, ATabAskedForOrClickedBeforeTheFirstFrameIsThere) {
+  {
+    BarHarness h({}, false);
+    EXPECT_NE(qobject_cast<_CustomCommandsTab*>(h.bar->tabPage(2)), nullptr);
+    EXPECT_FALSE(h.bar->isTabBuilt(1));
+  }
+  BarHarness h({}, false);
+  ASSERT_FALSE(h.bar->isTabBuilt(1));
+  h.showTab(1);  // the first input builds the rest before it is handled
+  EXPECT_TRUE(h.bar->isTabBuilt(1));
+  EXPECT_TRUE(h.bar->isTabBuilt(2));
+  EXPECT_EQ(h.bar->tabStrip()->currentIndex(), 1);
+  EXPECT_TRUE(h.bar->tabPage(1)->isVisible());
+  EXPECT_NE(h.dropdown(u("淡入")), nullptr);
+}
+
+TEST(ControlBarStartTest, TestPatternPicturesAreMadeWhenTheListFirstOpens) {
+  BarHarness h;
+  h.expand(u("测试图案"));
+  DropdownCombo* combo = h.dropdown(u("测试图案"))->combo();
+  ASSERT_EQ(combo->count(), 22);
+  // Drawing the box makes the picture of the entry it shows, and only that one.
+  ASSERT_TRUE(spinUntil([&] { return !combo->itemIcon(combo->currentIndex()).isNull(); }, 2000));
+  int pictures = 0;
+  for (int i = 0; i < combo->count(); ++i) pictures += combo->itemIcon(i).isNull() ? 0 : 1;
+  EXPECT_EQ(pictures, 1);
+  combo->showPopup();
+  for (int i = 0; i < combo->count(); ++i)
+    EXPECT_FALSE(combo->itemIcon(i).isNull()) << combo->itemText(i).toStdString();
+  combo->hidePopup();
+  // A list below the box, not a menu over it.
+  EXPECT_EQ(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, combo), 0);
+  // The other lists have no pictures.
+  EXPECT_TRUE(h.dropdown(u("镜头位移"))->combo()->itemIcon(0).isNull());
 }
 
 }  // namespace
