@@ -1,6 +1,7 @@
 // OSC server benchmarks: a flood of malformed and valid datagrams (the server keeps answering;
-// memory stays flat), and the cost of the OSC hop in front of a fan-out to 100 projectors beside
-// the same exchanges by the minimal blocking client.
+// memory stays flat), the cost of the OSC hop in front of a fan-out to 100 projectors beside
+// the same exchanges by the minimal blocking client, and a flood of valid commands against slow
+// projectors (the loop stays responsive, descriptors stay bounded, a later command gets through).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -186,10 +187,18 @@ double timeRound(FanOutRig& rig, Kick&& kick, Done&& reached) {
   QElapsedTimer timer;
   timer.start();
   kick();
-  while (!reached()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The loop sleeps until its next event, as the program's own loop does: a spinning loop
+  // takes a whole core and, on a busy machine, loses the CPU to the peers' threads more often
+  // than the minimal client, which sleeps in its blocking calls. The last projector's reply
+  // wakes it.
+  while (!reached()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double us = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
-  // Let the round finish (replies, log entries) before the next one starts.
-  while (!rig.allDone()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Let the round finish (replies, log entries) before the next one starts; the timer wakes
+  // the loop to look at the peers, which post nothing to it.
+  QTimer poll;
+  poll.start(1);
+  while (!rig.allDone()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  poll.stop();
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   return us;
 }
