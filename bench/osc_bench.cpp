@@ -327,7 +327,8 @@ void BM_OscFloodAgainstSlowProjectors(benchmark::State& state) {
       sendPaced(rig.oscPort, flood, kFloodPerSecond, kFloodSeconds);
       flooding = false;
     });
-    while (flooding) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Sleeping between events as the program's loop does; the ticker wakes it every 1 ms.
+    while (flooding) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     sender.join();
 
     // The first command after the flood, until the first projector of the list has it.
@@ -336,7 +337,7 @@ void BM_OscFloodAgainstSlowProjectors(benchmark::State& state) {
     after.start();
     rig.sender.send(test::oscMessage("/tovan/all/" + afterPath), rig.oscPort);
     while (first.exchangeCount(afterCommand) < 1 && after.elapsed() < 10'000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (first.exchangeCount(afterCommand) >= 1) afterMs = static_cast<double>(after.nsecsElapsed()) / 1e6;
     ticker.stop();
     // Let every fan-out end before the rig goes.
