@@ -3,10 +3,11 @@
 // in the middle of a pass and come back two passes later; all in a process of their own),
 // polled by the real workspace holder
 // pass after pass with a short pause, while OSC datagrams arrive at a running OSC server and
-// fan-outs go to every projector. Prints the pass times, the resident memory at passes 1, 50
-// and 100, whether every reachable projector was queried in every pass, the connectivity log
-// entries against the transitions seen, and the open file descriptors at the end against the
-// start. Exits non-zero when a check fails.
+// fan-outs go to every projector. Prints the pass times, the resident memory at pass 1, every
+// tenth and the last, the heap in use after a warm-up against the end (judged at every pass
+// count, so the short CI run checks it too), whether every reachable projector was queried in
+// every pass, the connectivity log entries against the transitions seen, and the open file
+// descriptors at the end against the start. Exits non-zero when a check fails.
 //
 //   soak_bench [--passes=N] [--fanouts=0] [--osc=0]   (100 passes by default; CI runs a short
 //   form under ASan)
@@ -44,6 +45,18 @@
 #include "support/fake_projector.h"
 #include "support/spin.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HALVEX_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEX_SOAK_ASAN 1
+#endif
+#endif
+#ifdef HALVEX_SOAK_ASAN
+// The sanitizer runtime's public call (gcc ships no header for it): bytes in live blocks.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using halvex::ConnectionStatus;
@@ -56,6 +69,27 @@ using halvex::test::spinFor;
 constexpr int kProjectors = 500;
 constexpr int kFaultyEach = 10;  // five kinds, 50 in all
 constexpr int kPauseMs = 20;     // between passes
+// Heap growth allowed from the end of the warm-up to the end of the run: some for what settles
+// late (the event log filling to its limit, allocator and Qt bookkeeping; about 70 kB here) and
+// a little per pass. One block of 32 bytes kept per exchange (some 6,000 a pass) goes past it
+// within two passes, so the three passes CI runs catch it.
+constexpr long long kGrowthBaseBytes = 256 * 1024;
+constexpr long long kGrowthPerPassBytes = 4 * 1024;
+
+// Passes before memory is first taken: the first pass brings every projector online and
+// fills the event log to its limit; long runs take a tenth more to settle.
+int warmUpPasses(int passes) { return std::clamp(passes / 10, 1, 10); }
+
+// Bytes the program holds on the heap, without the allocator's free pages or, under ASan, its
+// quarantine of freed blocks: the figure a leak or an ever-growing list raises.
+long long liveHeapBytes() {
+#ifdef HALVEX_SOAK_ASAN
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
 
 enum class Kind { healthy, silent, foreign, closeEarly, streaming, dying };
 
@@ -462,8 +496,27 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kProjectors; ++i)
       if (kindOf(i) == Kind::dying) dyingOnes.push_back(i);
 
+    // Stops the OSC traffic and the fan-outs and lets what is in flight end, so memory is
+    // compared at rest; `resume` starts them again.
+    const auto quiesce = [&] {
+      oscTimer.stop();
+      fanOutTimer.stop();
+      spinFor(100);  // datagrams already sent are handled (and may start one more fan-out)
+      const QDeadlineTimer drain(30000);
+      while ((fanOutRunning || ws.pendingTimerCount() > 0) && !drain.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      spinFor(200);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto resume = [&] {
+      if (withOsc) oscTimer.start(90);
+      if (withFanOuts) fanOutTimer.start(700);
+    };
+
     std::vector<double> passMs;
     std::map<int, long> rssAt, trimmedAt;
+    const int warmUp = passes > 1 ? warmUpPasses(passes) : passes;
+    long long heapAfterWarmUp = -1;
     int skipped = 0;
     int transitions = 0;
     std::vector<ConnectionStatus> before(kProjectors, ConnectionStatus::offline);
@@ -530,16 +583,17 @@ int main(int argc, char** argv) {
         malloc_trim(0);  // what stays once the allocator has handed its free pages back
         trimmedAt[pass] = halvex::bench::procStatusKb("VmRSS:");
       }
+      if (pass == warmUp && pass < passes) {
+        quiesce();
+        heapAfterWarmUp = liveHeapBytes();
+        resume();
+      }
       spinFor(kPauseMs);
     }
 
     // Let the last fan-out and the OSC traffic end, then count what is left open.
-    oscTimer.stop();
-    fanOutTimer.stop();
-    const QDeadlineTimer drain(30000);
-    while ((fanOutRunning || ws.pendingTimerCount() > 0) && !drain.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    spinFor(200);
+    quiesce();
+    const long long heapAtEnd = liveHeapBytes();
 
     // Faulty kinds end offline; healthy ones connected.
     int wrongEnd = 0;
@@ -571,6 +625,16 @@ int main(int argc, char** argv) {
     std::sort(order.begin(), order.end(), [&](int a, int b) { return passMs[a] > passMs[b]; });
     for (size_t i = 0; i < order.size() && i < 5; ++i) std::printf(" #%d %.0f ms", order[i] + 1, passMs[order[i]]);
     std::printf("\n");
+    const int judgedPasses = passes - warmUp;
+    const long long growthBound = kGrowthBaseBytes + kGrowthPerPassBytes * judgedPasses;
+    if (heapAfterWarmUp >= 0)
+      std::printf(
+          "  heap in use (kB): after %d warm-up pass%s %lld, at the end %lld, growth over %d passes %lld "
+          "(goal <= %lld)\n",
+          warmUp, warmUp == 1 ? "" : "es", heapAfterWarmUp / 1024, heapAtEnd / 1024, judgedPasses,
+          (heapAtEnd - heapAfterWarmUp) / 1024, growthBound / 1024);
+    else
+      std::printf("  heap in use (kB): %lld at the end (growth not judged: one pass)\n", heapAtEnd / 1024);
     std::printf("  reachable projectors not queried in a pass: %d\n", skipped);
     int logged = 0, missing = 0, extra = 0;
     for (const auto& [name, byMessage] : expected)
@@ -593,6 +657,7 @@ int main(int argc, char** argv) {
     if (skipped) fail("a reachable projector was skipped");
     if (missing || extra) fail("the log does not hold each transition once");
     if (wrongEnd) fail("a projector ended in the wrong state");
+    if (heapAfterWarmUp >= 0 && heapAtEnd - heapAfterWarmUp > growthBound) fail("the heap grew after the warm-up");
     if (passes >= 100 && rssAt[passes] > rssAt[50] * 11 / 10 + 2048) fail("memory grew between pass 50 and the end");
     // An exchange started just before the drain (a shutter re-read) ends within its time-outs.
     QStringList fdsAtEnd = openFileDescriptors();

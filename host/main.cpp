@@ -6,10 +6,14 @@
 
 int main(int argc, char** argv) {
   host_platform::prepareProcess();
-  // Taken before QApplication, which removes the options it knows from argv: the application
-  // gets every argument after the program path.
+  // The application gets every argument after the program path.
   const QByteArrayList arguments = collectCommandLineArguments(argc, argv);
-  QApplication app(argc, argv);
+  // The toolkit gets the program's name only: it would act on options of its own (-reverse
+  // mirrors the interface, -style, -stylesheet, -platform, ...), and the program has none.
+  // Its environment variables (QT_QPA_PLATFORM, ...) still apply.
+  int toolkitArgc = argc > 0 ? 1 : 0;
+  char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  QApplication app(toolkitArgc, toolkitArgv);
   // Only the destruction of the main window ends the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/halvex/halvex_icon.svg")));

@@ -32,7 +32,7 @@ MyApp::MyApp(ProviderContainer& container, std::shared_ptr<WindowManagementServi
   _animation.setEndValue(1.0);
   connect(&_animation, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& v) { QApplication::setPalette(blendPalettes(_from, _to, v.toDouble())); });
-  connect(&_animation, &QVariantAnimation::finished, this, [this] { QApplication::setPalette(_to); });
+  connect(&_animation, &QVariantAnimation::finished, this, [this] { finishTheme(); });
 
   applyTheme(false);
 
@@ -71,8 +71,16 @@ void MyApp::applyTheme(bool animate) {
   if (animate) {
     _animation.start();
   } else {
-    QApplication::setPalette(_to);
+    finishTheme();
   }
+}
+
+void MyApp::finishTheme() {
+  QApplication::setPalette(_to);
+  // A widget with a style sheet of its own keeps the palette it had when the sheet was set, and
+  // so does everything under it: setting each sheet again makes them take the new one.
+  for (QWidget* w : QApplication::allWidgets())
+    if (!w->styleSheet().isEmpty()) w->setStyleSheet(w->styleSheet());
 }
 
 }  // namespace halvex

@@ -38,6 +38,8 @@ class MyApp : public QWidget {
  private:
   void onSettingsChanged();
   void applyTheme(bool animate);
+  // The new scheme's palette in place, every widget told.
+  void finishTheme();
 
   ProviderContainer& _container;
   QPointer<MainWorkspaceScreen> _home;

@@ -43,11 +43,10 @@ TEST(HalvexProcessTest, ShowsItsWindowOnceAndEndsWithZeroWhenClosed) {
 #ifdef HALVEX_HAVE_XCB
 struct Halvex {
   QProcess process;
-  explicit Halvex(const QProcessEnvironment& env) {
+  explicit Halvex(const QProcessEnvironment& env, const QStringList& arguments = {QStringLiteral("--ignored-argument")}) {
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QDir(qEnvironmentVariable("HALVEX_BINARY_DIR")).filePath(QStringLiteral("Halvex")),
-                  {QStringLiteral("--ignored-argument")});
+    process.start(QDir(qEnvironmentVariable("HALVEX_BINARY_DIR")).filePath(QStringLiteral("Halvex")), arguments);
   }
   ~Halvex() {
     if (process.state() != QProcess::NotRunning) {
@@ -97,9 +96,12 @@ TEST(HalvexProcessTest, UnderX) {
   ASSERT_TRUE(first->process.waitForFinished(10'000));
   first.reset();
 
-  Halvex third(env);
+  // The toolkit's own options are not the program's: with them the window still comes up on
+  // this display, as the environment says, and not on the one "-platform" would choose.
+  Halvex third(env, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-reverse"),
+                     QStringLiteral("-stylesheet"), QStringLiteral("/nonexistent.qss")});
   const auto thirdWindow = x11.waitForWindow("Halvex", 20'000);
-  ASSERT_TRUE(thirdWindow.has_value());
+  ASSERT_TRUE(thirdWindow.has_value()) << "the toolkit took \"-platform offscreen\"";
   x11.requestClose(*thirdWindow);
   ASSERT_TRUE(third.process.waitForFinished(20'000));
   EXPECT_EQ(third.process.exitStatus(), QProcess::NormalExit);

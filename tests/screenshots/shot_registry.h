@@ -44,5 +44,7 @@ struct AddShot {
 // Helpers for shots.
 QCoro::Task<> waitMs(int ms);
 void closeAllDialogs();
+// The demo computers in the list (added at the first call), each in its demo state.
+QCoro::Task<> ensureDemoComputers(ShotEnv& env);
 
 }  // namespace halvex::shots

@@ -3,13 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <utility>
 #include <vector>
 
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
@@ -115,6 +118,18 @@ const AddShot geometryKeystone{
     shot("adjust-geometry-keystone", 176, [](ShotEnv& env) { return openGeometry(env, "GMMI0=+00001", false); })};
 const AddShot geometryCurved{
     shot("adjust-geometry-curved", 177, [](ShotEnv& env) { return openGeometry(env, "GMMI0=+00002", false); })};
+// "2" typed into the throw ratio and Enter pressed: the field, still focused, shows 2.0.
+const AddShot geometryThrowTyped{shot("adjust-geometry-throw-typed", 179, [](ShotEnv& env) -> QCoro::Task<> {
+  co_await openGeometry(env, "GMMI0=+00001", false);
+  auto* dialog = qobject_cast<GeometryCorrectionDialog*>(DialogFrame::openFrames().value(0));
+  if (!dialog) co_return;
+  SleekStepperInput* field = dialog->throwField(GeometryMode::keystone);
+  field->lineEdit()->setFocus(Qt::MouseFocusReason);
+  co_await waitMs(50);
+  field->lineEdit()->selectAll();
+  QTest::keyClicks(field->lineEdit(), QStringLiteral("2"));
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+})};
 const AddShot geometryCorner{
     shot("adjust-geometry-corner", 178, [](ShotEnv& env) { return openGeometry(env, "GMMI0=+00010", true); })};
 

@@ -46,36 +46,6 @@ const DemoComputer kDemo[] = {
 
 QString demoId(int host) { return QStringLiteral("demo_pc_%1").arg(host); }
 
-// Adds the demo computers once, waits for their first probes and then gives each its state
-// (probes of loopback addresses would find them all online).
-QCoro::Task<> ensureDemoComputers(ShotEnv& env) {
-  auto& list = env.container->read(computerListProvider);
-  bool present = false;
-  for (const auto& n : list.state()) present = present || n.id.startsWith(QStringLiteral("demo_pc_"));
-  if (!present) {
-    QList<ComputerNode> nodes;
-    for (const auto& d : kDemo)
-      nodes << ComputerNode{
-          .id = demoId(d.host),
-          .name = QString::fromUtf8(d.name),
-          .ipAddress = QStringLiteral("127.0.0.%1").arg(d.host),
-          .macAddress = QStringLiteral("00:1A:2B:3C:4D:%1").arg(d.host, 2, 16, QLatin1Char('0')).toUpper(),
-          .notes = QString::fromUtf8(d.notes)};
-    list.addComputers(nodes);
-    for (int i = 0; i < 60; ++i) {
-      bool probed = true;
-      for (const auto& n : env.container->read(computerListProvider).state())
-        probed = probed && n.connectionStatus == C::online;
-      if (probed) break;
-      co_await waitMs(100);
-    }
-  }
-  auto& current = env.container->read(computerListProvider);
-  for (const auto& d : kDemo)
-    for (const auto& n : current.state())
-      if (n.id == demoId(d.host)) current._applyStatus(n, d.status, d.latency);
-}
-
 void selectDemo(ShotEnv& env, std::initializer_list<int> hosts) {
   auto& list = env.container->read(computerListProvider);
   list.deselectAll();
@@ -267,4 +237,35 @@ const AddShot scanNone{computerShot(
     hideNotices, 108, 500)};
 
 }  // namespace
+
+// Added once; the first probes are awaited and then each gets its state (probes of loopback
+// addresses would find them all online).
+QCoro::Task<> ensureDemoComputers(ShotEnv& env) {
+  auto& list = env.container->read(computerListProvider);
+  bool present = false;
+  for (const auto& n : list.state()) present = present || n.id.startsWith(QStringLiteral("demo_pc_"));
+  if (!present) {
+    QList<ComputerNode> nodes;
+    for (const auto& d : kDemo)
+      nodes << ComputerNode{
+          .id = demoId(d.host),
+          .name = QString::fromUtf8(d.name),
+          .ipAddress = QStringLiteral("127.0.0.%1").arg(d.host),
+          .macAddress = QStringLiteral("00:1A:2B:3C:4D:%1").arg(d.host, 2, 16, QLatin1Char('0')).toUpper(),
+          .notes = QString::fromUtf8(d.notes)};
+    list.addComputers(nodes);
+    for (int i = 0; i < 60; ++i) {
+      bool probed = true;
+      for (const auto& n : env.container->read(computerListProvider).state())
+        probed = probed && n.connectionStatus == C::online;
+      if (probed) break;
+      co_await waitMs(100);
+    }
+  }
+  auto& current = env.container->read(computerListProvider);
+  for (const auto& d : kDemo)
+    for (const auto& n : current.state())
+      if (n.id == demoId(d.host)) current._applyStatus(n, d.status, d.latency);
+}
+
 }  // namespace halvex::shots

@@ -14,10 +14,10 @@ namespace {
 Shot viewShot(const char* name, WorkspaceView view, int order, bool logs = false) {
   return Shot{QString::fromLatin1(name),
               [view, logs](ShotEnv& env) -> QCoro::Task<> {
+                if (view == WorkspaceView::computerManager) co_await ensureDemoComputers(env);
                 auto& settings = env.container->read(appSettingsProvider);
                 settings.setWorkspaceView(view);
                 settings.setShowLogs(logs);
-                co_return;
               },
               {}, order};
 }
@@ -44,38 +44,61 @@ const AddShot editMenu{menuShot("menu-edit", 1, 11)};
 const AddShot viewMenu{menuShot("menu-view", 2, 12)};
 const AddShot helpMenu{menuShot("menu-help", 3, 13)};
 
-// The question of "关闭本电脑" (the tool's process runner is a fake: nothing shuts down).
+// "关闭本电脑" in the computer view with the demo computers (the tool's process runner is a
+// fake: nothing shuts down).
+QCoro::Task<> pressShutdown(ShotEnv& env) {
+  co_await ensureDemoComputers(env);
+  env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::computerManager);
+  co_await waitMs(100);
+  env.screen->toolbar()->button(QStringLiteral("关闭本电脑"))->click();
+}
+
+// One card moved: the project has unsaved changes.
+void moveFirstCard(ShotEnv& env) {
+  auto& ws = env.container->read(workspaceProvider);
+  if (ws.state().isEmpty()) return;
+  const ProjectorNode n = ws.state().front();
+  ws.saveBeforeMove();
+  ws.setNodePositionsFromDrag(n.id, QPointF(20, 0), {{n.id, QPointF(n.x, n.y)}});
+  ws.endMove();
+}
+
+// Back to the project as it was, saved, so the next shots start from a clean project.
+void restoreFirstCard(ShotEnv& env) {
+  closeAllDialogs();
+  auto& ws = env.container->read(workspaceProvider);
+  if (ws.canUndo()) ws.undo();
+  auto save = env.container->read(projectStateProvider).saveProject();
+  Q_UNUSED(save);
+}
+
+// Over a clean project "关闭本电脑" asks its own question.
 const AddShot shutdownQuestion{Shot{QStringLiteral("question-shutdown"),
                                     [](ShotEnv& env) -> QCoro::Task<> {
-                                      env.container->read(appSettingsProvider).setWorkspaceView(WorkspaceView::computerManager);
-                                      co_await waitMs(100);
-                                      env.screen->toolbar()->button(QStringLiteral("关闭本电脑"))->click();
+                                      co_await ensureDemoComputers(env);
+                                      auto& project = env.container->read(projectStateProvider);
+                                      if (project.state().isDirty) co_await project.saveProject();
+                                      co_await pressShutdown(env);
                                     },
                                     {}, 20}};
 
 // The unsaved-changes question, over a project with one card moved.
 const AddShot unsavedQuestion{Shot{QStringLiteral("question-unsaved"),
                                    [](ShotEnv& env) -> QCoro::Task<> {
-                                     auto& ws = env.container->read(workspaceProvider);
-                                     if (!ws.state().isEmpty()) {
-                                       const ProjectorNode n = ws.state().front();
-                                       ws.saveBeforeMove();
-                                       ws.setNodePositionsFromDrag(n.id, QPointF(20, 0), {{n.id, QPointF(n.x, n.y)}});
-                                       ws.endMove();
-                                     }
+                                     moveFirstCard(env);
                                      auto ask = TopMenuBar::confirmUnsavedChanges(*env.container, env.screen);
                                      Q_UNUSED(ask);
                                      co_return;
                                    },
-                                   [](ShotEnv& env) {
-                                     closeAllDialogs();
-                                     auto& ws = env.container->read(workspaceProvider);
-                                     if (ws.canUndo()) ws.undo();
-                                     // Saved as it was, so the next shots start from a clean project.
-                                     auto save = env.container->read(projectStateProvider).saveProject();
-                                     Q_UNUSED(save);
+                                   restoreFirstCard, 21}};
+
+// "关闭本电脑" with unsaved changes asks about them first.
+const AddShot shutdownUnsaved{Shot{QStringLiteral("question-shutdown-unsaved"),
+                                   [](ShotEnv& env) -> QCoro::Task<> {
+                                     moveFirstCard(env);
+                                     co_await pressShutdown(env);
                                    },
-                                   21}};
+                                   restoreFirstCard, 22}};
 
 }  // namespace
 }  // namespace halvex::shots

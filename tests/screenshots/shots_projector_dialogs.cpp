@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
@@ -188,16 +190,22 @@ const AddShot edit{Shot{QStringLiteral("edit-projector"),
                         {},
                         125}};
 
+// The brightness dialog of demo projector `index`, its fake answering the three readings.
+QPointer<BrightnessControlDialog> openBrightness(ShotEnv& env, std::size_t index, const char* mode, const char* light,
+                                                 const char* max) {
+  const auto& nodes = env.container->read(workspaceProvider).state();
+  if (std::size_t(nodes.size()) <= index || env.projectors->size() <= index) return nullptr;
+  FakeProjector& fake = *(*env.projectors)[index];
+  fake.setReply(QStringLiteral("QVX:OPEI1"), QStringLiteral("OPEI1=") + QLatin1String(mode));
+  fake.setReply(QStringLiteral("QVX:LOPI2"), QStringLiteral("LOPI2=") + QLatin1String(light));
+  fake.setReply(QStringLiteral("QVX:LOPI3"), QStringLiteral("LOPI3=") + QLatin1String(max));
+  showBrightnessDialog(*env.container, env.screen, nodes[int(index)], BrightnessDialogSettings{kQuick});
+  return qobject_cast<BrightnessControlDialog*>(DialogFrame::openFrames().value(0));
+}
+
 const AddShot brightness{Shot{QStringLiteral("brightness"),
                               [](ShotEnv& env) -> QCoro::Task<> {
-                                const auto& nodes = env.container->read(workspaceProvider).state();
-                                if (nodes.size() < 2 || env.projectors->size() < 2) co_return;
-                                FakeProjector& fake = *(*env.projectors)[1];
-                                fake.setReply(QStringLiteral("QVX:OPEI1"), QStringLiteral("OPEI1=+00102"));
-                                fake.setReply(QStringLiteral("QVX:LOPI2"), QStringLiteral("LOPI2=+00575"));
-                                fake.setReply(QStringLiteral("QVX:LOPI3"), QStringLiteral("LOPI3=+00800"));
-                                showBrightnessDialog(*env.container, env.screen, nodes[1],
-                                                     BrightnessDialogSettings{kQuick});
+                                openBrightness(env, 1, "+00102", "+00575", "+00800");
                                 co_return;
                               },
                               {},
@@ -206,19 +214,26 @@ const AddShot brightness{Shot{QStringLiteral("brightness"),
 
 const AddShot brightnessEco{Shot{QStringLiteral("brightness-eco"),
                                  [](ShotEnv& env) -> QCoro::Task<> {
-                                   const auto& nodes = env.container->read(workspaceProvider).state();
-                                   if (nodes.size() < 3 || env.projectors->size() < 3) co_return;
-                                   FakeProjector& fake = *(*env.projectors)[2];
-                                   fake.setReply(QStringLiteral("QVX:OPEI1"), QStringLiteral("OPEI1=+00001"));
-                                   fake.setReply(QStringLiteral("QVX:LOPI2"), QStringLiteral("LOPI2=+00700"));
-                                   fake.setReply(QStringLiteral("QVX:LOPI3"), QStringLiteral("LOPI3=+01000"));
-                                   showBrightnessDialog(*env.container, env.screen, nodes[2],
-                                                        BrightnessDialogSettings{kQuick});
+                                   openBrightness(env, 2, "+00001", "+00700", "+01000");
                                    co_return;
                                  },
                                  {},
                                  127,
                                  700}};
+
+// The light slider held and dragged: its value label over the handle.
+const AddShot brightnessDragging{Shot{QStringLiteral("brightness-dragging"),
+                                      [](ShotEnv& env) -> QCoro::Task<> {
+                                        QPointer<BrightnessControlDialog> d =
+                                            openBrightness(env, 1, "+00000", "+00575", "+01000");
+                                        for (int i = 0; i < 100 && d && d->isLoading(); ++i) co_await waitMs(20);
+                                        if (!d) co_return;
+                                        d->lightSlider()->setSliderDown(true);
+                                        d->lightSlider()->setValue(64);
+                                      },
+                                      {},
+                                      127,
+                                      300}};
 
 const AddShot brightnessLoading{Shot{QStringLiteral("brightness-loading"),
                                      [](ShotEnv& env) -> QCoro::Task<> {

@@ -2,12 +2,17 @@
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
+#include "features/workspace/presentation/widgets/common/transitions.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
 #include "screenshots/shot_registry.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QVariantAnimation>
 
 namespace halvex::shots {
 namespace {
@@ -69,6 +74,69 @@ const AddShot taskEditorErrors{Shot{QStringLiteral("dialog-task-editor-messages"
                                     },
                                     {}, 402}};
 
+// A new task's editor opened from the list, as the operator opens it.
+ScheduledTaskEditorDialog* openNewTaskEditor(ShotEnv& env) {
+  auto* list = new ScheduledTasksDialog(*env.container, env.screen);
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  list->openModal();
+  list->openEditor(std::nullopt);
+  return qobject_cast<ScheduledTaskEditorDialog*>(DialogFrame::openFrames().last());
+}
+
+void click(QWidget* dialog, const char* name) {
+  if (auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
+}
+
+// Every row at once: an inline command, a group target, the weekly days and their messages.
+const AddShot taskEditorEveryRow{Shot{QStringLiteral("dialog-task-editor-every-row"),
+                                      [](ShotEnv& env) -> QCoro::Task<> {
+                                        ScheduledTaskEditorDialog* editor = openNewTaskEditor(env);
+                                        if (!editor) co_return;
+                                        editor->chooseCommand(QStringLiteral("__custom_inline__"));
+                                        click(editor, "TargetGroup");
+                                        click(editor, "Schedule2");
+                                        for (const char* day : {"Day1", "Day2", "Day3", "Day4", "Day5"}) click(editor, day);
+                                        editor->save();
+                                      },
+                                      {}, 403, 700}};
+
+// A one-time task with the calendar open, placed against the main window.
+const AddShot taskEditorCalendar{Shot{QStringLiteral("dialog-task-editor-calendar"),
+                                      [](ShotEnv& env) -> QCoro::Task<> {
+                                        ScheduledTaskEditorDialog* editor = openNewTaskEditor(env);
+                                        if (!editor) co_return;
+                                        editor->chooseCommand(QStringLiteral("PON"));
+                                        click(editor, "Schedule0");
+                                        co_await waitMs(300);
+                                        if (editor->dateField()) editor->dateField()->toggleCalendar();
+                                      },
+                                      {}, 404, 500}};
+
+// Half way through the transitions: the inline rows sliding in, the group pill and a day
+// button changing their look.
+const AddShot taskEditorTransition{Shot{QStringLiteral("dialog-task-editor-transition"),
+                                        [](ShotEnv& env) -> QCoro::Task<> {
+                                          transitionTimings() = {20000, 13000};
+                                          ScheduledTaskEditorDialog* editor = openNewTaskEditor(env);
+                                          if (!editor) co_return;
+                                          click(editor, "Schedule2");
+                                          co_await waitMs(50);
+                                          editor->chooseCommand(QStringLiteral("__custom_inline__"));
+                                          click(editor, "TargetGroup");
+                                          click(editor, "Day6");
+                                          // Every running transition (slides and looks alike), frozen half way.
+                                          for (auto* change : editor->findChildren<QVariantAnimation*>()) {
+                                            if (change->state() != QAbstractAnimation::Running) continue;
+                                            change->pause();
+                                            change->setCurrentTime(change->duration() / 2);
+                                          }
+                                        },
+                                        [](ShotEnv&) {
+                                          transitionTimings() = {};
+                                          closeAllDialogs();
+                                        },
+                                        405, 300}};
+
 const AddShot preferencesGeneral{Shot{QStringLiteral("dialog-preferences-general"),
                                       [](ShotEnv& env) -> QCoro::Task<> {
                                         showPreferencesDialog(*env.container, env.screen);
@@ -84,6 +152,19 @@ const AddShot preferencesOsc{Shot{QStringLiteral("dialog-preferences-osc"),
                                     co_return;
                                   },
                                   {}, 411}};
+
+// Text with other characters pasted into the interval and a port: their digits stay.
+const AddShot preferencesPasted{Shot{QStringLiteral("dialog-preferences-pasted"),
+                                     [](ShotEnv& env) -> QCoro::Task<> {
+                                       showPreferencesDialog(*env.container, env.screen);
+                                       DialogFrame* dialog = DialogFrame::openFrames().last();
+                                       auto* interval = dialog->findChild<QLineEdit*>(QStringLiteral("IntervalField"));
+                                       if (!interval) co_return;
+                                       interval->selectAll();
+                                       interval->insert(QStringLiteral("每 120 秒 (s)"));  // what a paste does
+                                       co_return;
+                                     },
+                                     {}, 412}};
 
 const AddShot tutorial{Shot{QStringLiteral("dialog-tutorial"),
                             [](ShotEnv& env) -> QCoro::Task<> {

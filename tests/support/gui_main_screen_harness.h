@@ -4,7 +4,9 @@
 // dialogs, the window-management service, the computer prober and the process runner faked,
 // timings that never fire by themselves, and a temporary user folder.
 
+#include "app/my_app.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
@@ -17,11 +19,15 @@
 #include "support/gui_scripted_questions.h"
 #include "support/temp_user_folder.h"
 
+#include "host_window.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace halvex::test {
 
@@ -62,24 +68,35 @@ struct ScreenFakes {
   }
 };
 
+// The main screen as the program runs it: inside the host's own window, under the root
+// element, with the focus wherever the program put it. Keys go to the widget that really has
+// the focus, so a test whose focus got lost fails instead of reaching the screen anyway.
 struct MainScreenHarness {
   TempUserFolder folder;
   ProviderContainer container;
   ScreenFakes fakes;
+  QPointer<HostWindow> host;
+  // Owned here so a test can end it early; it stands in the root element's layout.
   std::unique_ptr<MainWorkspaceScreen> screen;
 
-  explicit MainScreenHarness(bool show = true) {
+  // `startView`: the view saved at the last exit, which the window opens with.
+  explicit MainScreenHarness(bool show = true, std::optional<WorkspaceView> startView = std::nullopt) {
     fakes.install(container);
-    screen = std::make_unique<MainWorkspaceScreen>(container, fakes.window);
-    screen->resize(1280, 720);
+    if (startView) container.read(appSettingsProvider).setWorkspaceView(*startView);
+    host = new HostWindow(EngineProject::forDataFolder(QStringLiteral("data")), QString(),
+                          [](const QString&, QString*) -> HalvexAppMainFunction { return &startRoot; });
+    building() = this;
+    EXPECT_TRUE(host->createNativeWindow(QStringLiteral("Halvex"), QPoint(10, 10), QSize(1280, 720)));
+    building() = nullptr;
     if (show) {
-      screen->show();
-      QApplication::setActiveWindow(screen.get());
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+      host->show();
+      QApplication::setActiveWindow(host);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(host));
     }
   }
   ~MainScreenHarness() {
     screen.reset();
+    delete host.data();
     QTest::qWait(1);
   }
 
@@ -94,14 +111,31 @@ struct MainScreenHarness {
     EXPECT_TRUE(project().state().isDirty);
   }
 
-  // A key as the focused widget gets it; unhandled, it travels out to the screen.
+  // A key as the focused widget gets it; unhandled, it travels out towards the screen.
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
-    QWidget* target = screen->window()->focusWidget();
-    if (!target) target = screen.get();
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+      ADD_FAILURE() << "no widget has the keyboard focus: the key goes nowhere";
+      return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
     QApplication::sendEvent(target, &release);
+  }
+
+ private:
+  static MainScreenHarness*& building() {
+    static MainScreenHarness* harness = nullptr;
+    return harness;
+  }
+  // The module's entry as the host calls it: the root element goes into the host's window.
+  static int startRoot(const HalvexHostContext* context) {
+    MainScreenHarness* h = building();
+    auto* root = new MyApp(h->container, h->fakes.window, context->window);
+    h->screen.reset(root->home());
+    root->show();
+    return halvexAppRunning;
   }
 };
 

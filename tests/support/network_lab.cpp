@@ -68,6 +68,11 @@ QString NetworkLab::mac(int host) {
   return QStringLiteral("02:48:58:4C:00:%1").arg(host, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+bool NetworkLab::required() {
+  const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+  return ci == u"true" || ci == u"1";
+}
+
 QString NetworkLab::namespaceOf(int host) const { return _tag + QStringLiteral("h%1").arg(host); }
 QString NetworkLab::bridgeNamespace() const { return _tag + QStringLiteral("sw"); }
 

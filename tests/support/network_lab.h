@@ -22,6 +22,9 @@ class NetworkLab {
 
   // Hosts 1..hosts (at most 200); none with the reason when namespaces cannot be made here.
   static std::unique_ptr<NetworkLab> create(int hosts, QString* whyNot);
+  // Under CI=true a lab that cannot be made fails its tests instead of skipping them, so a
+  // CI machine without root never passes them unseen.
+  static bool required();
   ~NetworkLab();
   NetworkLab(const NetworkLab&) = delete;
   NetworkLab& operator=(const NetworkLab&) = delete;

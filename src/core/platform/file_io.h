@@ -21,7 +21,20 @@ enum class CreateFileResult { created, alreadyExists, failed };
 // it half-written and two processes creating it at once agree on one content.
 CreateFileResult createFileExclusively(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The whole file, or none when it is missing or unreadable.
+// The whole file, or none when it is missing or unreadable. For files of the system (/proc);
+// files that come from users go through readRegularFile.
 std::optional<QByteArray> readWholeFile(const QString& path);
+
+enum class ReadFileFailure { none, missing, notRegular, tooLarge, unreadable };
+
+struct RegularFileRead {
+  std::optional<QByteArray> bytes;  // none on failure
+  ReadFileFailure failure = ReadFileFailure::none;
+};
+
+// A regular file of at most `maxBytes`, or why not. Anything else (a FIFO, a device, a
+// folder, also through a symbolic link) is refused without reading or waiting on it, and a
+// file larger than the limit is refused before it is read, also when it grows meanwhile.
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes);
 
 }  // namespace halvex

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -113,6 +114,50 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return failWith(error, QStringLiteral("Cannot replace %1: %2").arg(path, systemError(err)));
   }
   return true;
+}
+
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
+  RegularFileRead r;
+  // Non-blocking, so a FIFO without a writer cannot hold the caller; fstat then tells what was
+  // opened (no gap between a check and the open).
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    r.failure = errno == ENOENT || errno == ENOTDIR ? ReadFileFailure::missing : ReadFileFailure::unreadable;
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.failure = ReadFileFailure::unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    r.failure = ReadFileFailure::notRegular;
+  } else if (st.st_size > maxBytes) {
+    r.failure = ReadFileFailure::tooLarge;
+  } else {
+    // One byte beyond the limit tells a file that grew past it since fstat.
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes)) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    while (r.failure == ReadFileFailure::none) {
+      if (have == bytes.size()) {
+        if (have > maxBytes) {
+          r.failure = ReadFileFailure::tooLarge;
+          break;
+        }
+        bytes.resize(std::min<qint64>(maxBytes + 1, std::max<qint64>(2 * have, 4096)));
+      }
+      const ssize_t n = ::read(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) r.failure = ReadFileFailure::unreadable;
+      if (n <= 0) break;
+      have += n;
+    }
+    if (r.failure == ReadFileFailure::none && have > maxBytes) r.failure = ReadFileFailure::tooLarge;
+    if (r.failure == ReadFileFailure::none) {
+      bytes.truncate(have);
+      r.bytes = std::move(bytes);
+    }
+  }
+  ::close(fd);
+  return r;
 }
 
 CreateFileResult createFileExclusively(const QString& path, const QByteArray& bytes, QString* error) {

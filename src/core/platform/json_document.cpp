@@ -84,8 +84,10 @@ QString describeJsonFailure(const JsonDocument& d, const QString& subject) {
   return {};
 }
 
+std::optional<QByteArray> readUserFile(const QString& path) { return readRegularFile(path, maxUserFileBytes).bytes; }
+
 std::optional<nlohmann::json> readUserJsonFile(const QString& path) {
-  const std::optional<QByteArray> bytes = readWholeFile(path);
+  const std::optional<QByteArray> bytes = readUserFile(path);
   if (!bytes) return std::nullopt;
   return parseJsonDocument(*bytes).value;
 }

@@ -48,8 +48,15 @@ std::optional<quint32> jsonUnsigned32(const Json& v) {
   return std::nullopt;
 }
 
-// A per-user file (settings, custom commands, recent projects, favourites): its value, or none
-// when it is missing, unreadable, not JSON or nested too deeply.
+// Far beyond any per-user file we write (a settings file is a few hundred bytes, the recent
+// list ten paths), small enough that a hostile one cannot exhaust the memory.
+inline constexpr qint64 maxUserFileBytes = 16 * 1024 * 1024;
+
+// The bytes of a per-user file (settings, custom commands, recent projects, favourites), or
+// none when it is missing, unreadable, not a regular file or over maxUserFileBytes. The caller
+// then starts from its defaults and leaves the file as it is.
+std::optional<QByteArray> readUserFile(const QString& path);
+// Its value, or none also when it is not JSON or nested too deeply.
 std::optional<nlohmann::json> readUserJsonFile(const QString& path);
 
 }  // namespace halvex

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -18,6 +20,12 @@ class PasswordProtection {
   virtual std::optional<QString> protect(const QString& password, QString* whyNot = nullptr) = 0;
   // None for a blob that is not ours (another user or machine, damaged, another format).
   virtual std::optional<QString> unprotect(const QString& blob) = 0;
+
+  // Many at once (every password of a project): the key is looked up once for all of them.
+  // None when any one cannot be protected. The defaults call the single forms.
+  virtual std::optional<QStringList> protectAll(const QStringList& passwords, QString* whyNot = nullptr);
+  // One result per blob, as unprotect gives it.
+  virtual QList<std::optional<QString>> unprotectAll(const QStringList& blobs);
 };
 
 // The current user's protection. The key is looked up in the per-user folder as it is at the

@@ -64,41 +64,82 @@ std::optional<Key> readKeyFile(const QString& path, QString* whyNot) {
   return key;
 }
 
+constexpr qsizetype blobHeader = 1 + crypto_secretbox_NONCEBYTES;
+
+bool isOurBlob(const QByteArray& blob) {
+  return blob.size() >= blobHeader + qsizetype(crypto_secretbox_MACBYTES) &&
+         static_cast<unsigned char>(blob[0]) == blobFormat;
+}
+
+// The Base64 blob of one password under `key` with the given nonce.
+QString sealBlob(const Key& key, const QString& password, const unsigned char* nonceIn) {
+  QByteArray plain = password.toUtf8();
+  QByteArray blob(blobHeader + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+  auto* out = reinterpret_cast<unsigned char*>(blob.data());
+  out[0] = blobFormat;
+  unsigned char* nonce = out + 1;
+  std::memcpy(nonce, nonceIn, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                        static_cast<unsigned long long>(plain.size()), nonce, key.data());
+  sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+  return QString::fromLatin1(blob.toBase64());
+}
+
+// The password in one of our blobs, or none when it does not open under `key`.
+std::optional<QString> openBlob(const Key& key, const QByteArray& blob) {
+  const auto* in = reinterpret_cast<const unsigned char*>(blob.constData());
+  const qsizetype boxSize = blob.size() - blobHeader;
+  QByteArray plain(boxSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + blobHeader,
+                                 static_cast<unsigned long long>(boxSize), in + 1, key.data()) != 0)
+    return std::nullopt;
+  QString result = QString::fromUtf8(plain);
+  sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+  return result;
+}
+
 class SodiumPasswordProtection : public PasswordProtection {
  public:
   std::optional<QString> protect(const QString& password, QString* whyNot) override {
-    const auto key = loadKey(KeyUse::protect, whyNot);
-    if (!key) return std::nullopt;
-    QByteArray plain = password.toUtf8();
-    QByteArray blob(1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(blob.data());
-    out[0] = blobFormat;
-    unsigned char* nonce = out + 1;
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          static_cast<unsigned long long>(plain.size()), nonce, key->data());
-    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
-    return QString::fromLatin1(blob.toBase64());
+    const auto blobs = protectAll({password}, whyNot);
+    if (!blobs) return std::nullopt;
+    return blobs->front();
   }
 
-  std::optional<QString> unprotect(const QString& text) override {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) return std::nullopt;
-    const QByteArray& blob = *decoded;
-    constexpr qsizetype header = 1 + crypto_secretbox_NONCEBYTES;
-    if (blob.size() < header + qsizetype(crypto_secretbox_MACBYTES) || static_cast<unsigned char>(blob[0]) != blobFormat)
-      return std::nullopt;
-    const auto key = loadKey(KeyUse::unprotect, nullptr);
+  std::optional<QString> unprotect(const QString& text) override { return unprotectAll({text}).front(); }
+
+  std::optional<QStringList> protectAll(const QStringList& passwords, QString* whyNot) override {
+    auto key = loadKey(KeyUse::protect, whyNot);
     if (!key) return std::nullopt;
-    const auto* in = reinterpret_cast<const unsigned char*>(blob.constData());
-    const qsizetype boxSize = blob.size() - header;
-    QByteArray plain(boxSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + header,
-                                   static_cast<unsigned long long>(boxSize), in + 1, key->data()) != 0)
-      return std::nullopt;
-    QString result = QString::fromUtf8(plain);
-    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
-    return result;
+    // One call to the system's random source for every nonce.
+    QByteArray nonces(passwords.size() * qsizetype(crypto_secretbox_NONCEBYTES), Qt::Uninitialized);
+    randombytes_buf(nonces.data(), static_cast<size_t>(nonces.size()));
+    QStringList blobs;
+    blobs.reserve(passwords.size());
+    for (qsizetype i = 0; i < passwords.size(); ++i)
+      blobs.append(sealBlob(*key, passwords[i],
+                            reinterpret_cast<const unsigned char*>(nonces.constData()) + i * crypto_secretbox_NONCEBYTES));
+    sodium_memzero(key->data(), key->size());
+    return blobs;
+  }
+
+  QList<std::optional<QString>> unprotectAll(const QStringList& texts) override {
+    QList<std::optional<QString>> plain(texts.size());
+    std::optional<Key> key;
+    bool looked = false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      const auto decoded =
+          QByteArray::fromBase64Encoding(texts[i].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      if (!decoded || !isOurBlob(*decoded)) continue;
+      if (!looked) {
+        key = loadKey(KeyUse::unprotect, nullptr);
+        looked = true;
+      }
+      if (!key) break;
+      plain[i] = openBlob(*key, *decoded);
+    }
+    if (key) sodium_memzero(key->data(), key->size());
+    return plain;
   }
 
  private:

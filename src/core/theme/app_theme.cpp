@@ -188,7 +188,9 @@ StatusColors StatusColors::forBrightness(Brightness b) {
   StatusColors s;
   s.online = dark ? QColor(0x66, 0xBB, 0x6A) : QColor(0x2E, 0x7D, 0x32);
   s.offline = dark ? QColor(0x9E, 0x9E, 0x9E) : QColor(0x75, 0x75, 0x75);
-  s.booting = dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
+  // Amber (booting computers, projectors that refused the credentials) stays clearly yellower
+  // than the orange warning beside it on a card, and keeps 3:1 on the card's header in both looks.
+  s.booting = dark ? QColor(0xFF, 0xD7, 0x40) : QColor(0x9E, 0x77, 0x00);
   s.warning = dark ? QColor(0xFF, 0xA7, 0x26) : QColor(0xE6, 0x51, 0x00);
   s.error = dark ? QColor(0xEF, 0x53, 0x50) : QColor(0xC6, 0x28, 0x28);
   s.info = dark ? QColor(0x64, 0xB5, 0xF6) : QColor(0x15, 0x65, 0xC0);
@@ -197,18 +199,20 @@ StatusColors StatusColors::forBrightness(Brightness b) {
 }
 ThemeData AppTheme::darkTheme() { return themeFor(Brightness::dark); }
 
-QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {
+QColor blendColors(const QColor& a, const QColor& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
+  auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
+  return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                          mix(a.alphaF(), b.alphaF()));
+}
+
+QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {
   QPalette out = to;
   for (int g = 0; g < QPalette::NColorGroups; ++g) {
     for (int r = 0; r < QPalette::NColorRoles; ++r) {
       const auto group = QPalette::ColorGroup(g);
       const auto role = QPalette::ColorRole(r);
-      const QColor a = from.color(group, role), b = to.color(group, role);
-      auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
-      out.setColor(group, role,
-                   QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                                    mix(a.alphaF(), b.alphaF())));
+      out.setColor(group, role, blendColors(from.color(group, role), to.color(group, role), t));
     }
   }
   return out;

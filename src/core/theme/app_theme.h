@@ -66,6 +66,8 @@ class AppTheme {
   static void setCurrent(const ColorScheme& scheme);
 };
 
+// A colour part way (0..1) from one to the other, alpha included.
+QColor blendColors(const QColor& from, const QColor& to, double t);
 // A palette part way (0..1) from one to the other, for theme transitions.
 QPalette blendPalettes(const QPalette& from, const QPalette& to, double t);
 

@@ -167,5 +167,63 @@ TEST_F(FileIoTest, ExclusiveCreationNeverReplaces) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+// Only a regular file within its limit is read; anything else is refused at once, never waited
+// on (a FIFO without a writer) and never read whole (a device, a huge sparse file).
+TEST_F(FileIoTest, RegularFileReaderRefusesWhatIsNoFileOfItsSize) {
+  constexpr qint64 limit = 1000;
+  const QString small = path(QStringLiteral("small"));
+  ASSERT_TRUE(writeFileAtomically(small, "{}"));
+  const QString exact = path(QStringLiteral("exact"));
+  ASSERT_TRUE(writeFileAtomically(exact, QByteArray(limit, 'x')));
+  const QString over = path(QStringLiteral("over"));
+  ASSERT_TRUE(writeFileAtomically(over, QByteArray(limit + 1, 'x')));
+  const QString sparse = path(QStringLiteral("sparse"));
+  {
+    QFile f(sparse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(8) << 30)) << "8 GiB of holes";
+  }
+  const QString fifo = path(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = path(QStringLiteral("zero"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  const QString linked = path(QStringLiteral("linked"));
+  ASSERT_TRUE(QFile::link(small, linked));
+  const QString folder = path(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+
+  struct Case {
+    QString path;
+    ReadFileFailure failure;
+    QByteArray bytes;
+  } cases[] = {
+      {small, ReadFileFailure::none, "{}"},
+      {linked, ReadFileFailure::none, "{}"},
+      {exact, ReadFileFailure::none, QByteArray(limit, 'x')},
+      {over, ReadFileFailure::tooLarge, {}},
+      {sparse, ReadFileFailure::tooLarge, {}},
+      {fifo, ReadFileFailure::notRegular, {}},
+      {zero, ReadFileFailure::notRegular, {}},
+      {folder, ReadFileFailure::notRegular, {}},
+      {path(QStringLiteral("missing")), ReadFileFailure::missing, {}},
+      {path(QStringLiteral("small/inside")), ReadFileFailure::missing, {}},
+  };
+  for (const auto& c : cases) {
+    const RegularFileRead r = readRegularFile(c.path, limit);
+    EXPECT_EQ(r.failure, c.failure) << c.path.toStdString();
+    EXPECT_EQ(r.bytes.has_value(), c.failure == ReadFileFailure::none) << c.path.toStdString();
+    if (r.bytes) {
+      EXPECT_EQ(*r.bytes, c.bytes) << c.path.toStdString();
+    }
+  }
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("empty")), limit).failure, ReadFileFailure::missing);
+  ASSERT_TRUE(writeFileAtomically(path(QStringLiteral("empty")), {}));
+  EXPECT_EQ(readRegularFile(path(QStringLiteral("empty")), limit).bytes, QByteArray());
+
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(QFile::encodeName(small).constData(), 0), 0);
+    EXPECT_EQ(readRegularFile(small, limit).failure, ReadFileFailure::unreadable);
+  }
+}
+
 }  // namespace
 }  // namespace halvex

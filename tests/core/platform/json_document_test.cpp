@@ -1,8 +1,11 @@
 #include "core/platform/json_document.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
@@ -63,6 +66,20 @@ TEST(JsonDocumentTest, UserFiles) {
   EXPECT_FALSE(readUserJsonFile(path)) << "broken";
   ASSERT_TRUE(writeFileAtomically(path, QByteArray::fromStdString("[" + arrays(130000) + "]")));
   EXPECT_FALSE(readUserJsonFile(path)) << "260 KB of nesting";
+
+  // Nothing but a regular file of at most 16 MiB is read: a FIFO would block the start, a link
+  // to a device or a huge file would fill the memory.
+  const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.json"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(readUserFile(fifo));
+  const QString zero = QDir(dir.path()).filePath(QStringLiteral("zero.json"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  EXPECT_FALSE(readUserJsonFile(zero));
+  const QString large = QDir(dir.path()).filePath(QStringLiteral("large.json"));
+  ASSERT_TRUE(writeFileAtomically(large, "[" + QByteArray(maxUserFileBytes - 2, ' ') + "]"));
+  EXPECT_TRUE(readUserJsonFile(large)) << "16 MiB exactly";
+  ASSERT_TRUE(writeFileAtomically(large, "[" + QByteArray(maxUserFileBytes - 1, ' ') + "]"));
+  EXPECT_FALSE(readUserFile(large)) << "one byte over";
 
   // Many keys in one object, the last of a repeated key winning.
   std::string many = "{";

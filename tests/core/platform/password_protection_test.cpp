@@ -27,6 +27,30 @@ TEST(PasswordProtectionTest, RoundTripWithoutTheClearText) {
   }
 }
 
+// A whole project's passwords at once: one key look-up, a nonce of its own for each, and blobs
+// that the single calls open (and the other way round); a foreign blob among them reads as none.
+TEST(PasswordProtectionTest, ManyAtOnceMatchTheSingleCalls) {
+  test::TempUserFolder folder;
+  auto protection = systemPasswordProtection();
+  const QStringList passwords{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("密码"), QString()};
+  const auto blobs = protection->protectAll(passwords);
+  ASSERT_TRUE(blobs);
+  ASSERT_EQ(blobs->size(), passwords.size());
+  EXPECT_NE((*blobs)[0], (*blobs)[1]);
+  for (qsizetype i = 0; i < passwords.size(); ++i) EXPECT_EQ(protection->unprotect((*blobs)[i]), passwords[i]);
+
+  QStringList mixed = *blobs;
+  mixed.insert(1, QStringLiteral("AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA"));
+  mixed.append(*protection->protect(QStringLiteral("single")));
+  const auto plain = protection->unprotectAll(mixed);
+  ASSERT_EQ(plain.size(), mixed.size());
+  EXPECT_EQ(plain[0], QStringLiteral("a"));
+  EXPECT_FALSE(plain[1]);
+  EXPECT_EQ(plain[3], QStringLiteral("密码"));
+  EXPECT_EQ(plain.last(), QStringLiteral("single"));
+  EXPECT_TRUE(protection->unprotectAll({}).isEmpty());
+}
+
 TEST(PasswordProtectionTest, KeyFileIsPrivateAndKept) {
   test::TempUserFolder folder;
   auto protection = systemPasswordProtection();

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
+
+#include "support/private_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -61,6 +65,23 @@ TEST(UserFolderTest, AppDataElseAnAbsoluteXdgConfigHomeElseHomeConfig) {
     EXPECT_TRUE(QFileInfo(c.want).isDir()) << c.name << ": created with its parents";
     QDir(c.want).removeRecursively();
   }
+}
+
+// The test runner's own folders: nothing a test writes by default reaches the real user's.
+TEST(UserFolderTest, TestsRunWithFoldersOfTheirOwn) {
+  const QString root = test::PrivateUserFolders::root();
+  ASSERT_FALSE(root.isEmpty());
+  EXPECT_FALSE(qEnvironmentVariableIsSet("APPDATA"));
+  const auto inside = [&](const QString& path) { return path.startsWith(root + u'/'); };
+  EXPECT_TRUE(inside(userFolderLocation())) << userFolderLocation().toStdString();
+  for (const auto location :
+       {QStandardPaths::GenericConfigLocation, QStandardPaths::AppConfigLocation, QStandardPaths::GenericDataLocation,
+        QStandardPaths::AppDataLocation, QStandardPaths::GenericCacheLocation, QStandardPaths::CacheLocation})
+    EXPECT_TRUE(inside(QStandardPaths::writableLocation(location)))
+        << QStandardPaths::writableLocation(location).toStdString();
+  // Where Qt keeps its own settings, the file dialogs' among them.
+  const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+  EXPECT_TRUE(inside(qtSettings.fileName())) << qtSettings.fileName().toStdString();
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ class NetworkNamespaces : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!skipReason.isEmpty()) GTEST_SKIP() << skipReason.toStdString();
+    if (skipReason.isEmpty()) return;
+    if (NetworkLab::required()) FAIL() << skipReason.toStdString() << "; CI=true needs these tests to run";
+    GTEST_SKIP() << skipReason.toStdString();
   }
 
   static inline NetworkLab* lab = nullptr;
@@ -263,6 +265,26 @@ TEST_F(NetworkNamespaces, DiscoveryFindsProjectorsListeningInOtherNamespaces) {
       {{"ip", NetworkLab::ip(12)}, {"name", NetworkLab::ip(12)}, {"status", "auth_error"}},
   };
   EXPECT_EQ(finds, expected);
+}
+
+// Which CI values turn a lab that cannot be made into a failure (no lab needed to check).
+TEST(NetworkLabRequired, OnlyUnderCi) {
+  const bool had = qEnvironmentVariableIsSet("CI");
+  const QByteArray old = qgetenv("CI");
+  qunsetenv("CI");
+  EXPECT_FALSE(NetworkLab::required()) << "(unset)";
+  for (const char* value : {"", "false", "0"}) {
+    qputenv("CI", value);
+    EXPECT_FALSE(NetworkLab::required()) << value;
+  }
+  for (const char* value : {"true", "TRUE", "1"}) {
+    qputenv("CI", value);
+    EXPECT_TRUE(NetworkLab::required()) << value;
+  }
+  if (had)
+    qputenv("CI", old);
+  else
+    qunsetenv("CI");
 }
 
 }  // namespace

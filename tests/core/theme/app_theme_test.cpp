@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace halvex {
@@ -55,6 +56,45 @@ TEST(AppThemeTest, TextIsReadableOnItsBackground) {
     EXPECT_GE(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)), 4.5);
     EXPECT_GE(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 4.5);
     EXPECT_LT(p.color(QPalette::Disabled, QPalette::Text).alphaF(), 0.5);
+  }
+}
+
+// CIE L*a*b* distance: about 2 is just noticeable side by side, 20 tells two small symbols apart
+// at a glance.
+double labDistance(const QColor& x, const QColor& y) {
+  auto lab = [](const QColor& c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = lin(c.redF()), g = lin(c.greenF()), b = lin(c.blueF());
+    auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116; };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return std::array<double, 3>{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+  };
+  const auto a = lab(x), b = lab(y);
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// A card's header shows the warning triangle, the lock and the connection dot side by side:
+// "wrong password" (amber) must not pass for "hardware warning" (orange), in either look.
+TEST(AppThemeTest, TheCardsStatusColoursStayApartAndShowOnTheHeader) {
+  for (const ThemeData& t : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+    const bool dark = t.colorScheme.brightness == Brightness::dark;
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const StatusColors s = StatusColors::forBrightness(t.colorScheme.brightness);
+    const struct {
+      const char* what;
+      QColor a, b;
+    } pairs[] = {{"amber / warning", s.booting, s.warning},
+                 {"amber / online", s.booting, s.online},
+                 {"amber / error", s.booting, s.error},
+                 {"warning / error", s.warning, s.error}};
+    for (const auto& p : pairs)
+      EXPECT_GE(labDistance(p.a, p.b), 20)
+          << p.what << ": " << p.a.name().toStdString() << " " << p.b.name().toStdString();
+    const QColor header = dark ? t.colorScheme.surfaceContainer : t.colorScheme.surfaceContainerHigh;
+    for (const QColor& symbol : {s.booting, s.warning, s.online, s.error, s.info})
+      EXPECT_GE(contrast(symbol, header), 3.0) << symbol.name().toStdString() << " on " << header.name().toStdString();
   }
 }
 

@@ -4,8 +4,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/platform/file_io.h"
 #include "core/platform/json_document.h"
 #include "features/computer_manager/domain/computer_json.h"
+#include "features/workspace/domain/card_position.h"
 
 namespace halvex {
 
@@ -57,18 +59,28 @@ ordered_json encodeGroup(const ProjectorGroup& g) {
   return o;
 }
 
-// A password that could not be read when the file was opened goes back as it was stored.
-QString storedPassword(const ProjectorNode& n, PasswordProtection& protection) {
-  if (n.keptProtectedPassword) return *n.keptProtectedPassword;
-  QString whyNot;
-  const auto blob = protection.protect(n.password, &whyNot);
-  if (!blob)
-    throw EncodeFailure{whyNot.isEmpty() ? QStringLiteral("A projector password could not be protected") : whyNot};
-  return *blob;
+// The stored form of every projector's password, in node order: protected in one go (the key
+// is looked up once), and one that could not be read when the file was opened as it was stored.
+QStringList storedPasswords(const QList<ProjectorNode>& nodes, PasswordProtection& protection) {
+  QStringList plain;
+  for (const auto& n : nodes)
+    if (!n.keptProtectedPassword) plain.append(n.password);
+  QStringList blobs;
+  if (!plain.isEmpty()) {
+    QString whyNot;
+    auto protectedAll = protection.protectAll(plain, &whyNot);
+    if (!protectedAll || protectedAll->size() != plain.size())
+      throw EncodeFailure{whyNot.isEmpty() ? QStringLiteral("A projector password could not be protected") : whyNot};
+    blobs = std::move(*protectedAll);
+  }
+  QStringList stored;
+  stored.reserve(nodes.size());
+  qsizetype next = 0;
+  for (const auto& n : nodes) stored.append(n.keptProtectedPassword ? *n.keptProtectedPassword : blobs[next++]);
+  return stored;
 }
 
-ordered_json encodeNode(const ProjectorNode& n, PasswordProtection& protection) {
-  const QString protectedPassword = storedPassword(n, protection);
+ordered_json encodeNode(const ProjectorNode& n, const QString& protectedPassword) {
   ordered_json o = objectFor(10);
   o["id"] = utf8(n.id);
   o["name"] = utf8(n.name);
@@ -91,7 +103,9 @@ ordered_json encodeTask(const ScheduledTask& t) {
   o["target"] = targetName(t.target);
   if (t.targetGroupId) o["targetGroupId"] = utf8(*t.targetGroupId);
   o["scheduleType"] = scheduleTypeName(t.scheduleType);
-  if (t.oneTimeAt) o["oneTimeAt"] = utf8(formatProjectDateTime(*t.oneTimeAt, t.oneTimeAtMicroseconds));
+  if (t.oneTimeAt)
+    o["oneTimeAt"] = utf8(t.oneTimeAtAsWritten ? *t.oneTimeAtAsWritten
+                                               : formatProjectDateTime(*t.oneTimeAt, t.oneTimeAtMicroseconds));
   if (t.timeOfDay) o["timeOfDay"] = utf8(*t.timeOfDay);
   if (t.weekdays) {
     ordered_json days = ordered_json::array();
@@ -187,7 +201,8 @@ int clampedPort(const Json& v) {
   return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 1, 65535));
 }
 
-ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& protection) {
+// A protected password is left in keptProtectedPassword for unprotectPasswords.
+ProjectorNode readNode(const Json& value, size_t index) {
   const Entry e(value, "nodes", index);
   ProjectorNode n;  // a new record: unselected, standby, closed, offline, "-" texts
   n.id = e.requiredString("id");
@@ -195,17 +210,35 @@ ProjectorNode readNode(const Json& value, size_t index, PasswordProtection& prot
   n.ipAddress = e.requiredString("ipAddress");
   n.port = clampedPort(e.required("port", isInteger, "an integer"));
   n.login = e.requiredString("login");
-  if (const auto blob = e.optionalString("passwordProtected")) {
-    if (auto password = protection.unprotect(*blob))
-      n.password = std::move(*password);
-    else
-      n.keptProtectedPassword = *blob;  // exchanges go without; a save writes it back
-  } else
+  if (const auto blob = e.optionalString("passwordProtected"))
+    n.keptProtectedPassword = *blob;
+  else
     n.password = e.requiredString("password");
-  n.x = e.required("x", isNumber, "a number").get<double>();
-  n.y = e.required("y", isNumber, "a number").get<double>();
+  // A card far off the canvas could not be reached, and a huge value would overflow the
+  // canvas's integer arithmetic; positions on the canvas keep their exact value.
+  n.x = clampCardX(e.required("x", isNumber, "a number").get<double>());
+  n.y = clampCardY(e.required("y", isNumber, "a number").get<double>());
   n.groupId = e.optionalString("groupId");
   return n;
+}
+
+// Every stored password in one go (the key is looked up once). One that cannot be unprotected
+// reads as "" and stays in keptProtectedPassword: exchanges go without, a save writes it back.
+void unprotectPasswords(QList<ProjectorNode>& nodes, PasswordProtection& protection) {
+  QStringList blobs;
+  for (const auto& n : nodes)
+    if (n.keptProtectedPassword) blobs.append(*n.keptProtectedPassword);
+  if (blobs.isEmpty()) return;
+  const QList<std::optional<QString>> plain = protection.unprotectAll(blobs);
+  qsizetype next = 0;
+  for (auto& n : nodes) {
+    if (!n.keptProtectedPassword) continue;
+    const qsizetype i = next++;
+    if (i < plain.size() && plain[i]) {
+      n.password = *plain[i];
+      n.keptProtectedPassword.reset();
+    }
+  }
 }
 
 ProjectorGroup readGroup(const Json& value, size_t index) {
@@ -220,12 +253,15 @@ ProjectorGroup readGroup(const Json& value, size_t index) {
   return g;
 }
 
-// A moment, or none when absent, null or not a date-time.
-void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds) {
+// A moment, or none when absent, null or not a date-time; `asWritten` (when given) gets the
+// text of a local time that the clock skips.
+void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds,
+                  std::optional<QString>* asWritten = nullptr) {
   const auto s = e.optionalString(key);
   const auto t = s ? parseProjectDateTime(*s) : std::nullopt;
   at = t ? std::optional<QDateTime>(t->at) : std::nullopt;
   microseconds = t ? t->microseconds : 0;
+  if (asWritten && t && t->skipped) *asWritten = s;
 }
 
 ScheduledTask readTask(const Json& value, size_t index) {
@@ -243,7 +279,7 @@ ScheduledTask readTask(const Json& value, size_t index) {
   t.scheduleType = ScheduleType::daily;
   if (type && *type == "once") t.scheduleType = ScheduleType::once;
   if (type && *type == "weekly") t.scheduleType = ScheduleType::weekly;
-  readDateTime(e, "oneTimeAt", t.oneTimeAt, t.oneTimeAtMicroseconds);
+  readDateTime(e, "oneTimeAt", t.oneTimeAt, t.oneTimeAtMicroseconds, &t.oneTimeAtAsWritten);
   t.timeOfDay = e.optionalString("timeOfDay");
   if (const Json* days = e.given("weekdays")) {
     if (!days->is_array()) e.wrongType("weekdays", "an array of integers");
@@ -292,7 +328,8 @@ ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protec
     throw ReadFailure{
         QStringLiteral("Project contains too many nodes (%1); maximum is %2").arg(nodes->size()).arg(maxProjectNodes)};
   c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
-  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i, protection));
+  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i));
+  unprotectPasswords(c.nodes, protection);
 
   if (const Json* groups = optionalArray(root, "groups"))
     for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
@@ -333,17 +370,29 @@ std::optional<ProjectDateTime> parseProjectDateTime(const QString& s) {
     }
   }
   const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
-  if (!t.isValid()) return std::nullopt;
+  if (!t.isValid()) {
+    // Qt reads a local time in a daylight-saving gap as an invalid moment that still holds the
+    // date and time it was given.
+    if (t.timeSpec() != Qt::LocalTime || !t.date().isValid() || !t.time().isValid()) return std::nullopt;
+    const QDateTime after = localMoment(t.date(), t.time());
+    if (!after.isValid()) return std::nullopt;
+    return ProjectDateTime{after, 0, true};
+  }
   return ProjectDateTime{t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime(), microseconds};
 }
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents, PasswordProtection& protection,
                                             QString* error) {
   try {
+    if (contents.nodes.size() > maxProjectNodes)
+      throw EncodeFailure{QStringLiteral("The project holds %1 projectors; a project file holds at most %2")
+                              .arg(contents.nodes.size())
+                              .arg(maxProjectNodes)};
     ordered_json groups = ordered_json::array();
     for (const auto& g : contents.groups) groups.push_back(encodeGroup(g));
+    const QStringList passwords = storedPasswords(contents.nodes, protection);
     ordered_json nodes = ordered_json::array();
-    for (const auto& n : contents.nodes) nodes.push_back(encodeNode(n, protection));
+    for (qsizetype i = 0; i < contents.nodes.size(); ++i) nodes.push_back(encodeNode(contents.nodes[i], passwords[i]));
     ordered_json tasks = ordered_json::array();
     for (const auto& t : contents.tasks) tasks.push_back(encodeTask(t));
 
@@ -373,6 +422,22 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtect
     // Not expected after the type checks; its text could quote the file, so it is not shown.
     return {std::nullopt, QStringLiteral("The project file holds a value of an unexpected type")};
   }
+}
+
+ProjectFileReadResult readProjectFile(const QString& path, PasswordProtection& protection) {
+  const RegularFileRead read = readRegularFile(path, maxProjectFileBytes);
+  switch (read.failure) {
+    case ReadFileFailure::none:
+      return decodeProjectFile(*read.bytes, protection);
+    case ReadFileFailure::tooLarge:
+      return {std::nullopt, QStringLiteral("The project file is larger than %1 MiB").arg(maxProjectFileBytes >> 20)};
+    case ReadFileFailure::notRegular:
+      return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+    case ReadFileFailure::missing:
+    case ReadFileFailure::unreadable:
+      break;
+  }
+  return {std::nullopt, QStringLiteral("Cannot read the file %1").arg(path)};
 }
 
 }  // namespace halvex

@@ -40,6 +40,9 @@ struct ProjectorNodeChanges {
   std::optional<std::optional<QString>> keptProtectedPassword;
 };
 
+// The most projectors a workspace (and so a project file) holds.
+inline constexpr int maxProjectNodes = 500;
+
 // One projector of the workspace. Immutable by convention: every change is a copyWith.
 struct ProjectorNode {
   QString id;

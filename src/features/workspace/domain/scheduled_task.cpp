@@ -13,6 +13,20 @@ std::optional<std::pair<int, int>> parseTimeOfDay(const QString& text) {
   return std::pair{hours, minutes};
 }
 
+QDateTime localMoment(const QDate& date, const QTime& time) {
+  const QDateTime at(date, time);
+  if (at.isValid() || !date.isValid() || !time.isValid()) return at;
+  // Steps through the wall clock (kept in UTC, which has no gaps) a minute at a time; gaps are
+  // an hour or less, the longest ever a day (a time zone moving across the date line).
+  QDateTime wall(date, QTime(time.hour(), time.minute()), Qt::UTC);
+  for (int minute = 0; minute < 2 * 24 * 60; ++minute) {
+    wall = wall.addSecs(60);
+    const QDateTime local(wall.date(), wall.time());
+    if (local.isValid()) return local;
+  }
+  return at;
+}
+
 bool ranThisMinute(const std::optional<QDateTime>& last, const QDateTime& now) {
   if (!last) return false;
   const QDateTime l = last->toLocalTime();

@@ -13,7 +13,8 @@ enum class ScheduleTarget { all, group };
 enum class ScheduleType { once, daily, weekly };
 
 // Fields to replace in a copy. An outer optional holding std::nullopt clears an optional field.
-// A new oneTimeAt or lastRunAt comes without microseconds beyond its millisecond.
+// A new oneTimeAt or lastRunAt comes without microseconds beyond its millisecond (and a new
+// oneTimeAt without oneTimeAtAsWritten).
 struct ScheduledTaskChanges {
   std::optional<QString> id;
   std::optional<QString> name;
@@ -42,6 +43,10 @@ struct ScheduledTask {
   // Microseconds beyond the millisecond of oneTimeAt (0 to 999; QDateTime stops at the
   // millisecond), kept so that a project file's moment is written back as it was read.
   int oneTimeAtMicroseconds = 0;
+  // A project file's local time that this machine's clock skips (a daylight-saving gap):
+  // oneTimeAt is then the first minute after the gap, and this text, as the file had it, is
+  // what a save writes back.
+  std::optional<QString> oneTimeAtAsWritten;
   std::optional<QString> timeOfDay;    // "HH:mm"
   std::optional<QList<int>> weekdays;  // 1 = Monday .. 7 = Sunday
   bool enabled = true;
@@ -62,6 +67,7 @@ struct ScheduledTask {
     if (c.oneTimeAt) {
       t.oneTimeAt = *c.oneTimeAt;
       t.oneTimeAtMicroseconds = 0;
+      t.oneTimeAtAsWritten.reset();
     }
     if (c.timeOfDay) t.timeOfDay = *c.timeOfDay;
     if (c.weekdays) t.weekdays = *c.weekdays;
@@ -73,6 +79,11 @@ struct ScheduledTask {
     return t;
   }
 };
+
+// The moment at which a local date and time stands. One that the clock skips (a daylight-saving
+// gap: 02:30 on the day clocks go from 02:00 to 03:00) gives the first whole minute after the
+// gap (03:00), the first time that exists after it. Invalid only for an invalid date or time.
+QDateTime localMoment(const QDate& date, const QTime& time);
 
 // Hours and minutes of a "HH:mm" text: the first two ":"-separated parts as decimal integers,
 // further parts ignored. None when either part is missing or not an integer.

@@ -1,12 +1,15 @@
 #include "core/platform/gui/qt_project_file_dialogs.h"
 
 #include "features/workspace/presentation/providers/project_state_provider.h"
+#include "support/private_user_folders.h"
 #include "support/temp_user_folder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +91,20 @@ TEST(QtProjectFileDialogsTest, DialogDestroyedWithItsParentEndsAsCancelled) {
   ASSERT_TRUE(openDialog());
   delete parent;
   EXPECT_FALSE(finish(task));
+}
+
+// A closed file dialog writes its history to Qt's settings: here the test program's own.
+TEST(QtProjectFileDialogsTest, DialogHistoryStaysInTheTestsOwnFolder) {
+  QtProjectFileDialogs dialogs;
+  auto task = dialogs.showOpenDialog();
+  QFileDialog* d = openDialog();
+  ASSERT_TRUE(d);
+  d->reject();
+  EXPECT_FALSE(finish(task));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QString written = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+  EXPECT_TRUE(written.startsWith(test::PrivateUserFolders::root() + u'/')) << written.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
 }
 
 TEST(QtProjectFileDialogsTest, InstalledForTheProjectState) {

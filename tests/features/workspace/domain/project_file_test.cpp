@@ -7,6 +7,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/json_document.h"
 #include "support/fake_password_protection.h"
+#include "support/scoped_time_zone.h"
 
 namespace halvex {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(ProjectFileTest, FullProjectRoundTripsByteForByte) {
   EXPECT_EQ(c.nodes[2].password, QStringLiteral("pässwört"));
   EXPECT_EQ(c.nodes[1].password, QString());
   EXPECT_EQ(c.nodes[1].port, 10000);
-  EXPECT_EQ(c.nodes[1].y, -20.25);
+  EXPECT_EQ(c.nodes[1].y, 20.25);
   EXPECT_FALSE(c.nodes[1].groupId.has_value());
   EXPECT_EQ(c.nodes[0], c.nodes[0].withTransientReset());  // run-time fields at their defaults
   ASSERT_EQ(c.tasks.size(), 3);
@@ -218,6 +219,32 @@ TEST_F(ProjectFileTest, FiveHundredProjectorsOpen) {
   EXPECT_EQ(decodeOk(QByteArray::fromStdString(file)).nodes.size(), 500);
 }
 
+// A position off the canvas comes to its nearest edge (1e308 would overflow the canvas's
+// integer arithmetic); one on it keeps its exact value.
+TEST_F(ProjectFileTest, PositionsAreClampedOntoTheCanvas) {
+  struct Case {
+    const char* x;
+    const char* y;
+    double wantX;
+    double wantY;
+  } cases[] = {
+      {"1e308", "-1e308", 2880, 0},
+      {"-0.5", "2900.000001", 0, 2900},
+      {"2880", "2900", 2880, 2900},
+      {"0", "0", 0, 0},
+      {"1234.5678901234567", "0.1", 1234.5678901234567, 0.1},
+      {"18446744073709551615", "-9223372036854775808", 2880, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string node = R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"","x":)" +
+                             std::string(c.x) + R"(,"y":)" + c.y + "}";
+    const auto read = decodeOk(withNode(node));
+    ASSERT_EQ(read.nodes.size(), 1) << c.x;
+    EXPECT_EQ(read.nodes[0].x, c.wantX) << c.x;
+    EXPECT_EQ(read.nodes[0].y, c.wantY) << c.y;
+  }
+}
+
 TEST_F(ProjectFileTest, LenientReads) {
   const auto onlyNodes = decodeOk(R"({"nodes":[]})");
   EXPECT_TRUE(onlyNodes.nodes.isEmpty() && onlyNodes.groups.isEmpty() && onlyNodes.tasks.isEmpty());
@@ -380,6 +407,34 @@ TEST_F(ProjectFileTest, TaskFallbacksAndDates) {
   EXPECT_FALSE(parseProjectDateTime(QStringLiteral("2025-13-01T18:30:00")).has_value());
 }
 
+// Clocks in Berlin go from 02:00 to 03:00 on 28 March 2027: 02:30 never comes. The text is
+// valid, so the task keeps it, writes it back as it was, and is due from 03:00 on.
+TEST_F(ProjectFileTest, OneTimeMomentInADaylightSavingGap) {
+  const test::ScopedTimeZone berlin("Europe/Berlin");
+  const QByteArray file =
+      R"({"version":3,"groups":[],"nodes":[],"scheduledTasks":[{"id":"t","name":"T","command":"PON",)"
+      R"("commandLabel":"Power On","target":"all","scheduleType":"once","oneTimeAt":"2027-03-28T02:30:00.000",)"
+      R"("enabled":true}],"computers":[],"computerGroups":[]})";
+  const ProjectFileContents c = decodeOk(file);
+  ASSERT_EQ(c.tasks.size(), 1);
+  const ScheduledTask& t = c.tasks[0];
+  ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid());
+  EXPECT_EQ(*t.oneTimeAt, QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
+  EXPECT_EQ(encode(c).toStdString(), file.toStdString());
+  EXPECT_FALSE(isTaskDue(t, QDateTime(QDate(2027, 3, 28), QTime(1, 59, 30))));
+  EXPECT_TRUE(isTaskDue(t, QDateTime(QDate(2027, 3, 28), QTime(3, 0, 0, 5))));
+
+  // Other spellings of a skipped time keep their text too; a new moment replaces it.
+  const auto spaced = parseProjectDateTime(QStringLiteral("2027-03-28 02:00"));
+  ASSERT_TRUE(spaced);
+  EXPECT_TRUE(spaced->skipped);
+  EXPECT_EQ(spaced->at, QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
+  EXPECT_FALSE(parseProjectDateTime(QStringLiteral("2027-03-28T01:59:00.000"))->skipped);
+  const ScheduledTask moved = t.copyWith({.oneTimeAt = QDateTime(QDate(2027, 3, 29), QTime(9, 0))});
+  EXPECT_FALSE(moved.oneTimeAtAsWritten);
+  EXPECT_TRUE(encode({.tasks = {moved}}).contains(R"("oneTimeAt":"2027-03-29T09:00:00.000")"));
+}
+
 TEST_F(ProjectFileTest, WriteFailures) {
   ProjectFileContents c;
   ProjectorNode n;
@@ -390,6 +445,14 @@ TEST_F(ProjectFileTest, WriteFailures) {
   EXPECT_FALSE(encodeProjectFile(c, protection, &error));
   EXPECT_FALSE(error.isEmpty());
 
+  // More projectors than a file may hold: saved, it could never be opened again.
+  c.nodes = QList<ProjectorNode>(maxProjectNodes + 1, ProjectorNode{});
+  EXPECT_FALSE(encodeProjectFile(c, protection, &error));
+  EXPECT_EQ(error, QStringLiteral("The project holds 501 projectors; a project file holds at most 500"));
+  c.nodes.resize(maxProjectNodes);
+  EXPECT_TRUE(encodeProjectFile(c, protection, &error));
+
+  c.nodes = {n};
   c.nodes[0].x = 0;
   protection.failProtect = true;
   EXPECT_FALSE(encodeProjectFile(c, protection, &error));

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 
 #include "core/platform/file_io.h"
+#include "core/platform/json_document.h"
 #include "core/platform/user_folder.h"
 
 namespace halvex {
@@ -10,7 +11,7 @@ AppSettingsNotifier::AppSettingsNotifier(ProviderContainer& c) : StateHolder(c),
 QString AppSettingsNotifier::_filePath() { return userFilePath(QStringLiteral("app_settings.json")); }
 
 AppSettings AppSettingsNotifier::_load() {
-  const auto bytes = readWholeFile(_filePath());
+  const auto bytes = readUserFile(_filePath());
   if (!bytes) return {};
   return AppSettings::fromJson(*bytes).value_or(AppSettings{});
 }

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include "core/platform/file_io.h"
 #include "core/platform/user_folder.h"
@@ -70,8 +74,8 @@ bool ProjectStateNotifier::taskConfigChanged(const QList<ScheduledTask>& previou
   return changedById(previous, next, [](const ScheduledTask& a, const ScheduledTask& b) {
     return a.name == b.name && a.command == b.command && a.commandLabel == b.commandLabel && a.target == b.target &&
            a.targetGroupId == b.targetGroupId && a.scheduleType == b.scheduleType && a.oneTimeAt == b.oneTimeAt &&
-           a.oneTimeAtMicroseconds == b.oneTimeAtMicroseconds && a.timeOfDay == b.timeOfDay &&
-           a.weekdays == b.weekdays && a.enabled == b.enabled;
+           a.oneTimeAtMicroseconds == b.oneTimeAtMicroseconds && a.oneTimeAtAsWritten == b.oneTimeAtAsWritten &&
+           a.timeOfDay == b.timeOfDay && a.weekdays == b.weekdays && a.enabled == b.enabled;
   });
 }
 
@@ -90,6 +94,7 @@ void ProjectStateNotifier::tasksChanged() {
 }
 
 void ProjectStateNotifier::newProject() {
+  ++_openGeneration;  // an open still reading its file no longer applies
   _suppressDirtyTracking = true;
   _settings.workspace->replace({}, {});
   _tasks->setTasks({});
@@ -134,26 +139,34 @@ QCoro::Task<> ProjectStateNotifier::openProject(QString path) {
     _saveRecentProjects(recent);
     co_return;
   }
-  const std::optional<QByteArray> bytes = readWholeFile(path);
-  if (!bytes) {
-    logOpenFailure(QStringLiteral("Cannot read the file %1").arg(path));
-    co_return;
-  }
-  // The whole file is read and checked before anything is replaced: a file that fails leaves
-  // the open project exactly as it was, so the next save cannot overwrite its file with half
-  // of another one.
-  ProjectFileReadResult read = decodeProjectFile(*bytes, *_settings.protection);
+  // Read, parsed and checked on a worker: a large file must not freeze the window, and the
+  // whole file is checked before anything is replaced, so one that fails leaves the open project
+  // exactly as it was (the next save cannot overwrite its file with half of another one).
+  const quint64 generation = ++_openGeneration;
+  QPointer<ProjectStateNotifier> self(this);
+  const std::shared_ptr<PasswordProtection> protection = _settings.protection;
+  // A local, not a temporary inside the co_await: g++ 12 mishandles those across a suspension.
+  QFuture<ProjectFileReadResult> reading =
+      QtConcurrent::run([path, protection] { return readProjectFile(path, *protection); });
+  ProjectFileReadResult read = co_await reading;
+  // Gone, or overtaken by a later open or a new project: the operator's last choice stands.
+  if (!self || self->isDisposed() || generation != self->_openGeneration) co_return;
   if (!read.contents) {
     logOpenFailure(read.error);
     co_return;
   }
   ProjectFileContents& c = *read.contents;
   const QList<ProjectorNode> opened = c.nodes;
+  // The project being replaced may be as large as the one read: its lists are let go on a
+  // worker, so that freeing them does not hold the window either.
+  ProjectFileContents replaced{_settings.workspace->groups(), _settings.workspace->nodes(), _tasks->state(),
+                               _settings.computers->computers(), _settings.computers->computerGroups()};
   _suppressDirtyTracking = true;
   _settings.workspace->replace(std::move(c.nodes), std::move(c.groups));
   _tasks->setTasks(std::move(c.tasks));
   _settings.computers->replace(std::move(c.computers), std::move(c.computerGroups));
   _suppressDirtyTracking = false;
+  QThreadPool::globalInstance()->start([gone = std::move(replaced)]() mutable { gone = {}; });
   // Its results come later and are tracked: a poll that renames a projector marks the project.
   _settings.workspace->startPollPass();
   logUnreadablePasswords(opened);
@@ -207,9 +220,16 @@ bool ProjectStateNotifier::_writeToFile(const QString& path) {
   return true;
 }
 
-void ProjectStateNotifier::_saveRecentProjects(const QStringList& list) { saveRecentProjects(_recentFilePath, list); }
+void ProjectStateNotifier::_saveRecentProjects(const QStringList& list) {
+  // The list the file holds is written once; opening or saving the same project again (the
+  // usual case) costs no write and no flush.
+  if (_writtenRecent == list) return;
+  if (saveRecentProjects(_recentFilePath, list)) _writtenRecent = list;
+}
 
 void ProjectStateNotifier::clearRecentProjects() {
+  // Always written: the operator asks for the file to be emptied.
+  _writtenRecent.reset();
   setState(_state.copyWith({.recentProjects = QStringList{}}));
   _saveRecentProjects({});
 }

@@ -54,6 +54,7 @@ class ProjectStateNotifier : public StateHolder {
  private:
   void setState(ProjectState s);
   bool _writeToFile(const QString& path);
+  // Writes the recent file when its content changes.
   void _saveRecentProjects(const QStringList& list);
   void logOpenFailure(const QString& description);
   // One warning per opened projector whose stored password could not be unprotected.
@@ -68,6 +69,10 @@ class ProjectStateNotifier : public StateHolder {
   QList<ScheduledTask> _lastTasks;
   bool _suppressDirtyTracking = false;
   QString _recentFilePath;
+  // What the recent file was last written with; none until the first write.
+  std::optional<QStringList> _writtenRecent;
+  // Counts opens and new projects; an open applies only when nothing came after it.
+  quint64 _openGeneration = 0;
 };
 
 inline const Provider<ProjectStateNotifier> projectStateProvider{"projectState", false};

@@ -4,6 +4,7 @@
 #include "core/platform/json_document.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +27,23 @@ QStringList removeFromRecent(const QString& path, const QStringList& list) {
 QStringList loadRecentProjects(const QString& recentFilePath) {
   const std::optional<nlohmann::json> json = readUserJsonFile(recentFilePath);
   if (!json || !json->is_array()) return {};
-  QStringList paths;
-  for (const auto& entry : *json) {
+  for (const auto& entry : *json)
     if (!entry.is_string()) return {};
-    paths.append(QString::fromStdString(entry.get<std::string>()));
-  }
+  // We write at most ten paths; a file written otherwise may repeat one many times over or
+  // list thousands. The first ten distinct paths that exist are kept, and each distinct path
+  // costs a look at the disk, so only the first hundred are looked at.
+  constexpr qsizetype maxLookedAt = 10 * maxRecentProjects;
   QStringList existing;
-  for (const QString& p : paths)
-    if (QFileInfo(p).isFile()) existing.append(p);
+  QSet<QString> seen;
+  for (const auto& entry : *json) {
+    QString p = QString::fromStdString(entry.get_ref<const std::string&>());
+    if (seen.contains(p)) continue;
+    if (seen.size() == maxLookedAt) break;
+    seen.insert(p);
+    if (!QFileInfo(p).isFile()) continue;
+    existing.append(std::move(p));
+    if (existing.size() == maxRecentProjects) break;
+  }
   return existing;
 }
 

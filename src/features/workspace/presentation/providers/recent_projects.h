@@ -11,8 +11,9 @@ inline constexpr int maxRecentProjects = 10;
 QStringList addToRecent(const QString& path, const QStringList& list);
 QStringList removeFromRecent(const QString& path, const QStringList& list);
 
-// The list of the recent file ("recent.json": a JSON array of paths, newest first), keeping
-// only paths whose file exists now; empty for a missing or damaged file. Never rewrites it.
+// The list of the recent file ("recent.json": a JSON array of paths, newest first): the first
+// ten distinct paths whose file exists now; empty for a missing or damaged file. Never
+// rewrites it.
 QStringList loadRecentProjects(const QString& recentFilePath);
 // Writes the list whole; failures are ignored (false).
 bool saveRecentProjects(const QString& recentFilePath, const QStringList& list);

@@ -17,9 +17,6 @@ using Self = QPointer<WorkspaceNotifier>;
 // After an await: the holder was released (and deleted) meanwhile.
 bool gone(const Self& self) { return !self || self->isDisposed(); }
 
-double clampX(double v) { return std::clamp(v, 0.0, WorkspaceNotifier::maxX); }
-double clampY(double v) { return std::clamp(v, 0.0, WorkspaceNotifier::maxY); }
-
 // Nearest multiple of the grid pitch, halves away from zero (std::round does that).
 double snap(double v) { return std::round(v / WorkspaceNotifier::gridPitch) * WorkspaceNotifier::gridPitch; }
 
@@ -94,9 +91,12 @@ void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(even
 bool WorkspaceNotifier::addProjectors(const QList<QVariantMap>& maps) {
   QRandomGenerator rng(QRandomGenerator::global()->generate());
   const qsizetype before = _state.size();
+  // A project file holds at most this many: more could be saved but never opened again.
+  const qsizetype count = std::min(maps.size(), std::max<qsizetype>(0, maxProjectors - before));
+  if (count == 0 && !maps.isEmpty()) return true;  // full: nothing changes, nothing to undo
   QList<ProjectorNode> added;
-  added.reserve(maps.size());
-  for (qsizetype i = 0; i < maps.size(); ++i) {
+  added.reserve(count);
+  for (qsizetype i = 0; i < count; ++i) {
     const QVariantMap& m = maps[i];
     const qsizetype k = i + 1;
     ProjectorNode n;
@@ -341,7 +341,7 @@ void WorkspaceNotifier::setNodePositionsFromDrag(const QString& id, QPointF offs
     const bool moves = moveSelection ? n.isSelected : n.id == id;
     auto start = startPositions.constFind(n.id);
     if (!moves || start == startPositions.cend()) continue;
-    n = n.copyWith({.x = clampX(start->x() + offset.x()), .y = clampY(start->y() + offset.y())});
+    n = n.copyWith({.x = clampCardX(start->x() + offset.x()), .y = clampCardY(start->y() + offset.y())});
   }
   setState(std::move(next));
 }
@@ -355,7 +355,7 @@ void WorkspaceNotifier::snapNodeToGrid(const QString& id) {
   QList<ProjectorNode> next = _state;
   for (auto& n : next) {
     if (snapSelection ? !n.isSelected : n.id != id) continue;
-    n = n.copyWith({.x = clampX(snap(n.x)), .y = clampY(snap(n.y))});
+    n = n.copyWith({.x = clampCardX(snap(n.x)), .y = clampCardY(snap(n.y))});
   }
   setState(std::move(next));
 }

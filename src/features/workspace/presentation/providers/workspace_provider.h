@@ -17,6 +17,7 @@
 #include "core/platform/clock.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "core/state/provider_container.h"
+#include "features/workspace/domain/card_position.h"
 #include "features/workspace/domain/log_event.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
@@ -41,10 +42,11 @@ class WorkspaceNotifier : public StateHolder {
   Q_OBJECT
  public:
   static constexpr int maxUndoSnapshots = 50;
+  static constexpr int maxProjectors = maxProjectNodes;
   static constexpr double cardWidth = 120;
   static constexpr double cardHeight = 100;
-  static constexpr double maxX = 2880;
-  static constexpr double maxY = 2900;
+  static constexpr double maxX = maxCardX;
+  static constexpr double maxY = maxCardY;
   static constexpr double gridPitch = 20;
 
   explicit WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings = {});
@@ -55,7 +57,8 @@ class WorkspaceNotifier : public StateHolder {
 
   // --- projectors ---
   // Maps with "ip", and optionally "name", "port", "login", "password", "status"
-  // ("online", "unprotected", "auth_error"; anything else is offline). Always true.
+  // ("online", "unprotected", "auth_error"; anything else is offline). Maps beyond
+  // maxProjectors in the workspace are left out (the caller tells the operator). Always true.
   bool addProjectors(const QList<QVariantMap>& maps);
   void updateNode(const QString& id, const QString& ipAddress, const QString& login, const QString& password);
   void deleteNode(const QString& id);

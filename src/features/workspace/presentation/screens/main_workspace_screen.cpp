@@ -118,6 +118,10 @@ void _WorkspaceBody::_requestViewFocus(int view) {
   });
 }
 
+void _WorkspaceBody::focusCurrentView() {
+  if (QWidget* target = focusTarget(_views->currentIndex())) target->setFocus(Qt::OtherFocusReason);
+}
+
 void _WorkspaceBody::onSettingsChanged() {
   auto* settings = _container.peek(appSettingsProvider);
   if (!settings) return;
@@ -132,6 +136,9 @@ void _WorkspaceBody::onSettingsChanged() {
     layout()->addWidget(_logPanel);
     _logPanel->show();
   } else if (!s.showLogs && _logPanel) {
+    // A panel deleted while its search field has the focus leaves nothing focused, and every
+    // key of the window would go nowhere: the current view takes it first.
+    if (QWidget* focused = window()->focusWidget(); focused && _logPanel->isAncestorOf(focused)) focusCurrentView();
     // Closing discards the panel's filter, search and height.
     delete _logPanel.data();
   }
@@ -146,9 +153,9 @@ void _WorkspaceBody::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (_shownOnce) return;
   _shownOnce = true;
-  // The canvas and the computer view ask for the focus when they are first shown.
-  const int view = _views->currentIndex();
-  if (view == 0 || view == 2) _requestViewFocus(view);
+  // Whichever view the window opens with holds the focus, so the keys work before any click
+  // (the host gives it to the root widget, which passes no key down).
+  _requestViewFocus(_views->currentIndex());
 }
 
 // --- MainWorkspaceScreen --------------------------------------------------------------------

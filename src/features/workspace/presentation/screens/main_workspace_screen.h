@@ -69,6 +69,8 @@ class _WorkspaceBody : public QWidget {
   QWidget* focusTarget(int view) const;
   // After the next frame, if the body is still shown and the view still current.
   void _requestViewFocus(int view);
+  // At once, into the view shown now.
+  void focusCurrentView();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

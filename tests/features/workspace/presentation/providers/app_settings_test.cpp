@@ -3,7 +3,10 @@
 #include "core/platform/file_io.h"
 #include "support/temp_user_folder.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -209,6 +212,29 @@ TEST(AppSettingsTest, BrokenFileIsOverwrittenWhole) {
   EXPECT_EQ(n.state().themeMode, ThemeMode::dark);
   n.setThemeMode(ThemeMode::light);
   EXPECT_TRUE(AppSettings::fromJson(fileBytes(folder)).has_value());
+}
+
+// A FIFO in the file's place would block the start for ever, a link to /dev/zero would read
+// without end: both give the defaults at once, and neither is touched until a setting changes.
+TEST(AppSettingsTest, NoRegularFileGivesTheDefaultsAndIsLeftAlone) {
+  test::TempUserFolder folder;
+  const QString file = folder.file("app_settings.json");
+  ASSERT_TRUE(QDir().mkpath(folder.folder()));
+  const std::function<bool()> makers[] = {
+      [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+      [&] { return QFile::link(QStringLiteral("/dev/zero"), file); },
+  };
+  for (const auto& make : makers) {
+    QFile::remove(file);
+    ASSERT_TRUE(make());
+    const QFileInfo before(file);
+    ProviderContainer container;
+    QObject watcher;
+    expectSettings(container.watch(appSettingsProvider, &watcher).state(), defaults(), "no regular file");
+    const QFileInfo after(file);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+  }
 }
 
 TEST(AppSettingsTest, FileLivesInTheUserFolder) {

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/providers/project_state_provider.h"
 
 #include "core/platform/file_io.h"
+#include "features/workspace/domain/project_file.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
@@ -11,13 +12,21 @@
 #include "support/fake_project_sources.h"
 #include "support/temp_user_folder.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace halvex {
 namespace {
@@ -51,6 +60,21 @@ ComputerNode computer(const char* id) {
                  .macAddress = QStringLiteral("AA:BB:CC:DD:EE:FF")};
   return c;
 }
+
+// Unprotecting waits until the test lets it go, and notes the thread it ran on: an open whose
+// file is read and checked on a worker keeps the window's event loop running meanwhile.
+class HeldPasswordProtection : public test::FakePasswordProtection {
+ public:
+  std::optional<QString> unprotect(const QString& blob) override {
+    onUiThread = QThread::currentThread() == qApp->thread();
+    entered.release();
+    release.acquire();
+    return test::FakePasswordProtection::unprotect(blob);
+  }
+  QSemaphore entered;
+  QSemaphore release;
+  std::atomic<bool> onUiThread{true};
+};
 
 class ProjectStateTest : public ::testing::Test {
  protected:
@@ -471,6 +495,134 @@ TEST_F(ProjectStateTest, RecentFileIsReadAtCreation) {
     EXPECT_EQ(fresh.watch(projectStateProvider, &w).state().recentProjects, c.expected) << c.what;
     EXPECT_EQ(readWholeFile(userFolder.file(QStringLiteral("recent.json"))), c.content) << "not rewritten";
   }
+}
+
+TEST_F(ProjectStateTest, RecentFileIsCappedAndDistinctOnLoad) {
+  QStringList existing;
+  for (int i = 0; i < 12; ++i) {
+    existing << path(QStringLiteral("p%1.tovan").arg(i));
+    ASSERT_TRUE(writeFileAtomically(existing.last(), "{}"));
+  }
+  // The same path over and over (a file grown by another program), then more than ten others.
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < 1000; ++i) list.push_back(existing[0].toStdString());
+  list.push_back(path(QStringLiteral("gone.tovan")).toStdString());
+  for (const QString& p : existing) list.push_back(p.toStdString());
+  const QString recentFile = userFolder.file(QStringLiteral("recent.json"));
+  const QByteArray content = QByteArray::fromStdString(list.dump());
+  ASSERT_TRUE(writeFileAtomically(recentFile, content));
+  EXPECT_EQ(project().state().recentProjects, existing.mid(0, 10));
+  EXPECT_EQ(readWholeFile(recentFile), content) << "not rewritten";
+}
+
+TEST_F(ProjectStateTest, RecentFileThatIsNoRegularFileGivesAnEmptyList) {
+  const QString recentFile = userFolder.file(QStringLiteral("recent.json"));
+  ASSERT_TRUE(QDir().mkpath(userFolder.folder()));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(recentFile).constData(), 0600), 0);
+  EXPECT_TRUE(project().state().recentProjects.isEmpty());
+  EXPECT_FALSE(QFileInfo(recentFile).isFile()) << "left as it is";
+}
+
+TEST_F(ProjectStateTest, OpeningTheSameProjectAgainDoesNotRewriteTheRecentFile) {
+  const QString a = savedProject(QStringLiteral("a.tovan"), {node("a")});
+  const QString b = savedProject(QStringLiteral("b.tovan"), {node("b")});
+  const QString recentFile = userFolder.file(QStringLiteral("recent.json"));
+  const QByteArray written = readWholeFile(recentFile).value();
+  ASSERT_EQ(written, QByteArray("[\"" + b.toUtf8() + "\",\"" + a.toUtf8() + "\"]"));
+  // A marker in the file shows whether it is written again.
+  ASSERT_TRUE(writeFileAtomically(recentFile, "[\"" + b.toUtf8() + "\",\"" + a.toUtf8() + "\"] "));
+  QCoro::waitFor(project().openProject(b));
+  ASSERT_TRUE(QCoro::waitFor(project().saveProject()));
+  EXPECT_TRUE(readWholeFile(recentFile).value().endsWith(' ')) << "the list is unchanged";
+  QCoro::waitFor(project().openProject(a));
+  EXPECT_EQ(readWholeFile(recentFile), QByteArray("[\"" + a.toUtf8() + "\",\"" + b.toUtf8() + "\"]"));
+  project().clearRecentProjects();
+  EXPECT_EQ(readWholeFile(recentFile), QByteArray("[]"));
+}
+
+// Reading and checking the file happens on a worker: the window's loop keeps running, and the
+// result is applied on the UI thread only when the open is still the operator's last choice.
+TEST_F(ProjectStateTest, OpenReadsOffTheUiThreadAndTheLastChoiceWins) {
+  auto held = std::make_shared<HeldPasswordProtection>();
+  container.overrideWith(projectStateProvider, [this, held](ProviderContainer& c) {
+    return new ProjectStateNotifier(
+        c, {.dialogs = dialogs, .protection = held, .workspace = workspace, .computers = computers});
+  });
+  const QString slow = path(QStringLiteral("slow.tovan"));
+  ASSERT_TRUE(writeFileAtomically(
+      slow, R"({"nodes":[{"id":"s","name":"S","ipAddress":"127.0.0.5","port":1024,"login":"",)"
+            R"("passwordProtected":"FAKE:","x":40,"y":40}]})"));
+  const QString quick = path(QStringLiteral("quick.tovan"));
+  ASSERT_TRUE(writeFileAtomically(
+      quick, R"({"nodes":[{"id":"q","name":"Q","ipAddress":"127.0.0.6","port":1024,"login":"","password":"",)"
+             R"("x":40,"y":40}]})"));
+  auto& p = project();
+
+  auto first = p.openProject(slow);
+  ASSERT_TRUE(held->entered.tryAcquire(1, 5000));
+  bool ticked = false;
+  QTimer::singleShot(0, [&] { ticked = true; });
+  QTest::qWait(20);
+  EXPECT_TRUE(ticked) << "the loop runs while the file is checked";
+  EXPECT_FALSE(held->onUiThread);
+  EXPECT_FALSE(first.isReady());
+  EXPECT_TRUE(workspace->nodes().isEmpty());
+
+  QCoro::waitFor(p.openProject(quick));  // chosen later, done first
+  ASSERT_EQ(workspace->nodes().size(), 1);
+  EXPECT_EQ(workspace->nodes()[0].id, QStringLiteral("q"));
+  held->release.release();
+  QCoro::waitFor(first);
+  EXPECT_EQ(workspace->nodes()[0].id, QStringLiteral("q")) << "the earlier choice does not come back";
+  EXPECT_EQ(p.state().currentFilePath, quick);
+  EXPECT_EQ(workspace->pollPasses, 1);
+
+  // A new project made while a file is read stands too.
+  auto third = p.openProject(slow);
+  ASSERT_TRUE(held->entered.tryAcquire(1, 5000));
+  p.newProject();
+  held->release.release();
+  QCoro::waitFor(third);
+  EXPECT_TRUE(workspace->nodes().isEmpty());
+  EXPECT_FALSE(p.state().currentFilePath);
+  EXPECT_TRUE(log().isEmpty());
+}
+
+// A file far larger than any project is refused before it is read (this one is 64 MiB and one
+// byte of holes), and something that is no regular file is not read at all.
+TEST_F(ProjectStateTest, OpenRefusesOversizedFilesUnread) {
+  auto& p = project();
+  const QString huge = path(QStringLiteral("huge.tovan"));
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(maxProjectFileBytes + 1));
+  }
+  QCoro::waitFor(p.openProject(huge));
+  ASSERT_EQ(log(), QStringList{QStringLiteral("Failed to open project: The project file is larger than 64 MiB")});
+  EXPECT_FALSE(p.state().currentFilePath);
+  EXPECT_TRUE(p.state().recentProjects.isEmpty());
+
+  const QString fifo = path(QStringLiteral("fifo.tovan"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QCoro::waitFor(p.openProject(fifo));  // not a file: as a missing one, nothing logged
+  EXPECT_EQ(log().size(), 1);
+}
+
+// However the workspace came to hold more than 500 projectors, a save fails with an error entry
+// and leaves the old file as it was: saved, it could never be opened again.
+TEST_F(ProjectStateTest, SaveOfMoreProjectorsThanAFileHoldsFails) {
+  const QString file = savedProject(QStringLiteral("show.tovan"), {node("a")});
+  const QByteArray before = readWholeFile(file).value();
+  auto& p = project();
+  QList<ProjectorNode> many;
+  for (int i = 0; i <= maxProjectNodes; ++i) many.append(node(QByteArray::number(i).constData()));
+  workspace->setNodes(many);
+  EXPECT_FALSE(QCoro::waitFor(p.saveProject()));
+  EXPECT_EQ(readWholeFile(file), before);
+  EXPECT_TRUE(p.state().isDirty);
+  ASSERT_EQ(log(), QStringList{QStringLiteral(
+                       "Failed to save project: The project holds 501 projectors; a project file holds at most 500")});
+  EXPECT_EQ(container.read(eventLogProvider).state().first().severity(), LogSeverity::error);
 }
 
 TEST_F(ProjectStateTest, PasswordsAreNeverInTheClearOnDisk) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "features/workspace/presentation/providers/workspace_harness.h"
 
 namespace halvex {
@@ -125,6 +127,8 @@ TEST(GridMoveTest, DragClampsAndSnaps) {
       {"halves away from zero, 29.9 down", {0, 0}, {50, 29.9}, {50, 29.9}, {60, 20}},
       {"30 rounds up", {0, 0}, {30, 10}, {30, 10}, {40, 20}},
       {"just under a half", {0, 0}, {9.99, 10.01}, {9.99, 10.01}, {0, 20}},
+      {"from far off the canvas", {1e308, -1e308}, {0, 0}, {2880, 0}, {2880, 0}},
+      {"by no number", {40, 40}, {std::nan(""), std::nan("")}, {0, 0}, {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,6 +60,21 @@ TEST(WorkspaceAddTest, NamesPlacesAndReadsEntries) {
   EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 16);
 }
 
+// A project file holds 500 projectors: what goes beyond is left out (the dialog says how many),
+// so Ctrl+S never writes a file that cannot be opened again.
+TEST(WorkspaceAddTest, AddsUpToTheProjectorLimit) {
+  WorkspaceHarness h;
+  ASSERT_TRUE(h.ws->addProjectors(entries(254)));
+  ASSERT_TRUE(h.ws->addProjectors(entries(254)));
+  EXPECT_EQ(h.ws->state().size(), 500);
+  EXPECT_EQ(h.ws->state().last().name, QStringLiteral("Projector 500"));
+  const auto full = h.ws->state();
+  ASSERT_TRUE(h.ws->addProjectors(entries(1)));
+  EXPECT_EQ(h.ws->state(), full);
+  h.ws->undo();
+  EXPECT_EQ(h.ws->state().size(), 254) << "a batch of which nothing fits leaves no snapshot";
+}
+
 TEST(WorkspaceAddTest, EntryFieldsAndStatuses) {
   WorkspaceHarness h;
   int notified = 0;

@@ -17,6 +17,7 @@
 #include "support/gui_main_screen_harness.h"
 
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -274,6 +275,64 @@ TEST(MainScreenKeysTest, ASwitchMovesTheFocusIntoTheViewAfterTheNextFrame) {
   EXPECT_EQ(h.screen->canvas(), canvas);
 }
 
+// Whether the widget that really has the keyboard focus stands in view 0, 1 or 2.
+bool focusInView(MainScreenHarness& h, int view) {
+  QWidget* focused = QApplication::focusWidget();
+  QWidget* scope = h.screen->body()->focusScope(view);
+  return focused && (focused == scope || scope->isAncestorOf(focused));
+}
+
+TEST(MainScreenFocusTest, TheViewTheWindowOpensWithHoldsTheFocusAndSoDoesEveryViewSwitchedTo) {
+  for (const WorkspaceView start : {WorkspaceView::controls, WorkspaceView::monitoring, WorkspaceView::computerManager}) {
+    MainScreenHarness h(true, start);
+    const int first = int(start);
+    ASSERT_EQ(h.screen->viewStack()->currentIndex(), first);
+    QTest::qWait(5);
+    EXPECT_TRUE(focusInView(h, first)) << "opened in view " << first << ", the focus is on "
+                                       << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                                 : QStringLiteral("nothing"));
+    // Each view by its key, and back to the first: the window's keys work from every one.
+    for (const int view : {(first + 1) % 3, (first + 2) % 3, first}) {
+      h.key(Qt::Key_1 + view, Qt::ControlModifier);
+      EXPECT_EQ(h.screen->viewStack()->currentIndex(), view) << "from view " << first;
+      QTest::qWait(5);
+      EXPECT_TRUE(focusInView(h, view)) << "switched to view " << view << " from " << first;
+    }
+  }
+}
+
+TEST(MainScreenFocusTest, ClosingTheLogPanelWhileItsSearchHasTheFocusGivesTheFocusToTheView) {
+  struct Case {
+    const char* name;
+    WorkspaceView view;
+    std::function<void(MainScreenHarness&)> close;
+  } cases[] = {
+      {"its close button, canvas", WorkspaceView::controls,
+       [](MainScreenHarness& h) { h.screen->eventLogPanel()->closeButton()->click(); }},
+      {"the menu entry, monitoring", WorkspaceView::monitoring,
+       [](MainScreenHarness& h) { h.screen->menuBar()->entry(QStringLiteral("显示日志"))->trigger(); }},
+      {"its close button, computers", WorkspaceView::computerManager,
+       [](MainScreenHarness& h) { h.screen->eventLogPanel()->closeButton()->click(); }},
+  };
+  for (const auto& c : cases) {
+    MainScreenHarness h(true, c.view);
+    const int view = int(c.view);
+    h.container.read(appSettingsProvider).setShowLogs(true);
+    ASSERT_NE(h.screen->eventLogPanel(), nullptr) << c.name;
+    QTest::qWait(5);
+    h.screen->eventLogPanel()->searchField()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), h.screen->eventLogPanel()->searchField()) << c.name;
+
+    c.close(h);
+    EXPECT_EQ(h.screen->eventLogPanel(), nullptr) << c.name;
+    EXPECT_TRUE(focusInView(h, view)) << c.name;
+    // The window's keys still arrive: the next view by its key.
+    const int next = (view + 1) % 3;
+    h.key(Qt::Key_1 + next, Qt::ControlModifier);
+    EXPECT_EQ(h.screen->viewStack()->currentIndex(), next) << c.name;
+  }
+}
+
 TEST(MainScreenKeysTest, ExactModifiersKeypadAndRepeat) {
   MainScreenHarness h;
   QTest::qWait(5);
@@ -397,7 +456,7 @@ TEST(MainScreenLayoutTest, TheLogPanelBelowTheViewsWithItsHeightLimit) {
   QTest::qWait(5);
   EXPECT_GE(panel->geometry().top(), h.screen->viewStack()->geometry().bottom());
   for (const int windowHeight : {900, 420, 330, 250}) {
-    h.screen->resize(1000, windowHeight);
+    h.host->resize(1000, windowHeight);
     QTest::qWait(5);
     const int body = h.screen->body()->height();
     EXPECT_EQ(panel->maxHeight(), logPanelMaxHeight(body)) << windowHeight;

@@ -129,10 +129,8 @@ void AddComputerDialog::_submit() {
     label->setVisible(!message.isEmpty());
     ok = ok && message.isEmpty();
   }
-  if (!ok) {
-    adjustSize();
-    return;
-  }
+  // A message shown or hidden refits the dialog (DialogFrame, on the layout's request).
+  if (!ok) return;
   const Submission s = normalizedSubmission(name, ip, mac, _notesController->toPlainText());
   QPointer<AddComputerDialog> self(this);
   if (_options.onSubmit) _options.onSubmit(s.name, s.ipAddress, s.macAddress, s.notes);

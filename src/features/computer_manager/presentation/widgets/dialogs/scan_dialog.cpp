@@ -17,8 +17,8 @@
 
 #include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
 #include "features/computer_manager/presentation/widgets/common/linear_progress.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"

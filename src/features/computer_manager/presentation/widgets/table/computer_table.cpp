@@ -5,11 +5,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/theme/app_theme.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
-#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 
 namespace halvex {
@@ -49,14 +50,7 @@ class ComputerRowDelegate : public QStyledItemDelegate {
     const QRect r = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    // Hover over selection over the odd-row stripe.
-    if (_table->hoveredIndex() == index.row())
-      p->fillRect(r, withAlpha(c.primaryContainer, 0.30));
-    else if (node.isSelected)
-      p->fillRect(r, withAlpha(c.primaryContainer, 0.15));
-    else if (index.row() % 2 == 1)
-      p->fillRect(r, c.surfaceContainerLow);
-
+    // The row's background lies under the whole row already (ComputerTable::paintEvent).
     switch (index.column()) {
       case 0:
         paintCheckBox(p, QPointF(r.left() + (r.width() - 18) / 2.0, r.center().y() - 8.5), node.isSelected);
@@ -246,6 +240,11 @@ ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidge
   connect(_header, &QHeaderView::sectionClicked, this, &ComputerTable::_sort);
 
   applyColors();
+  // The view repaints only the cells of a changed row; its background reaches further.
+  connect(_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    for (int row = from.row(); row <= to.row(); ++row)
+      viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), computer_table::rowHeight));
+  });
   connect(&list(), &StateHolder::stateChanged, this, &ComputerTable::_rebuild);
   _rebuild();
 }
@@ -322,6 +321,29 @@ void ComputerTable::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   if (_onEdit) _onEdit(node);
+}
+
+void ComputerTable::paintEvent(QPaintEvent* event) {
+  // Row backgrounds span the view, also to the right of the last column: hover over selection
+  // over the odd-row stripe.
+  {
+    QPainter p(viewport());
+    const ColorScheme& c = AppTheme::current();
+    const QList<ComputerNode>& rows = shownRows();
+    const int first = std::max(0, rowAt(event->rect().top()));
+    const int below = rowAt(event->rect().bottom());
+    const int last = below < 0 ? static_cast<int>(rows.size()) - 1 : below;
+    for (int row = first; row <= last && row < rows.size(); ++row) {
+      const QRect band(0, rowViewportPosition(row), viewport()->width(), computer_table::rowHeight);
+      if (_hoveredIndex == row)
+        p.fillRect(band, withAlpha(c.primaryContainer, 0.30));
+      else if (rows[row].isSelected)
+        p.fillRect(band, withAlpha(c.primaryContainer, 0.15));
+      else if (row % 2 == 1)
+        p.fillRect(band, c.surfaceContainerLow);
+    }
+  }
+  QTableView::paintEvent(event);
 }
 
 void ComputerTable::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

@@ -11,8 +11,8 @@
 
 #include "core/theme/app_theme.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
-#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
 #include "features/computer_manager/presentation/widgets/common/linear_progress.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/question_service.h"
 

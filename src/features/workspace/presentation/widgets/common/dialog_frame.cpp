@@ -69,6 +69,7 @@ DialogFrame::DialogFrame(QWidget* from, const QString& title, QSize size)
     : QDialog(from ? from->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       _owner(from ? from->window() : nullptr),
       _closed(std::make_shared<DialogFrameClosed>()) {
+  if (_owner) _owner->installEventFilter(this);
   setObjectName(QStringLiteral("DialogFrame"));
   setModal(false);
   setAttribute(Qt::WA_TranslucentBackground, false);
@@ -204,13 +205,52 @@ void DialogFrame::finish(int result) {
   QTimer::singleShot(0, qApp, [closed, result] { closed.complete(result); });
 }
 
+QWidget* DialogFrame::hostWindow(QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  while (window && window->parentWidget()) window = window->parentWidget()->window();
+  return window;
+}
+
+bool DialogFrame::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // The layout has taken in a change of the content (rows shown or hidden, an error line, the
+  // values after loading): the dialog takes its new size, and resizeEvent keeps it centred.
+  if (event->type() == QEvent::LayoutRequest && isVisible()) fitToContent();
+  return handled;
+}
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _owner && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    centreOverOwner();
+  return QDialog::eventFilter(watched, event);
+}
+
 void DialogFrame::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   placeOverOwner();
 }
 
+void DialogFrame::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible()) centreOverOwner();
+}
+
 void DialogFrame::placeOverOwner() {
-  adjustSize();
+  fitToContent();
+  centreOverOwner();
+}
+
+void DialogFrame::fitToContent() {
+  // Not adjustSize(): it caps a window at two thirds of the screen, below the limits the
+  // dialogs set themselves.
+  QSize wanted = sizeHint();
+  if (layout() && layout()->hasHeightForWidth()) wanted.setHeight(layout()->totalHeightForWidth(wanted.width()));
+  wanted = wanted.expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (wanted.isValid() && wanted != size()) resize(wanted);
+  if (isVisible()) centreOverOwner();
+}
+
+void DialogFrame::centreOverOwner() {
   QRect area;
   if (_owner)
     area = QRect(_owner->mapToGlobal(QPoint(0, 0)), _owner->size());

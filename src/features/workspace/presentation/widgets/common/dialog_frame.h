@@ -58,17 +58,25 @@ class DialogFrame : public QDialog {
   static void dismissTop();
 
   static void styleButton(QPushButton* button, ButtonStyle style);
+  // The main window under `widget`: the window at the bottom of a stack of dialogs.
+  static QWidget* hostWindow(QWidget* widget);
 
   void done(int result) override;
 
  protected:
+  // Takes the size the content asks for, within the dialog's limits.
+  void fitToContent();
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void placeOverOwner();
+  void centreOverOwner();
   void finish(int result);
   void applyColors();
 

@@ -2,18 +2,28 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 
 namespace halvex {
 
 namespace {
 
+// A window of its own that stays above every other window of the program: a dialog is a
+// window over the main one, and a notice inside the main window would stand behind it.
+// Clicks pass through it and it never takes the focus.
 class NoticeLabel : public QLabel {
  public:
-  NoticeLabel(const QString& text, NoticeKind kind, QWidget* parent) : QLabel(parent), _kind(kind) {
+  NoticeLabel(const QString& text, NoticeKind kind, QWidget* parent)
+      : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus),
+        _kind(kind) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("Notice"));
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -47,6 +57,13 @@ class NoticeLabel : public QLabel {
     p.end();
     QLabel::paintEvent(e);
   }
+  // Rounded without a compositor: the corners are not part of the window.
+  void resizeEvent(QResizeEvent* e) override {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 6, 6);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    QLabel::resizeEvent(e);
+  }
 
  private:
   NoticeKind _kind;
@@ -59,6 +76,8 @@ NoticeHost::NoticeHost(QWidget* window) : QWidget(window) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(window->rect());
   window->installEventFilter(this);
+  // The notices are windows of their own: they follow the top-level window when it moves.
+  if (window->window() != window) window->window()->installEventFilter(this);
   QWidget::show();
 }
 
@@ -78,9 +97,8 @@ NoticeHost* NoticeHost::of(QWidget* from) {
 void NoticeHost::show(const QString& text, NoticeKind kind, int durationMs) {
   auto* label = new NoticeLabel(text, kind, this);
   _notices.append(label);
-  label->show();
-  raise();
   relayout();
+  label->setVisible(window()->isVisible());
   QTimer::singleShot(durationMs, label, [this, label] {
     _notices.removeAll(label);
     label->deleteLater();
@@ -95,12 +113,31 @@ QStringList NoticeHost::texts() const {
 }
 
 bool NoticeHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Resize) {
+  const QEvent::Type type = event->type();
+  if (watched == parent() && type == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     relayout();
   }
-  if (watched == parent() && event->type() == QEvent::ChildAdded && !_notices.isEmpty()) raise();
+  if (watched == window() && (type == QEvent::Move || type == QEvent::Resize)) relayout();
+  if (watched == window() && (type == QEvent::Hide || type == QEvent::Show)) {
+    for (QWidget* n : std::as_const(_notices)) n->setVisible(type == QEvent::Show);
+  }
+  // A dialog opened over the window (polished just before it shows): the notices go back above
+  // it once it is on the screen, and again once a window manager has stacked and activated it.
+  // A dialog opened from a dialog is that one's child.
+  auto* watchedWindow = qobject_cast<QWidget*>(watched);
+  if (!watchedWindow || !watchedWindow->isWindow()) return false;
+  if (type == QEvent::ChildPolished) {
+    auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+    if (child && child->isWindow()) child->installEventFilter(this);
+  }
+  if (watchedWindow != window() && (type == QEvent::Show || type == QEvent::WindowActivate))
+    QTimer::singleShot(0, this, &NoticeHost::raiseNotices);
   return false;
+}
+
+void NoticeHost::raiseNotices() {
+  for (QWidget* n : std::as_const(_notices)) n->raise();
 }
 
 void NoticeHost::relayout() {
@@ -110,10 +147,9 @@ void NoticeHost::relayout() {
     QWidget* n = _notices[i];
     n->setFixedWidth(qMin(maxWidth, n->sizeHint().width()));
     const int h = n->heightForWidth(n->width()) > 0 ? n->heightForWidth(n->width()) : n->sizeHint().height();
-    n->setGeometry((width() - n->width()) / 2, bottom - h, n->width(), h);
+    n->setGeometry(QRect(mapToGlobal(QPoint((width() - n->width()) / 2, bottom - h)), QSize(n->width(), h)));
     bottom -= h + 8;
   }
-  if (!_notices.isEmpty()) raise();
 }
 
 void showNotice(QWidget* from, const QString& text, NoticeKind kind, int durationMs) {

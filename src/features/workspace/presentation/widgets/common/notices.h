@@ -10,7 +10,8 @@ enum class NoticeKind { info, success, warning, error };
 
 // The transient notices of a window, stacked at its bottom centre. The main screen holds one;
 // a notice raised from a dialog goes to the window the dialog stands over, so it stays after
-// the dialog has closed.
+// the dialog has closed. Each notice is a window of its own above the dialogs, so it can be
+// read whatever dialog is open.
 class NoticeHost : public QWidget {
   Q_OBJECT
  public:
@@ -31,6 +32,7 @@ class NoticeHost : public QWidget {
 
  private:
   void relayout();
+  void raiseNotices();
   QList<QWidget*> _notices;
 };
 

@@ -55,4 +55,11 @@ QString zeroPadded(qint64 value, int digits) {
   return value < 0 ? QLatin1Char('-') + body : body;
 }
 
+QString keepDigits(const QString& text, int maxDigits) {
+  QString out;
+  for (const QChar c : text)
+    if (c >= u'0' && c <= u'9' && (maxDigits < 0 || out.size() < maxDigits)) out.append(c);
+  return out;
+}
+
 }  // namespace halvex

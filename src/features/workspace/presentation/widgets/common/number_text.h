@@ -22,5 +22,7 @@ double roundToOneDecimal(double value);
 QString formatNumber(double value);
 // `value` left-padded with "0" to `digits` digits (the sign, if any, stays in front).
 QString zeroPadded(qint64 value, int digits);
+// The digits of `text` in order, only the first `maxDigits` of them when that is not negative.
+QString keepDigits(const QString& text, int maxDigits = -1);
 
 }  // namespace halvex

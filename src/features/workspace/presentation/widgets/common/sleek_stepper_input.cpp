@@ -120,7 +120,8 @@ QWidget* SleekStepperInput::downButton() const { return _down; }
 
 void SleekStepperInput::setValue(const QString& value) {
   _value = value;
-  if (!_focused) _edit->setText(value);
+  // Only typing that is not committed yet waits: after Enter the owner's form shows at once.
+  if (!_focused || !_edit->isModified()) _edit->setText(value);
 }
 
 QString SleekStepperInput::text() const { return _edit->text(); }

@@ -26,7 +26,8 @@ class SleekStepperInput : public QWidget {
                     QWidget* parent = nullptr);
   ~SleekStepperInput() override;
 
-  // A new value from the owner (ignored while the field has focus: the next commit decides).
+  // A new value from the owner (kept back while the operator's typing is not committed: the
+  // next commit decides).
   void setValue(const QString& value);
   // The text the field shows now.
   QString text() const;

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
 #include "core/platform/file_io.h"
+#include "core/platform/json_document.h"
 #include "core/platform/user_folder.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
 
@@ -45,7 +46,7 @@ QString favoritesFilePath() {
 }
 
 FavoriteSlots readFavoritesFile() {
-  const auto bytes = readWholeFile(favoritesFilePath());
+  const auto bytes = readUserFile(favoritesFilePath());
   if (!bytes) return {};
   return decodeFavorites(*bytes);
 }

@@ -127,6 +127,26 @@ TEST_F(AddComputerDialogTest, EmptyFormShowsEveryMessageAndStaysOpen) {
   EXPECT_EQ(d->shownMessages(), (QStringList{"", "", "请输入MAC地址"}));
 }
 
+// The dialog fits what it shows: no empty band where messages of an earlier press stood.
+TEST_F(AddComputerDialogTest, TheDialogShrinksWhenMessagesGo) {
+  AddComputerDialog* d = openAdd();
+  ASSERT_TRUE(d);
+  QTest::qWait(1);
+  const int bare = d->height();
+  QTest::mouseClick(d->submitButton(), Qt::LeftButton);
+  QTest::qWait(1);
+  const int three = d->height();
+  EXPECT_GT(three, bare);
+  d->nameField()->setText("PC");
+  d->ipField()->setText("10.0.0.5");
+  QTest::mouseClick(d->submitButton(), Qt::LeftButton);
+  QTest::qWait(1);
+  ASSERT_EQ(d->shownMessages(), (QStringList{"", "", "请输入MAC地址"}));
+  const int one = d->height();
+  EXPECT_LT(one, three);
+  EXPECT_EQ(one - bare, (three - bare) / 3) << bare << " " << one << " " << three;
+}
+
 TEST_F(AddComputerDialogTest, ValidAddSubmitsNormalisedValuesAndCloses) {
   AddComputerDialog* d = openAdd({"10.0.0.5"});
   ASSERT_TRUE(d);

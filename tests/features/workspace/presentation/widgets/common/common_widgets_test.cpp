@@ -155,6 +155,46 @@ TEST(NoticesTest, ANoticeRaisedByADialogJustBeforeItClosesStays) {
   EXPECT_EQ(NoticeHost::of(w.inside), w.notices);
 }
 
+// A dialog is a window of its own over the main one: a notice painted inside the main window
+// stands behind it, where only a sliver under the dialog's edge shows.
+TEST(NoticesTest, ANoticeRaisedWhileADialogIsOpenIsAWindowAboveItAndFollowsTheMainWindow) {
+  Window w;
+  w.window->move(100, 80);
+  auto* dialog = new DialogFrame(w.inside, QStringLiteral("添加电脑"), QSize(460, 560));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* add = dialog->addButton(QStringLiteral("添加"));
+  dialog->openModal();
+  QTest::qWait(5);
+  const QString text = QStringLiteral("起始和结束 IP 必须在同一子网（前3段相同）");
+  showNotice(add, text, NoticeKind::error);
+
+  const auto labels = w.notices->findChildren<QLabel*>(QStringLiteral("Notice"));
+  ASSERT_EQ(labels.size(), 1);
+  QLabel* notice = labels.front();
+  EXPECT_EQ(notice->text(), text);
+  EXPECT_TRUE(notice->isVisible());
+  // Of the kind that stays above the program's other windows; clicks go through to the dialog,
+  // and the dialog keeps the keyboard.
+  EXPECT_TRUE(notice->isWindow());
+  EXPECT_NE(notice->window(), w.window.get());
+  EXPECT_EQ(notice->windowType(), Qt::ToolTip);
+  EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowTransparentForInput));
+  EXPECT_EQ(QApplication::activeWindow(), dialog);
+  // At the main window's bottom centre, in full.
+  const QRect main(w.window->mapToGlobal(QPoint(0, 0)), w.window->size());
+  EXPECT_TRUE(main.contains(notice->geometry())) << notice->geometry().x() << "," << notice->geometry().y();
+  EXPECT_LE(std::abs(notice->geometry().center().x() - main.center().x()), 1);
+  EXPECT_GT(notice->geometry().top(), main.center().y());
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+
+  // The main window moves: the notice goes with it.
+  const QPoint before = notice->pos();
+  w.window->move(160, 120);
+  QTest::qWait(5);
+  EXPECT_EQ(notice->pos() - before, QPoint(60, 40));
+  dialog->reject();
+}
+
 TEST(NoticesTest, ANoticeGoesAfterItsTimeAndTextsArePlain) {
   Window w;
   showNotice(w.inside, QStringLiteral("<img src=x>"), NoticeKind::info, 40);

@@ -193,6 +193,28 @@ TEST(StepperFieldTest, OwnerValueWaitsWhileTheFieldHasFocus) {
   EXPECT_EQ(f.reports.last(), QStringLiteral("60"));
 }
 
+TEST(StepperFieldTest, TheOwnersFormOfACommittedValueShowsAtOnce) {
+  // An owner that writes its values with one decimal, as the throw ratio does.
+  QWidget window;
+  window.resize(300, 100);
+  SleekStepperInput* stepper = nullptr;
+  stepper = new SleekStepperInput(
+      QStringLiteral("1.5"), 0.7, 16.5, 0.1,
+      [&](QString t) { stepper->setValue(QString::number(readNumber(t).value_or(0), 'f', 1)); }, &window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  stepper->lineEdit()->setFocus(Qt::MouseFocusReason);
+  QCoreApplication::processEvents();
+  stepper->lineEdit()->selectAll();
+  QTest::keyClicks(stepper->lineEdit(), QStringLiteral("2"));
+  stepper->setValue(QStringLiteral("9.9"));  // typing is not overwritten
+  EXPECT_EQ(stepper->text(), QStringLiteral("2"));
+  QTest::keyClick(stepper->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(stepper->isFocused());
+  EXPECT_EQ(stepper->text(), QStringLiteral("2.0"));
+}
+
 TEST(StepperFieldTest, FocusSelectsTheWholeText) {
   Field f("6500", 3200, 13000, 100);
   ASSERT_TRUE(f.active);

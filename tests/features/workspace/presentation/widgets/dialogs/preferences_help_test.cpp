@@ -1,7 +1,9 @@
 #include "core/services/app_version_service.h"
+#include "features/workspace/domain/log_event.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,25 @@ TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
   delete d;
 }
 
+TEST_F(PreferencesTest, PastedNumbersKeepTheirDigits) {
+  auto* d = open();
+  struct Case {
+    const char* field;
+    const char* pasted;
+    const char* shown;
+  } cases[] = {{"IntervalField", "每 120 秒", "120"}, {"ReceivePort", "port: 8001", "8001"}, {"SendPort", "9,100", "9100"}};
+  for (const Case& c : cases) {
+    auto* field = child<QLineEdit>(d, c.field);
+    field->selectAll();
+    field->insert(QString::fromUtf8(c.pasted));  // what a paste does
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.field;
+  }
+  d->save();
+  EXPECT_EQ(settings().state().pollingIntervalSeconds, 120);
+  EXPECT_EQ(settings().state().oscReceivePort, 8001);
+  EXPECT_EQ(settings().state().oscSendPort, 9100);
+}
+
 TEST_F(PreferencesTest, TheSwitchFollowsWhetherTheServerRuns) {
   // Find a free UDP port on loopback for the server.
   QUdpSocket probe;
@@ -140,6 +162,33 @@ TEST(HelpContentTest, ShortcutListAndTutorialAsWritten) {
   for (const auto& e : elements)
     if (e.kind == help::TutorialKind::image) ++images;
   EXPECT_EQ(images, 4);
+}
+
+// The list is written by hand, so nothing keeps it in step with the canvas: an operator who
+// presses the key the list names for "open" must not black the stage.
+TEST(HelpContentTest, ShutterKeysSayWhatTheCanvasSends) {
+  const auto sections = help::shortcutSections();
+  const auto control = std::find_if(sections.begin(), sections.end(),
+                                    [](const auto& s) { return s.title == QStringLiteral("投影机控制"); });
+  ASSERT_NE(control, sections.end());
+  const struct {
+    const char* caption;
+    int key;
+  } cases[] = {{"I", Qt::Key_I}, {"O", Qt::Key_O}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const auto row = std::find_if(control->rows.begin(), control->rows.end(),
+                                  [&](const auto& r) { return r.keys == QStringList{QString::fromLatin1(c.caption)}; });
+    ASSERT_NE(row, control->rows.end());
+    const auto intent = canvasKeyIntent(c.key, Qt::NoModifier);
+    ASSERT_TRUE(intent);
+    // "快门打开" / "快门关闭": the log's own words for the command the key sends.
+    const QString sent = commandLabel(intent->command);
+    const bool opens = sent.contains(QStringLiteral("打开"));
+    ASSERT_TRUE(opens || sent.contains(QStringLiteral("关闭"))) << sent.toStdString();
+    EXPECT_EQ(row->description,
+              opens ? QStringLiteral("打开选中投影机的快门") : QStringLiteral("关闭选中投影机的快门"));
+  }
 }
 
 TEST(HelpDialogsTest, AboutShowsTheVersionAndTheCrossCloses) {

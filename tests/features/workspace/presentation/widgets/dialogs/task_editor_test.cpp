@@ -2,17 +2,27 @@
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/common/transitions.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
 #include "support/gui_scripted_questions.h"
+#include "support/scoped_time_zone.h"
 #include "support/temp_user_folder.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +179,25 @@ TEST(TaskEditorRulesTest, EnabledAndLastRunOnSave) {
   EXPECT_EQ(w.id, QStringLiteral("new"));
 }
 
+// 02:30 on the day Berlin's clocks go from 02:00 to 03:00 never comes: the task runs at 03:00,
+// the first minute after the gap, instead of holding a moment that is no moment.
+TEST(TaskEditorRulesTest, OnceInADaylightSavingGapRunsAfterTheGap) {
+  const test::ScopedTimeZone berlin("Europe/Berlin");
+  EditorState s;
+  s.selectedCommand = entry("开机", "PON");
+  s.scheduleType = ScheduleType::once;
+  s.oneTimeDate = QDate(2027, 3, 28);
+  const QTime cases[][2] = {
+      {QTime(2, 30), QTime(3, 0)}, {QTime(2, 0), QTime(3, 0)}, {QTime(1, 59), QTime(1, 59)}, {QTime(3, 0), QTime(3, 0)}};
+  for (const auto& [chosen, runs] : cases) {
+    s.hour = chosen.hour();
+    s.minute = chosen.minute();
+    const ScheduledTask t = buildTask(s, std::nullopt, kGroups, QStringLiteral("new"));
+    ASSERT_TRUE(t.oneTimeAt && t.oneTimeAt->isValid()) << chosen.toString().toStdString();
+    EXPECT_EQ(*t.oneTimeAt, QDateTime(s.oneTimeDate.value(), runs)) << chosen.toString().toStdString();
+  }
+}
+
 TEST(DateFieldRulesTest, ParsingAndTypingFilter) {
   struct P {
     const char* text;
@@ -228,7 +257,74 @@ TEST(DateFieldTest, CalendarOpensUpwardsNearTheBottom) {
   top.toggleCalendar();
   bottom.toggleCalendar();
   EXPECT_TRUE(bottom.calendarOpensUpwards());
-  EXPECT_EQ(bottom.calendar()->geometry().bottom() + 1, bottom.edit()->mapTo(&window, QPoint(0, 0)).y() - 4);
+  EXPECT_TRUE(bottom.calendar()->isWindow());
+  EXPECT_EQ(bottom.calendar()->geometry().bottom() + 1, bottom.edit()->mapToGlobal(QPoint(0, 0)).y() - 4);
+  bottom.toggleCalendar();
+  top.toggleCalendar();
+  EXPECT_EQ(top.calendar()->geometry().top(), top.edit()->mapToGlobal(QPoint(0, top.edit()->height())).y() + 4);
+}
+
+// How strongly the day `day` of the shown month stands out from its cell's background.
+int inkOfDay(QCalendarWidget* calendar, int day) {
+  auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  if (!view) return -1;
+  const QImage image = view->viewport()->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  QAbstractItemModel* model = view->model();
+  bool inMonth = false;
+  for (int row = 1; row < model->rowCount(); ++row) {
+    for (int col = 0; col < model->columnCount(); ++col) {
+      const int shown = model->data(model->index(row, col)).toInt();
+      if (shown == 1) inMonth = !inMonth || row == 1;  // the first 1 opens the month
+      if (!inMonth || shown != day) continue;
+      const QRect cell = view->visualRect(model->index(row, col));
+      const QColor ground = image.pixelColor(QPoint(cell.left() + 1, cell.top() + 1) * ratio);
+      int ink = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+          const QColor px = image.pixelColor(QPoint(x, y) * ratio);
+          ink = std::max(ink, std::abs(qGray(px.rgb()) - qGray(ground.rgb())));
+        }
+      return ink;
+    }
+  }
+  return -1;
+}
+
+TEST(DateFieldTest, DaysBeforeTodayAreDrawnAsNotSelectable) {
+  QWidget window;
+  window.resize(400, 700);
+  HybridDateField field(std::nullopt, [](QDate) {}, &window);
+  field.setGeometry(10, 10, 300, 60);
+  const QDate today = QDate::currentDate();
+  const QDate shown(today.year(), today.month(), 15);
+  field.setToday([shown] { return shown; });
+  window.show();
+  field.toggleCalendar();
+  ASSERT_TRUE(field.calendar());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(field.calendar()));
+  const int past = inkOfDay(field.calendar(), 10);
+  const int ahead = inkOfDay(field.calendar(), 20);
+  ASSERT_GT(ahead, 0);
+  EXPECT_LT(past, ahead * 6 / 10) << "past " << past << ", ahead " << ahead;
+}
+
+TEST(DateFieldTest, TimeFieldKeepsTheDigitsOfAPaste) {
+  QWidget window;
+  TimeField hour(8, 23, QStringLiteral("HH"), [](int) {}, &window);
+  window.show();
+  struct Case {
+    const char* clipboard;
+    const char* shown;
+  } cases[] = {{"12:30", "12"}, {" 7 h", "7"}, {"ab", ""}, {"2026-12-25", "20"}};
+  for (const Case& c : cases) {
+    QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    hour.selectAll();
+    hour.paste();
+    EXPECT_EQ(hour.text(), QString::fromUtf8(c.shown)) << c.clipboard;
+  }
+  EXPECT_EQ(hour.caption(), QStringLiteral("HH"));
+  EXPECT_TRUE(hour.placeholderText().isEmpty());  // the caption is drawn, not a hint that goes
 }
 
 class TaskDialogsTest : public ::testing::Test {
@@ -237,9 +333,29 @@ class TaskDialogsTest : public ::testing::Test {
     questions = test::ScriptedQuestions::install(container);
     window.resize(1000, 760);
     window.show();
+    savedTimings = transitionTimings();
+    transitionTimings() = {0, 0};
   }
   void TearDown() override {
     while (!DialogFrame::openFrames().isEmpty()) delete DialogFrame::openFrames().last();
+    transitionTimings() = savedTimings;
+  }
+  // The editor as the program opens it: from the task list over the window.
+  ScheduledTaskEditorDialog* openEditorFromTheList() {
+    auto* list = new ScheduledTasksDialog(container, &window);
+    list->openModal();
+    list->openEditor(std::nullopt);
+    return qobject_cast<ScheduledTaskEditorDialog*>(DialogFrame::openFrames().last());
+  }
+  void addGroup() {
+    container.read(workspaceProvider).addGroup(kGroups[0]);
+  }
+  // Inline command, a group target and a weekly schedule: every row the editor can show.
+  void showEveryRow(ScheduledTaskEditorDialog* editor) {
+    editor->chooseCommand(QString::fromLatin1(inlineValue));
+    child<QPushButton>(editor, "TargetGroup")->click();
+    child<QPushButton>(editor, "Schedule2")->click();
+    QCoreApplication::processEvents();
   }
   ScheduledTasksNotifier& tasks() { return container.read(scheduledTasksProvider); }
   template <class T>
@@ -251,7 +367,132 @@ class TaskDialogsTest : public ::testing::Test {
   ProviderContainer container;
   std::shared_ptr<test::ScriptedQuestions> questions;
   QWidget window;
+  TransitionTimings savedTimings;
 };
+
+TEST_F(TaskDialogsTest, EditorGrowsWithItsRowsUpToTheMainWindowsLimitAndNeverScrollsSideways) {
+  addGroup();
+  ScheduledTaskEditorDialog* editor = openEditorFromTheList();
+  ASSERT_NE(editor, nullptr);
+  auto* scroll = editor->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const int before = editor->height();
+  showEveryRow(editor);
+  // Error lines too: no command name, no group chosen.
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_GT(editor->height(), before);
+  EXPECT_LE(editor->height(), int(window.height() * 0.88));
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "height " << editor->height();
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+  for (const char* caption : {"计划", "时间", "日期"}) {
+    QLabel* label = nullptr;
+    for (QLabel* l : editor->findChildren<QLabel*>())
+      if (l->text() == QString::fromUtf8(caption) && l->isVisible()) label = l;
+    ASSERT_NE(label, nullptr) << caption;
+    const QPoint inViewport = label->mapTo(scroll->viewport(), QPoint(0, label->height()));
+    EXPECT_LE(inViewport.y(), scroll->viewport()->height()) << caption;
+  }
+
+  // A low window: the editor stops at 88 % of its height and scrolls only vertically.
+  window.resize(1000, 420);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->height(), int(420 * 0.88));
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+}
+
+TEST_F(TaskDialogsTest, RowsSlideInAndOutAndTurnBackWhenInterrupted) {
+  transitionTimings() = {200, 130};
+  addGroup();
+  auto* editor = new ScheduledTaskEditorDialog(container, &window, std::nullopt);
+  editor->openModal();
+  auto* rows = child<QWidget>(editor, "InlineRows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_TRUE(rows->isHidden());
+  auto* slide = rows->findChild<QPropertyAnimation*>();
+  ASSERT_NE(slide, nullptr);
+
+  editor->chooseCommand(QString::fromLatin1(inlineValue));
+  EXPECT_TRUE(rows->isVisible());
+  EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(slide->duration(), 200);
+  EXPECT_EQ(slide->startValue().toInt(), 0);
+  const int full = slide->endValue().toInt();
+  EXPECT_GT(full, 0);
+  slide->setCurrentTime(100);
+  const int halfway = rows->maximumHeight();
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, full);
+
+  editor->chooseCommand(QStringLiteral("PON"));  // back before the rows are in
+  EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(slide->startValue().toInt(), halfway);
+  EXPECT_EQ(slide->endValue().toInt(), 0);
+  slide->setCurrentTime(slide->duration());
+  EXPECT_TRUE(rows->isHidden());
+
+  // The group menu slides the same way, and pills change their look over 130 ms.
+  auto* groupRow = child<QWidget>(editor, "GroupRow");
+  auto* groupPill = qobject_cast<ChoicePill*>(child<QPushButton>(editor, "TargetGroup"));
+  ASSERT_NE(groupPill, nullptr);
+  groupPill->click();
+  EXPECT_TRUE(groupRow->isVisible());
+  EXPECT_EQ(groupRow->findChild<QPropertyAnimation*>()->state(), QAbstractAnimation::Running);
+  QVariantAnimation* look = groupPill->lookAnimation();
+  EXPECT_EQ(look->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(look->duration(), 130);
+  look->setCurrentTime(65);
+  const double partWay = groupPill->lookProgress();
+  EXPECT_GT(partWay, 0.0);
+  EXPECT_LT(partWay, 1.0);
+  child<QPushButton>(editor, "TargetAll")->click();  // turns back from where it stands
+  EXPECT_DOUBLE_EQ(look->startValue().toDouble(), partWay);
+  EXPECT_DOUBLE_EQ(look->endValue().toDouble(), 0.0);
+  look->setCurrentTime(look->duration());
+  EXPECT_DOUBLE_EQ(groupPill->lookProgress(), 0.0);
+
+  auto* day = qobject_cast<ChoicePill*>(child<QPushButton>(editor, "Day6"));
+  ASSERT_NE(day, nullptr);
+  child<QPushButton>(editor, "Schedule2")->click();
+  day->click();
+  EXPECT_EQ(day->lookAnimation()->state(), QAbstractAnimation::Running);
+  day->lookAnimation()->setCurrentTime(130);
+  EXPECT_DOUBLE_EQ(day->lookProgress(), 1.0);
+  delete editor;
+}
+
+TEST_F(TaskDialogsTest, CalendarIsPlacedAgainstTheMainWindowAboveTheEditor) {
+  window.setGeometry(0, 0, 1000, 1100);
+  QCoreApplication::processEvents();
+  ScheduledTaskEditorDialog* editor = openEditorFromTheList();
+  ASSERT_NE(editor, nullptr);
+  child<QPushButton>(editor, "Schedule0")->click();
+  QCoreApplication::processEvents();
+  HybridDateField* field = editor->dateField();
+  const int fieldBottom = field->edit()->mapToGlobal(QPoint(0, field->edit()->height())).y();
+  const int windowBottom = window.mapToGlobal(QPoint(0, window.height())).y();
+  ASSERT_GE(windowBottom - fieldBottom, HybridDateField::calendarRoomNeeded);  // room below, in the window
+
+  field->toggleCalendar();
+  QCalendarWidget* calendar = field->calendar();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_FALSE(field->calendarOpensUpwards());
+  EXPECT_TRUE(calendar->isWindow());
+  EXPECT_EQ(calendar->geometry().top(), fieldBottom + 4);
+  const QWidget* title = child<QLabel>(editor, "DialogTitle");
+  EXPECT_GT(calendar->geometry().top(), title->mapToGlobal(QPoint(0, title->height())).y());
+
+  // Picking a day reports it and closes the calendar; a day before today cannot be picked.
+  const QDate today = QDate::currentDate();
+  emit calendar->clicked(today.addDays(-1));
+  EXPECT_FALSE(editor->editorState().oneTimeDate.has_value());
+  emit calendar->clicked(today.addDays(3));
+  EXPECT_EQ(editor->editorState().oneTimeDate, today.addDays(3));
+  EXPECT_FALSE(calendar->isVisible());
+}
 
 TEST_F(TaskDialogsTest, EditorSavesADailyTaskWithOnlyACommandChosen) {
   auto* editor = new ScheduledTaskEditorDialog(container, &window, std::nullopt);

@@ -3,6 +3,7 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 #include "support/gui_main_screen_harness.h"
+#include "support/spin.h"
 
 #include <QFile>
 #include <QMenu>
@@ -113,8 +114,8 @@ TEST(TopMenuBarTest, RecentProjects) {
   EXPECT_EQ(h.project().state().currentFilePath, b);
   h.questions()->answer(QStringLiteral("discard"));
   bar->recentMenu()->actions().at(1)->trigger();
-  QTest::qWait(5);
-  EXPECT_EQ(h.project().state().currentFilePath, a);
+  // The file is read and checked on a worker.
+  EXPECT_TRUE(test::spinUntil([&] { return h.project().state().currentFilePath == a; }));
   EXPECT_EQ(h.questions()->asked.size(), 2);
 
   bar->entry(QStringLiteral("清除最近项目"))->trigger();

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionSlider>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -333,19 +331,6 @@ QAbstractButton* addHeaderCloseButton(DialogFrame* dialog) {
   QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
   dialog->headerLayout()->addWidget(close, 0, Qt::AlignTop);
   return close;
-}
-
-void styleTabs(QTabWidget* tabs) {
-  const ColorScheme& c = AppTheme::current();
-  tabs->setDocumentMode(true);
-  // On the bar alone: a style sheet on the tab widget would reach every control of the pages.
-  tabs->tabBar()->setDrawBase(false);
-  tabs->tabBar()->setStyleSheet(
-      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %2;"
-                     "padding:8px 20px;font-size:14px;}"
-                     "QTabBar::tab:hover{color:%3;}"
-                     "QTabBar::tab:selected{color:%4;border-bottom:2px solid %4;}")
-          .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), c.onSurface.name(), c.primary.name()));
 }
 
 QLabel* dimmedNotice(const QString& text, QWidget* parent) {

@@ -11,7 +11,6 @@
 #include "features/workspace/presentation/widgets/common/control_timer.h"
 
 class QButtonGroup;
-class QTabWidget;
 class QToolButton;
 class QTimer;
 
@@ -148,9 +147,6 @@ QAbstractButton* addHeaderCloseButton(DialogFrame* dialog);
 QLabel* dimmedNotice(const QString& text, QWidget* parent);
 // A caption in plain text; bold for headings.
 QLabel* captionLabel(const QString& text, bool bold, QWidget* parent);
-// Tabs as text with the chosen one underlined in the primary colour (again after a theme
-// change).
-void styleTabs(QTabWidget* tabs);
 // A busy indicator centred in a page of its own.
 QWidget* busyPage(QWidget* parent);
 

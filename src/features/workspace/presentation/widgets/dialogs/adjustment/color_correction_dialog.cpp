@@ -18,6 +18,7 @@
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/number_text.h"
 #include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "features/workspace/presentation/widgets/common/tab_style.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 
 namespace halvex {

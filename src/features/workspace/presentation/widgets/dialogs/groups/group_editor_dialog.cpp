@@ -116,7 +116,9 @@ GroupEditorDialog::GroupEditorDialog(ProviderContainer& container, QWidget* from
   _name->setObjectName(QStringLiteral("GroupName"));
   _name->setText(_existing ? _existing->name : QString());
   bodyLayout()->addWidget(_name);
-  connect(_name->edit(), &QLineEdit::textChanged, this, [this] { _name->setError(std::nullopt); });
+  // Every change clears a shown refusal, except that a control character is refused at once.
+  connect(_name->edit(), &QLineEdit::textChanged, this,
+          [this](const QString& text) { _name->setError(groupNameControlError(text)); });
 
   auto* caption = makeTextLabel(QStringLiteral("颜色"), this, 13, QFont::DemiBold, c.onSurface);
   bodyLayout()->addSpacing(4);

@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "features/workspace/domain/custom_command.h"
+#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_form.h"
+
 namespace halvex {
 
 QString groupOscAddress(const QString& name) {
@@ -44,12 +47,23 @@ QString deleteGroupQuestion(const QString& name, int count) {
   return text;
 }
 
+std::optional<QString> groupNameControlError(const QString& typed) {
+  // A pasted line break shows as a blank in the field but would be stored, and drawn, as one.
+  // Ends that trimming removes are no harm.
+  if (containsControlCharacter(typed.trimmed())) return customCommandControlMessage;
+  return std::nullopt;
+}
+
 GroupNameCheck checkGroupName(const QString& typed, const std::optional<QString>& editedId,
                               const QList<ProjectorGroup>& groups) {
   GroupNameCheck check;
   check.name = typed.trimmed();
   if (check.name.isEmpty()) {
     check.error = QStringLiteral("分组名称不能为空");
+    return check;
+  }
+  if (auto control = groupNameControlError(check.name)) {
+    check.error = *control;
     return check;
   }
   check.oscAddress = groupOscAddress(check.name);

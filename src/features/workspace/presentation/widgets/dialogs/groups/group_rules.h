@@ -34,9 +34,14 @@ QString groupCountLine(int count, const QString& oscAddress);
 // The delete question's text.
 QString deleteGroupQuestion(const QString& name, int count);
 
+// The message beside the name field while it holds a control character (a pasted line break);
+// none when it holds none.
+std::optional<QString> groupNameControlError(const QString& typed);
+
 // What saving the editor's name gives: the refusal, or the trimmed name and its address.
 struct GroupNameCheck {
-  QString error;  // "分组名称不能为空" or "该分组名称已存在"; empty when it may be saved
+  // "分组名称不能为空", "不能包含控制字符（如回车、换行）" or "该分组名称已存在"; empty when it may be saved
+  QString error;
   QString name;
   QString oscAddress;
   bool ok() const { return error.isEmpty(); }

@@ -28,8 +28,9 @@ QList<ShortcutSection> shortcutSections() {
         {k({"Ctrl", "A"}), t("全选投影机")},
         {k({"Ctrl", "D"}), t("取消全选投影机")}}},
       {t("投影机控制"),
-       {{k({"I"}), t("打开选中投影机的快门")},
-        {k({"O"}), t("关闭选中投影机的快门")},
+       // I closes the shutter ("OSH:1") and O opens it, as the canvas's key table has them.
+       {{k({"I"}), t("关闭选中投影机的快门")},
+        {k({"O"}), t("打开选中投影机的快门")},
         {k({"Delete"}), t("删除选中的投影机")}}},
       {t("编辑"), {{k({"Ctrl", "Z"}), t("撤销")}, {k({"Ctrl", "Y"}), t("重做")}}},
       {t("视图"), {{k({"Ctrl", "1"}), t("切换到控制视图")}, {k({"Ctrl", "2"}), t("切换到监控视图")}}},

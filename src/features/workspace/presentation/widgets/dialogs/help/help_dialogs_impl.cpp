@@ -35,6 +35,25 @@ QLabel* text(const QString& s, QWidget* parent, int px, QColor color, bool bold 
   return l;
 }
 
+// The tutorial's paragraph style: 13.5 px with lines 1.6 times the size apart. Qt takes whole
+// pixel sizes, so the size goes in as points; the line height needs rich text (the texts are
+// our own, escaped all the same).
+constexpr double kStepTextPx = 13.5;
+constexpr double kStepLineHeight = 1.6;
+
+QLabel* stepText(const QString& s, QWidget* parent, const QColor& color) {
+  QLabel* l = text(QString(), parent, 14, color);
+  QFont f = l->font();
+  f.setPointSizeF(kStepTextPx * 72.0 / l->logicalDpiY());
+  l->setFont(f);
+  l->setTextFormat(Qt::RichText);
+  l->setText(QStringLiteral("<p style=\"line-height:%1px\">%2</p>")
+                 .arg(kStepTextPx * kStepLineHeight, 0, 'f', 1)
+                 .arg(s.toHtmlEscaped()));
+  l->setAccessibleName(s);
+  return l;
+}
+
 QColor tint(QColor c, float alpha) {
   c.setAlphaF(alpha);
   return c;
@@ -191,12 +210,9 @@ void showConfigTutorialDialog(ProviderContainer&, QWidget* from) {
         firstSection = false;
         w = text(e.text, d, 16, c.primary, true);
         break;
-      case help::TutorialKind::step: {
-        auto* l = text(e.text, d, 14, c.onSurface);
-        l->setStyleSheet(QStringLiteral("QLabel{line-height:160%;}"));
-        w = l;
+      case help::TutorialKind::step:
+        w = stepText(e.text, d, c.onSurface);
         break;
-      }
       case help::TutorialKind::bullet: {
         w = new QWidget(d);
         auto* h = new QHBoxLayout(w);
@@ -206,7 +222,7 @@ void showConfigTutorialDialog(ProviderContainer&, QWidget* from) {
         dot->setPixmap(tintedPixmap(QStringLiteral("dot"), c.primary, 6, d->devicePixelRatioF()));
         h->addWidget(dot, 0, Qt::AlignTop | Qt::AlignHCenter);
         dot->setContentsMargins(0, 7, 0, 0);
-        h->addWidget(text(e.text, w, 14, c.onSurface), 1);
+        h->addWidget(stepText(e.text, w, c.onSurface), 1);
         break;
       }
       case help::TutorialKind::image:
@@ -265,7 +281,8 @@ void showAboutDialog(ProviderContainer&, QWidget* from) {
   line->setFixedHeight(1);
   line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
   d->bodyLayout()->addWidget(line);
-  auto* desc = text(QStringLiteral("Halvex - 用于控制和监控电脑以及投影机群的桌面应用程序"), d, 14, c.onSurfaceVariant);
+  // 13 px: the sentence fits the box's one line (at 14 px its last character wrapped alone).
+  auto* desc = text(QStringLiteral("Halvex - 用于控制和监控电脑以及投影机群的桌面应用程序"), d, 13, c.onSurfaceVariant);
   desc->setObjectName(QStringLiteral("AboutDescription"));
   d->bodyLayout()->addWidget(desc);
   d->openModal();

@@ -4,8 +4,10 @@
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/digits_validator.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/switch_toggle.h"
+#include "features/workspace/presentation/widgets/common/tab_style.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,7 +55,7 @@ QLabel* fieldCaption(const QString& text, QWidget* parent) {
 
 QLineEdit* digitsField(const QString& text, QWidget* parent) {
   auto* e = new QLineEdit(text, parent);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+  e->setValidator(new DigitsValidator(e));
   return e;
 }
 
@@ -86,7 +87,7 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   const ColorScheme& c = AppTheme::current();
 
   _tabs = new QTabWidget(this);
-  _tabs->setDocumentMode(true);
+  styleTabs(_tabs);
   // 常规
   auto* general = new QWidget(_tabs);
   auto* g = new QVBoxLayout(general);

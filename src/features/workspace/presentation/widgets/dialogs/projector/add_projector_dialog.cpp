@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 
 #include "core/services/stream_subscription.h"
 #include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/notices.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
@@ -38,6 +40,17 @@ NoticeKind noticeKind(FormNoticeLevel level) {
       return NoticeKind::error;
   }
   return NoticeKind::info;
+}
+
+// The scan button's spinner: a little inside its 16-pixel box, as the search icon's glyph is;
+// drawn edge to edge it touches the button's text.
+QIcon scanSpinnerIcon(int angle, qreal devicePixelRatio) {
+  QPixmap box(QSize(16, 16) * devicePixelRatio);
+  box.setDevicePixelRatio(devicePixelRatio);
+  box.fill(Qt::transparent);
+  QPainter p(&box);
+  p.drawPixmap(QPointF(1, 1.5), BusySpinner::frame(13, angle, AppTheme::current().primary, devicePixelRatio));
+  return QIcon(box);
 }
 
 QHBoxLayout* buttonRow() {
@@ -75,7 +88,7 @@ class ResultRow : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
-    check = new QCheckBox(this);
+    check = new ThemedCheckBox(this);
     check->setObjectName(QStringLiteral("ResultCheck:") + ip);
     check->setChecked(checked);
     row->addWidget(check, 0, Qt::AlignVCenter);
@@ -87,7 +100,7 @@ class ResultRow : public QWidget {
     title->setObjectName(QStringLiteral("ResultTitle"));
     titleRow->addWidget(title);
     QString statusText = QStringLiteral(" • 在线");
-    QColor statusColor = c.onSurfaceVariant;
+    QColor statusColor = c.onSurface;
     if (status == QStringLiteral("auth_error") || status == QStringLiteral("unprotected")) {
       const bool auth = status == QStringLiteral("auth_error");
       const QColor color = QColor::fromRgba(auth ? kAuthErrorColor : kUnprotectedColor);
@@ -302,8 +315,7 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   _spinnerTimer->setInterval(50);
   connect(_spinnerTimer, &QTimer::timeout, this, [this] {
     _spinnerAngle = (_spinnerAngle + 15) % 360;
-    _scanButton->setIcon(
-        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(scanSpinnerIcon(_spinnerAngle, devicePixelRatioF()));
   });
 
   layout->addWidget(makeDivider(this));
@@ -448,6 +460,7 @@ void AutoDiscoveryTab::_addSelected() {
       _results, _selected, _existingIps, portOrDefault(_port->text()), _login->text(), _password->text());
   if (outcome.skipped > 0)
     showNotice(this, QStringLiteral("已跳过 %1 个已在项目中的重复 IP").arg(outcome.skipped), NoticeKind::warning);
+  if (outcome.leftOut > 0) showNotice(this, projectorLimitNotice(outcome.leftOut), NoticeKind::warning);
   if (!outcome.entries.isEmpty())
     _onAdd(outcome.entries);
   else if (auto* frame = qobject_cast<DialogFrame*>(window()))
@@ -488,8 +501,7 @@ void AutoDiscoveryTab::_renderResults() {
 void AutoDiscoveryTab::_renderButtons() {
   if (_scanning) {
     _scanButton->setText(QStringLiteral("取消扫描"));
-    _scanButton->setIcon(
-        QIcon(BusySpinner::frame(16, _spinnerAngle, AppTheme::current().primary, devicePixelRatioF())));
+    _scanButton->setIcon(scanSpinnerIcon(_spinnerAngle, devicePixelRatioF()));
     if (!_spinnerTimer->isActive()) _spinnerTimer->start();
   } else {
     _spinnerTimer->stop();

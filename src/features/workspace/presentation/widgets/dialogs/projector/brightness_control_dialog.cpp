@@ -13,6 +13,7 @@
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
 
 namespace halvex {
 
@@ -93,6 +94,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   styleSlider(_lightSlider);
   layout->addWidget(_lightSlider);
   connect(_lightSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_lightMoved);
+  _lightBubble = new SliderValueBubble(_lightSlider, [this](int step) {
+    return percentText(lightSliderScale(_mode, _maxLightOutput).valueAt(step));
+  });
   connect(_lightSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendLightOutput);
   layout->addSpacing(8);
 
@@ -112,6 +116,7 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   _maxSlider->setRange(0, 92);
   layout->addWidget(_maxSlider);
   connect(_maxSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_maxMoved);
+  _maxBubble = new SliderValueBubble(_maxSlider, [](int step) { return percentText(kMinPercent + step); });
   connect(_maxSlider, &QSlider::sliderReleased, this, &BrightnessControlDialog::_sendMaxLightOutput);
 
   _hint = makeTextLabel(QStringLiteral("最大光输出仅在用户1、2或3模式下可用。"), _content, 12, QFont::Normal,
@@ -166,7 +171,7 @@ void BrightnessControlDialog::_loaded(const std::optional<QString>& modeReply, c
   _stack->setCurrentWidget(_content);
   _renderSliders();
   _renderTexts();
-  adjustSize();
+  fitToContent();
 }
 
 void BrightnessControlDialog::_chooseMode(int index) {
@@ -229,9 +234,7 @@ void BrightnessControlDialog::_renderTexts() {
   const ColorScheme& c = AppTheme::current();
   const bool user = isUserMode(_mode);
   _lightValue->setText(percentText(_lightOutput));
-  _lightSlider->setToolTip(percentText(lightSliderScale(_mode, _maxLightOutput).valueAt(_lightSlider->value())));
   _maxValue->setText(percentText(_maxLightOutput));
-  _maxSlider->setToolTip(percentText(kMinPercent + _maxSlider->value()));
   QColor dim = c.onSurface;
   dim.setAlphaF(0.38f);
   setTextColor(_maxHeading, user ? c.onSurface : dim);

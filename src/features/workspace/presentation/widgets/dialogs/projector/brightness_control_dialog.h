@@ -17,6 +17,8 @@ class QStackedWidget;
 
 namespace halvex {
 
+class SliderValueBubble;
+
 struct BrightnessDialogSettings {
   ProtocolTimeouts timeouts;
 };
@@ -43,6 +45,8 @@ class BrightnessControlDialog : public DialogFrame {
   QLabel* hint() const { return _hint; }
   QWidget* content() const { return _content; }
   QWidget* loadingBand() const { return _loadingBand; }
+  SliderValueBubble* lightBubble() const { return _lightBubble; }
+  SliderValueBubble* maxBubble() const { return _maxBubble; }
 
   void done(int result) override;
 
@@ -78,6 +82,8 @@ class BrightnessControlDialog : public DialogFrame {
   QLabel* _maxValue;
   QSlider* _maxSlider;
   QLabel* _hint;
+  SliderValueBubble* _lightBubble;
+  SliderValueBubble* _maxBubble;
 };
 
 }  // namespace halvex

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/platform/ipv4_address.h"
+#include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
 
 namespace halvex {
 
@@ -41,12 +43,7 @@ std::optional<QString> validatePort(const QString& text) {
   return std::nullopt;
 }
 
-QString digitsOnly(const QString& text) {
-  QString out;
-  for (const QChar c : text)
-    if (c >= u'0' && c <= u'9') out.append(c);
-  return out;
-}
+QString digitsOnly(const QString& text) { return keepDigits(text); }
 
 int portOrDefault(const QString& text) { return portNumber(text).value_or(1024); }
 
@@ -60,6 +57,28 @@ QVariantMap projectorEntry(const QString& ip, int port, const QString& login, co
   if (name) entry.insert(QStringLiteral("name"), *name);
   return entry;
 }
+
+int keepWithinProjectorLimit(QList<QVariantMap>& entries, qsizetype existing) {
+  const qsizetype room = std::max<qsizetype>(0, maxProjectNodes - existing);
+  if (entries.size() <= room) return 0;
+  const int leftOut = static_cast<int>(entries.size() - room);
+  entries.resize(room);
+  return leftOut;
+}
+
+QString projectorLimitNotice(int leftOut) {
+  return QStringLiteral("项目最多容纳 %1 台投影机，%2 个未添加").arg(maxProjectNodes).arg(leftOut);
+}
+
+namespace {
+
+// Cuts the entries to what the workspace can still take, saying how many were left out.
+void applyProjectorLimit(ManualAddOutcome& out, qsizetype existing) {
+  if (const int leftOut = keepWithinProjectorLimit(out.entries, existing))
+    out.notices << FormNotice{projectorLimitNotice(leftOut), FormNoticeLevel::warning};
+}
+
+}  // namespace
 
 ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList& existingIps) {
   ManualAddOutcome out;
@@ -79,6 +98,7 @@ ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList
       return out;
     }
     out.entries << projectorEntry(input.ip, port, input.login, input.password, kOffline);
+    applyProjectorLimit(out, existingIps.size());
     return out;
   }
 
@@ -104,6 +124,7 @@ ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList
   if (skipped > 0)
     out.notices << FormNotice{QStringLiteral("已跳过 %1 个重复 IP").arg(skipped),
                               out.entries.isEmpty() ? FormNoticeLevel::warning : FormNoticeLevel::info};
+  applyProjectorLimit(out, existingIps.size());
   return out;
 }
 
@@ -145,6 +166,7 @@ DiscoveryAddOutcome discoveryAddOutcome(const QList<FoundProjector>& results, co
     out.entries << projectorEntry(ip, port, login, password, status, hit.value(QStringLiteral("name")));
   }
   out.skipped = static_cast<int>(selected.size()) - static_cast<int>(out.entries.size());
+  out.leftOut = keepWithinProjectorLimit(out.entries, existingIps.size());
   return out;
 }
 

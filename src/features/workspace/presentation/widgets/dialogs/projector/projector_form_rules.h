@@ -28,6 +28,12 @@ int portOrDefault(const QString& text);
 QVariantMap projectorEntry(const QString& ip, int port, const QString& login, const QString& password,
                            const QString& status, const std::optional<QString>& name = std::nullopt);
 
+// A workspace holds at most maxProjectNodes projectors (what a project file can hold): cuts
+// `entries` to what fits beside `existing` projectors and returns how many were left out.
+int keepWithinProjectorLimit(QList<QVariantMap>& entries, qsizetype existing);
+// The warning that says so.
+QString projectorLimitNotice(int leftOut);
+
 // The manual tab's texts when "添加" is pressed.
 struct ManualAddInput {
   bool rangeMode = false;
@@ -62,7 +68,8 @@ struct ManualAddOutcome {
   QList<QVariantMap> entries;  // handed over (and the dialog closes) when not empty
 };
 
-// What pressing "添加" does with `input`; every address test compares texts with existingIps.
+// What pressing "添加" does with `input`; every address test compares texts with existingIps,
+// which also gives the number of projectors the workspace holds.
 ManualAddOutcome manualAddOutcome(const ManualAddInput& input, const QStringList& existingIps);
 
 // One interface of the discovery tab: its name and its usable IPv4 addresses, in order.
@@ -84,10 +91,11 @@ std::optional<QString> scanPrefix(const QString& address);
 struct DiscoveryAddOutcome {
   QList<QVariantMap> entries;
   int skipped = 0;  // selected addresses that the project already holds
+  int leftOut = 0;  // new ones beyond the projector limit
 };
 
 // The entries of "添加选中": the results in result order that are selected and not already in
-// the project, with the fields' values of now.
+// the project, as many as the projector limit leaves room for, with the fields' values of now.
 DiscoveryAddOutcome discoveryAddOutcome(const QList<FoundProjector>& results, const QSet<QString>& selected,
                                         const QStringList& existingIps, int port, const QString& login,
                                         const QString& password);

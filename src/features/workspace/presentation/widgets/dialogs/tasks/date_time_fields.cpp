@@ -1,6 +1,9 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 
 #include "core/theme/app_theme.h"
+#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "features/workspace/presentation/widgets/common/digits_validator.h"
+#include "features/workspace/presentation/widgets/common/number_text.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 
 #include <QApplication>
@@ -10,8 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,9 +43,7 @@ std::optional<QDate> parseDisplayDate(const QString& text) {
 }
 
 QString formatDateInput(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 8) digits += c;
+  const QString digits = keepDigits(text, 8);
   QString out;
   for (int i = 0; i < digits.size(); ++i) {
     if (i == 2 || i == 4) out += QLatin1Char('/');
@@ -148,15 +148,39 @@ void HybridDateField::toggleCalendar() {
     showCalendar();
 }
 
+// The calendar stands in a window of its own over the dialog, so it is never cut by the
+// dialog's edges; days outside the offered range are drawn as not selectable.
+class DateCalendar : public QCalendarWidget {
+ public:
+  explicit DateCalendar(QWidget* parent) : QCalendarWidget(parent) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setObjectName(QStringLiteral("DateCalendar"));
+    setGridVisible(false);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setAutoFillBackground(true);
+  }
+
+ protected:
+  void paintCell(QPainter* painter, const QRect& rect, QDate date) const override {
+    if (date >= minimumDate() && date <= maximumDate()) {
+      QCalendarWidget::paintCell(painter, rect, date);
+      return;
+    }
+    QColor ink = AppTheme::current().onSurface;
+    ink.setAlphaF(0.3f);
+    painter->save();
+    painter->setPen(ink);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+  }
+};
+
 void HybridDateField::showCalendar() {
-  QWidget* window = this->window();
   if (!_calendar) {
-    _calendar = new QCalendarWidget(window);
-    _calendar->setObjectName(QStringLiteral("DateCalendar"));
-    _calendar->setGridVisible(false);
-    _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    _calendar->setAutoFillBackground(true);
+    _calendar = new DateCalendar(window());
     connect(_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+      if (d < _calendar->minimumDate() || d > _calendar->maximumDate()) return;
       _date = d;
       _edit->setText(dateToDisplay(d));
       _localError.clear();
@@ -171,12 +195,15 @@ void HybridDateField::showCalendar() {
   _calendar->setSelectedDate(std::clamp(_date.value_or(today), today, last));
   _calendar->setFixedWidth(300);
   _calendar->adjustSize();
-  const QPoint fieldTop = _edit->mapTo(window, QPoint(0, 0));
-  const int fieldBottom = fieldTop.y() + _edit->height();
-  if (window->height() > 0) _upwards = window->height() - fieldBottom < calendarRoomNeeded;
+  // Measured against the main window, not the dialog the field stands in.
+  const QRect field(_edit->mapToGlobal(QPoint(0, 0)), _edit->size());
+  if (QWidget* host = DialogFrame::hostWindow(this); host && host->height() > 0) {
+    const int hostBottom = host->mapToGlobal(QPoint(0, host->height())).y();
+    _upwards = hostBottom - (field.bottom() + 1) < calendarRoomNeeded;
+  }
   const int h = std::max(_calendar->sizeHint().height(), _calendar->minimumSizeHint().height());
-  const int y = _upwards ? fieldTop.y() - 4 - h : fieldBottom + 4;
-  _calendar->setGeometry(fieldTop.x(), y, 300, h);
+  const int y = _upwards ? field.top() - 4 - h : field.bottom() + 1 + 4;
+  _calendar->setGeometry(field.left(), y, 300, h);
   _calendar->show();
   _calendar->raise();
   _calendarButton->setIcon(tintedIcon(QStringLiteral("calendar"), AppTheme::current().primary, 18));
@@ -189,6 +216,12 @@ void HybridDateField::hideCalendar() {
   _calendarButton->setIcon(tintedIcon(QStringLiteral("calendar"), AppTheme::current().onSurfaceVariant, 18));
 }
 
+void HybridDateField::hideEvent(QHideEvent* event) {
+  // The calendar is a window of its own: it goes with the field.
+  hideCalendar();
+  QWidget::hideEvent(event);
+}
+
 bool HybridDateField::eventFilter(QObject* watched, QEvent* event) {
   // A click anywhere outside the calendar (and its button) closes it.
   if (event->type() == QEvent::MouseButtonPress && _calendar && _calendar->isVisible()) {
@@ -199,14 +232,27 @@ bool HybridDateField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TimeField::TimeField(int value, int maximum, const QString& caption, std::function<void(int)> onChanged, QWidget* parent)
-    : QLineEdit(parent), _value(value), _maximum(maximum), _onChanged(std::move(onChanged)) {
-  setFixedWidth(68);
-  setAlignment(Qt::AlignCenter);
-  setMaxLength(2);
-  setPlaceholderText(caption);
+    : QLineEdit(parent), _value(value), _maximum(maximum), _caption(caption), _onChanged(std::move(onChanged)) {
+  setFixedSize(kWidth, kHeight);
+  setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  setTextMargins(0, kCaptionHeight, 0, 2);
   setToolTip(caption);
-  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
+  setAccessibleName(caption);
+  // No length limit of the line edit: it would cut a paste before its other characters go.
+  setValidator(new DigitsValidator(this, 2));
   setText(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
+}
+
+void TimeField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  // The caption stays above the value, as a field label does once the field holds text.
+  const ColorScheme& c = AppTheme::current();
+  QPainter p(this);
+  QFont f = font();
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.setPen(hasFocus() ? c.primary : c.onSurfaceVariant);
+  p.drawText(QRect(0, 5, width(), kCaptionHeight), Qt::AlignHCenter | Qt::AlignTop, _caption);
 }
 
 void TimeField::setValue(int value) {

@@ -47,6 +47,7 @@ class HybridDateField : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void onTextEdited(const QString& text);
@@ -74,14 +75,21 @@ class TimeField : public QLineEdit {
             QWidget* parent = nullptr);
   void setValue(int value);  // ignored while focused
   void commit();
+  QString caption() const { return _caption; }
+
+  static constexpr int kWidth = 68;
+  static constexpr int kHeight = 46;
+  static constexpr int kCaptionHeight = 16;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int _value;
   int _maximum;
+  QString _caption;
   std::function<void(int)> _onChanged;
 };
 

@@ -4,6 +4,8 @@
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/common/transitions.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -37,19 +40,44 @@ QLabel* errorLabel(const QString& text, QWidget* parent) {
   return l;
 }
 
-QPushButton* pill(const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setCheckable(true);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::NoFocus);
-  const ColorScheme& c = AppTheme::current();
-  b->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:15px;padding:5px 14px;color:%2;background:transparent;}"
-                                  "QPushButton:checked{background:%3;color:%4;border-color:%3;}"
-                                  "QPushButton:disabled{color:%5;border-color:%5;}")
-                       .arg(c.outline.name(), c.onSurface.name(), c.secondaryContainer.name(), c.onSecondaryContainer.name(),
-                            QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 97).name(QColor::HexArgb)));
-  return b;
-}
+QPushButton* pill(const QString& caption, QWidget* parent) { return new ChoicePill(caption, parent); }
+
+// The form's scroller: as tall as the whole form (QScrollArea caps its hint at 24 lines), as
+// wide as the form and its scroll bar, so it scrolls only vertically and only when the dialog
+// reaches its height limit.
+class FormScrollArea : public QScrollArea {
+ public:
+  explicit FormScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  void setForm(QWidget* form) {
+    setWidget(form);
+    form->installEventFilter(this);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame + scrollBarRoom(), frame);
+  }
+  QSize minimumSizeHint() const override {
+    const QSize base = QScrollArea::minimumSizeHint();
+    if (!widget()) return base;
+    return {widget()->minimumSizeHint().width() + 2 * frameWidth() + scrollBarRoom(), base.height()};
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The form's layout has taken in a change: the dialog around it follows.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ private:
+  int scrollBarRoom() const { return verticalScrollBar()->sizeHint().width(); }
+};
 
 QIcon colourDot(quint32 argb) {
   QPixmap pm(12, 12);
@@ -87,13 +115,12 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   _groups = task_editor::allCommandGroups(commands.state());
   _state = task_editor::initialState(_task, commands.state());
 
-  setMaximumWidth(520);
-  setMinimumWidth(480);
-  if (from && from->window()) setMaximumHeight(int(from->window()->height() * 0.88));
+  setFixedWidth(kWidth);
+  _host = hostWindow(from);
+  if (_host) _host->installEventFilter(this);
+  limitHeight();
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+  auto* scroll = new FormScrollArea(this);
   auto* form = new QWidget(scroll);
   auto* grid = new QGridLayout(form);
   grid->setContentsMargins(0, 0, 4, 0);
@@ -117,6 +144,7 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
 
   // 名称 / 字符串 of an inline command.
   _inlineRows = new QWidget(form);
+  _inlineRows->setObjectName(QStringLiteral("InlineRows"));
   auto* inl = new QGridLayout(_inlineRows);
   inl->setContentsMargins(0, 0, 0, 0);
   inl->setHorizontalSpacing(12);
@@ -162,6 +190,7 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   pills->addStretch(1);
   targetColumn->addLayout(pills);
   _groupRow = new QWidget(form);
+  _groupRow->setObjectName(QStringLiteral("GroupRow"));
   auto* gr = new QVBoxLayout(_groupRow);
   gr->setContentsMargins(0, 0, 0, 0);
   _groupMenu = new QComboBox(_groupRow);
@@ -191,7 +220,7 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   // 计划
   grid->addWidget(caption(QStringLiteral("计划"), form), row, 0);
   auto* segments = new QHBoxLayout;
-  segments->setSpacing(0);
+  segments->setSpacing(6);
   const char* names[] = {"一次", "每日", "每周"};
   const ScheduleType types[] = {ScheduleType::once, ScheduleType::daily, ScheduleType::weekly};
   for (int i = 0; i < 3; ++i) {
@@ -272,7 +301,7 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   grid->addWidget(dateArea, row++, 0, 1, 2);
   grid->setRowStretch(row, 1);
 
-  scroll->setWidget(form);
+  scroll->setForm(form);
   bodyLayout()->addWidget(scroll, 1);
 
   auto* cancel = addButton(QStringLiteral("取消"), ButtonStyle::text);
@@ -288,8 +317,22 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
     _groups = task_editor::allCommandGroups(_container.read(customCommandsProvider).state());
     rebuild();
   });
+  _inlineReveal = new HeightReveal(_inlineRows);
+  _groupReveal = new HeightReveal(_groupRow);
   rebuild();
-  resize(520, qMin(maximumHeight(), 640));
+}
+
+void ScheduledTaskEditorDialog::limitHeight() {
+  // The form grows with its rows up to this height and scrolls beyond it.
+  if (_host) setMaximumHeight(std::max(minimumSizeHint().height(), int(_host->height() * kMaxHeightShare)));
+}
+
+bool ScheduledTaskEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _host && event->type() == QEvent::Resize) {
+    limitHeight();
+    if (isVisible()) fitToContent();
+  }
+  return DialogFrame::eventFilter(watched, event);
 }
 
 void ScheduledTaskEditorDialog::chooseCommand(const QString& value) {
@@ -354,7 +397,7 @@ void ScheduledTaskEditorDialog::rebuild() {
     _command->setCurrentIndex(chosen);
   }
   setMessage(_commandError, _errors.command);
-  _inlineRows->setVisible(_state.useInlineCommand);
+  _inlineReveal->setShown(_state.useInlineCommand);
   setMessage(_inlineLabelError, _errors.inlineLabel);
   _inlineCommandError->setText(_errors.inlineCommand ? QStringLiteral("命令不能为空") : QStringLiteral("命令不能包含控制字符"));
   setMessage(_inlineCommandError, _errors.inlineCommand || _errors.inlineCommandControl);
@@ -364,7 +407,7 @@ void ScheduledTaskEditorDialog::rebuild() {
   _groupPill->setChecked(_state.target == ScheduleTarget::group);
   _groupPill->setEnabled(!groups.isEmpty());
   _groupPill->setToolTip(groups.isEmpty() ? QStringLiteral("此项目中没有分组") : QString());
-  _groupRow->setVisible(_state.target == ScheduleTarget::group);
+  _groupReveal->setShown(_state.target == ScheduleTarget::group);
   _groupMenu->clear();
   int groupIndex = -1;
   for (const ProjectorGroup& g : groups) {

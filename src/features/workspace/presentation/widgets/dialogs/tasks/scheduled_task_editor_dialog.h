@@ -16,6 +16,7 @@ class QWidget;
 
 namespace halvex {
 
+class HeightReveal;
 class HybridDateField;
 class TimeField;
 
@@ -35,7 +36,14 @@ class ScheduledTaskEditorDialog : public DialogFrame {
   void save();
   void chooseCommand(const QString& value);
 
+  static constexpr int kWidth = 520;
+  static constexpr double kMaxHeightShare = 0.88;  // of the main window's height
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void limitHeight();
   void rebuild();
   void setMessage(QLabel* label, bool show);
 
@@ -66,6 +74,9 @@ class ScheduledTaskEditorDialog : public DialogFrame {
   QWidget* _weekRow;
   QPushButton* _dayButtons[7];
   QLabel* _weekdayError;
+  HeightReveal* _inlineReveal = nullptr;
+  HeightReveal* _groupReveal = nullptr;
+  QPointer<QWidget> _host;
   bool _rebuilding = false;
 };
 

@@ -177,7 +177,7 @@ ScheduledTask buildTask(const EditorState& s, const std::optional<ScheduledTask>
   t.targetGroupId = s.target == ScheduleTarget::group ? s.targetGroupId : std::nullopt;
   t.scheduleType = s.scheduleType;
   if (s.scheduleType == ScheduleType::once)
-    t.oneTimeAt = QDateTime(*s.oneTimeDate, QTime(s.hour, s.minute, 0));
+    t.oneTimeAt = localMoment(*s.oneTimeDate, QTime(s.hour, s.minute, 0));  // a skipped time: the minute after
   if (s.scheduleType != ScheduleType::once) t.timeOfDay = fmtHM(s.hour, s.minute);
   if (s.scheduleType == ScheduleType::weekly) t.weekdays = sortedDays(s.weekdays);
   if (s.scheduleType == ScheduleType::once && edited && edited->lastRunAt)

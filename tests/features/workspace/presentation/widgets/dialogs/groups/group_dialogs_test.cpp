@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +55,13 @@ class GroupDialogsTest : public ::testing::Test {
   ManageGroupsDialog* openList() {
     showManageGroupsDialog(h.container, &window);
     return qobject_cast<ManageGroupsDialog*>(DialogFrame::openFrames().value(0));
+  }
+  // The list's "新建分组": the editor for a new group.
+  GroupEditorDialog* openNewFromList() {
+    ManageGroupsDialog* d = openList();
+    if (!d) return nullptr;
+    QTest::mouseClick(d->newGroupButton(), Qt::LeftButton);
+    return topEditor();
   }
   static GroupEditorDialog* topEditor() {
     return qobject_cast<GroupEditorDialog*>(DialogFrame::openFrames().isEmpty() ? nullptr
@@ -161,6 +170,30 @@ TEST_F(GroupDialogsTest, TheEditorRefusesBlankAndTakenNamesUntilTheNameChanges) 
   e->reject();
   ASSERT_TRUE(spinUntil([&] { return result->has_value(); }));
   EXPECT_EQ(**result, std::nullopt);
+}
+
+TEST_F(GroupDialogsTest, ANamePastedWithLineBreaksIsRefusedBesideTheField) {
+  populate();
+  GroupEditorDialog* e = openNewFromList();
+  ASSERT_TRUE(e);
+  QLineEdit* field = e->nameField()->edit();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Rear\nScreen\r\nWing"));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(field->text(), QStringLiteral("Rear\nScreen\r\nWing"));  // shown as blanks, held as typed
+  EXPECT_EQ(e->nameField()->error(), "不能包含控制字符（如回车、换行）");
+  save(e);
+  ASSERT_EQ(topEditor(), e);  // refused: still open
+  EXPECT_EQ(e->nameField()->error(), "不能包含控制字符（如回车、换行）");
+  EXPECT_EQ(h.ws->groups().size(), 3);
+  // Mended, the message goes and the name is saved as written.
+  field->setText(QStringLiteral("Rear Screen Wing"));
+  EXPECT_EQ(e->nameField()->error(), "");
+  save(e);
+  ASSERT_TRUE(spinUntil([&] { return DialogFrame::openFrames().size() == 1; }));
+  ASSERT_EQ(h.ws->groups().size(), 4);
+  EXPECT_EQ(h.ws->groups().back().name, "Rear Screen Wing");
+  EXPECT_EQ(h.ws->groups().back().oscAddress, "/group/rear-screen-wing");
 }
 
 TEST_F(GroupDialogsTest, EditingKeepsTheIdAndReturnsTheGroupAlreadyInTheWorkspace) {

@@ -78,6 +78,10 @@ TEST(GroupRules, NameCheck) {
       {"old group without address", "old", std::nullopt, "该分组名称已存在"},
       {"old group saved", "Old", QString("g3"), ""},
       {"free", " Foyer ", std::nullopt, ""},
+      {"pasted line breaks", "Rear\nScreen\r\nWing", std::nullopt, "不能包含控制字符（如回车、换行）"},
+      {"tab inside", "Rear\tScreen", std::nullopt, "不能包含控制字符（如回车、换行）"},
+      {"escape, even when taken", "Stage\x1bLeft", std::nullopt, "不能包含控制字符（如回车、换行）"},
+      {"line break at the end is trimmed", "Foyer\r\n", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -163,6 +163,25 @@ TEST_F(AddProjectorDialogTest, RangeSkipsDuplicatesWithANoticeThatOutlivesTheDia
   EXPECT_THAT(notices(), testing::Contains(QString("已跳过 1 个重复 IP")));
 }
 
+// The addresses of a workspace of `count` projectors, none in the subnets the tests add from.
+QStringList workspaceOf(int count) {
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << QStringLiteral("10.9.%1.%2").arg(i / 250).arg(i % 250 + 1);
+  return out;
+}
+
+TEST_F(AddProjectorDialogTest, RangeBeyondTheProjectorLimitAddsWhatFitsAndSaysHowManyNot) {
+  ManualAddTab* tab = open(workspaceOf(498))->manualTabWidget();
+  click(tab->rangeSegment());
+  type(tab->startIpField(), "192.168.1.10");
+  type(tab->endIpField(), "192.168.1.14");
+  click(tab->addButton());
+  ASSERT_EQ(handed.size(), 1);
+  EXPECT_EQ(handed.front().size(), 2);
+  EXPECT_FALSE(isOpen());
+  EXPECT_THAT(notices(), testing::Contains(QString("项目最多容纳 500 台投影机，3 个未添加")));
+}
+
 TEST_F(AddProjectorDialogTest, RefusedRangesKeepTheDialogOpen) {
   struct Case {
     QString start, end;
@@ -359,6 +378,20 @@ TEST_F(AddProjectorDialogTest, DiscoveryFindsTheProjectorsAndHandsThemOverWithTh
   };
   EXPECT_EQ(handed.front(), expected);
   EXPECT_FALSE(isOpen());
+}
+
+TEST_F(AddProjectorDialogTest, DiscoveryBeyondTheProjectorLimitAddsWhatFits) {
+  FakeNetwork net;
+  populate(net);
+  ASSERT_TRUE(net.ok);
+  AutoDiscoveryTab* tab = startScan(open(workspaceOf(499)), net);
+  ASSERT_TRUE(spinUntil([&] { return !tab->isScanning(); }, 10000));
+  ASSERT_EQ(tab->selected().size(), 4);
+  click(tab->addButton());
+  ASSERT_EQ(handed.size(), 1);
+  ASSERT_EQ(handed.front().size(), 1);
+  EXPECT_EQ(handed.front()[0].value("ip").toString(), "127.0.37.10");
+  EXPECT_THAT(notices(), testing::Contains(QString("项目最多容纳 500 台投影机，3 个未添加")));
 }
 
 TEST_F(AddProjectorDialogTest, ASecondScanStartsFromEmptyResults) {

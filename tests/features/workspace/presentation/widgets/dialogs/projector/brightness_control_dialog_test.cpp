@@ -11,6 +11,7 @@
 
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
 
 namespace halvex {
 namespace {
@@ -227,6 +228,53 @@ TEST_F(BrightnessDialogTest, TheMaximumDragsTheLightDownAndOnlyItsOwnCommandGoes
   max->setSliderDown(false);
   EXPECT_EQ(commandsAfterSettling(), QStringList{"VXX:LOPI3=+00600"});
   EXPECT_EQ(d->lightValueLabel()->text(), "8%");  // lowered, not raised again
+}
+
+QPoint globalCentre(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).center(); }
+
+TEST_F(BrightnessDialogTest, StaysCentredOverTheWindowWhenTheValuesArrive) {
+  window.move(30, 20);
+  fake->setReply("QVX:OPEI1", "OPEI1=+00101");
+  fake->setReply("QVX:LOPI2", "LOPI2=+00500");
+  fake->setReply("QVX:LOPI3", "LOPI3=+01000");
+  BrightnessControlDialog* d = open(node());
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  const int loadingHeight = d->height();
+  EXPECT_LE((globalCentre(d) - globalCentre(&window)).manhattanLength(), 2);
+  ASSERT_TRUE(spinUntil([&] { return !d->isLoading(); }));
+  QApplication::processEvents();
+  EXPECT_GT(d->height(), loadingHeight + 100);
+  EXPECT_LE((globalCentre(d) - globalCentre(&window)).manhattanLength(), 2)
+      << "dialog " << globalCentre(d).y() << ", window " << globalCentre(&window).y();
+}
+
+TEST_F(BrightnessDialogTest, TheValueLabelShowsOverTheHandleWhileDragging) {
+  BrightnessControlDialog* d = openLoaded("+00101", "+00500", "+01000");
+  struct Case {
+    const char* what;
+    QSlider* slider;
+    SliderValueBubble* bubble;
+    int step;
+    const char* label;
+  } cases[] = {{"light", d->lightSlider(), d->lightBubble(), 49, "57%"},
+               {"maximum", d->maxSlider(), d->maxBubble(), 72, "80%"}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.slider->toolTip().isEmpty()) << c.what;  // not a hover text
+    EXPECT_FALSE(c.bubble->isVisible()) << c.what;
+    c.slider->setSliderDown(true);
+    c.slider->setValue(c.step);
+    EXPECT_TRUE(c.bubble->isVisible()) << c.what;
+    EXPECT_EQ(c.bubble->text(), QString::fromLatin1(c.label)) << c.what;
+    // Over the slider, its middle above the handle's part of the groove.
+    const QRect bubble(c.bubble->mapToGlobal(QPoint(0, 0)), c.bubble->size());
+    const QRect slider(c.slider->mapToGlobal(QPoint(0, 0)), c.slider->size());
+    EXPECT_LE(bubble.bottom(), slider.top() + slider.height() / 2) << c.what;
+    const double share = double(c.step - c.slider->minimum()) / (c.slider->maximum() - c.slider->minimum());
+    EXPECT_NEAR(bubble.center().x(), slider.left() + share * slider.width(), 20) << c.what;
+    c.slider->setSliderDown(false);
+    EXPECT_FALSE(c.bubble->isVisible()) << c.what;
+  }
 }
 
 }  // namespace

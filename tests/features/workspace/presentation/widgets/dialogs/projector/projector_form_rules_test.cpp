@@ -203,6 +203,53 @@ TEST(DiscoveryRules, AddSelectedTakesTheFieldsOfNowAndTheStatusFound) {
   EXPECT_TRUE(discoveryAddOutcome(results, {}, {}, 1024, "", "").entries.isEmpty());
 }
 
+// The addresses of a workspace that already holds `count` projectors (none in 192.168.1.0/24).
+QStringList holding(int count) {
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
+  return out;
+}
+
+// A workspace holds 500 projectors: both tabs hand over only what fits and say how many were
+// left out.
+TEST(ProjectorLimit, EntriesBeyondFiveHundredAreLeftOutWithANotice) {
+  const QString limit = "项目最多容纳 500 台投影机，%1 个未添加";
+  struct Case {
+    const char* what;
+    ManualAddInput input;
+    int existing;
+    int handedOver;
+    QStringList notices;
+  } cases[] = {
+      {"range beyond the limit", range("192.168.1.1", "192.168.1.254"), 400, 100, {limit.arg(154)}},
+      {"range that just fits", range("192.168.1.1", "192.168.1.100"), 400, 100, {}},
+      {"duplicates first, then the limit", range("192.168.1.1", "192.168.1.3"), 499, 1,
+       {"已跳过 1 个重复 IP", limit.arg(1)}},
+      {"single address into a full workspace", single("192.168.1.1", "1024"), 500, 0, {limit.arg(1)}},
+  };
+  for (const auto& c : cases) {
+    QStringList existing = holding(c.existing);
+    if (QString(c.what).startsWith("duplicates")) existing.last() = "192.168.1.2";
+    const auto out = manualAddOutcome(c.input, existing);
+    EXPECT_EQ(out.entries.size(), c.handedOver) << c.what;
+    QStringList texts;
+    for (const auto& n : out.notices) texts << n.text;
+    EXPECT_EQ(texts, c.notices) << c.what;
+  }
+
+  QList<FoundProjector> found;
+  QSet<QString> selected;
+  for (int i = 1; i <= 5; ++i) {
+    found << hit(QStringLiteral("192.168.1.%1").arg(i), "PT-RZ120", "online");
+    selected << QStringLiteral("192.168.1.%1").arg(i);
+  }
+  const auto discovered = discoveryAddOutcome(found, selected, holding(497), 1024, "", "");
+  EXPECT_EQ(ips(discovered.entries), (QStringList{"192.168.1.1", "192.168.1.2", "192.168.1.3"}));
+  EXPECT_EQ(discovered.leftOut, 2);
+  EXPECT_EQ(discovered.skipped, 0);
+  EXPECT_EQ(projectorLimitNotice(2), limit.arg(2));
+}
+
 TEST(EditRules, AddressRuleAndOtherProjectors) {
   const QSet<QString> others = {"10.0.0.1", "10.0.0.2"};
   EXPECT_EQ(validateEditIp("", others), kRequired);

@@ -1,4 +1,4 @@
-#include "features/computer_manager/presentation/widgets/common/check_box_painting.h"
+#include "features/workspace/presentation/widgets/common/check_box_painting.h"
 
 #include <QPaintDevice>
 #include <QPainter>

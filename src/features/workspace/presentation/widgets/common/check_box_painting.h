@@ -7,8 +7,9 @@ class QPainter;
 
 namespace halvex {
 
-// The check box of the computer view's rows, result tiles and select-all box: 18 px, the
-// primary colour with a check mark when ticked, an outline otherwise.
+// The check box of the computer view's rows, result tiles and select-all box and of the
+// projector discovery's results: 18 px, the primary colour with a check mark when ticked, an
+// outline otherwise.
 void paintCheckBox(QPainter* painter, QPointF topLeft, bool checked);
 
 // A check box with a label, painted as above in the theme's colours (Fusion's own box nearly
