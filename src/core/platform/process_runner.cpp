@@ -1,12 +1,12 @@
 #include "core/platform/process_runner.h"
 
 #include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
 #include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <chrono>
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -21,6 +21,25 @@ void releaseWhenFinished(std::unique_ptr<QProcess> process) {
   QObject::connect(raw, &QProcess::finished, raw, &QObject::deleteLater);
   if (raw->state() == QProcess::NotRunning) raw->deleteLater();
 }
+
+// Suspends until the process is running or has failed to start. Resumed through the event
+// loop, never inside the process's own signal: the frame may end and delete it at once.
+struct LeftStarting {
+  QProcess& process;
+  QMetaObject::Connection connection;
+
+  bool await_ready() const noexcept { return process.state() != QProcess::Starting; }
+  void await_suspend(std::coroutine_handle<> handle) {
+    connection =
+        QObject::connect(&process, &QProcess::stateChanged, &process, [this, handle](QProcess::ProcessState state) {
+          if (state == QProcess::Starting) return;
+          QObject::disconnect(connection);
+          QMetaObject::invokeMethod(
+              &process, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        });
+  }
+  void await_resume() const noexcept {}
+};
 
 class QtProcessRunner : public ProcessRunner {
  public:
@@ -43,7 +62,7 @@ class QtProcessRunner : public ProcessRunner {
     const std::stop_callback onStop(stop, [&process] { process.kill(); });
     // Not QCoro's start: it waits its whole time-out (30 s) for a program that cannot start.
     process.start(program, arguments);
-    if (process.state() == QProcess::Starting) co_await qCoro(&process, &QProcess::stateChanged);
+    co_await LeftStarting{process};
     if (process.state() != QProcess::Running) co_return result;
     result.started = true;
     const bool finished = co_await qCoro(process).waitForFinished(std::chrono::milliseconds(timeoutMs));

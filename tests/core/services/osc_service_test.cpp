@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QProcess>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -375,9 +376,13 @@ class OscCommandBoundTest : public ::testing::Test {
   void SetUp() override {
     service.onCommand = [this](QString cmd, std::optional<QString>, bool) -> QCoro::Task<std::optional<QString>> {
       started.push_back(cmd);
-      gates.push_back(std::make_unique<QObject>());
-      return [](QObject* gate) -> QCoro::Task<std::optional<QString>> {
-        co_await qCoro(gate, &QObject::objectNameChanged);
+      // A timer far in the future that finish() moves to now.
+      auto gate = std::make_unique<QTimer>();
+      gate->setSingleShot(true);
+      gate->start(std::chrono::hours(1));
+      gates.push_back(std::move(gate));
+      return [](QTimer* gate) -> QCoro::Task<std::optional<QString>> {
+        co_await qCoro(gate).waitForTimeout();
         co_return std::nullopt;
       }(gates.back().get());
     };
@@ -396,7 +401,12 @@ class OscCommandBoundTest : public ::testing::Test {
     ASSERT_TRUE(debug.waitForLine("OSC: Unrecognized address: " + QString::fromLatin1(marker)));
   }
   void finish(size_t i) {
-    if (gates[i]->objectName().isEmpty()) gates[i]->setObjectName(QStringLiteral("done"));
+    QTimer* gate = gates[i].get();
+    if (!gate->isActive()) return;
+    bool fired = false;
+    QObject::connect(gate, &QTimer::timeout, gate, [&fired] { fired = true; });
+    gate->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
     QCoreApplication::processEvents();
   }
   QStringList dropped() const {
@@ -413,7 +423,7 @@ class OscCommandBoundTest : public ::testing::Test {
   quint16 port = 0;
   int markers = 0;
   QStringList started;
-  std::vector<std::unique_ptr<QObject>> gates;
+  std::vector<std::unique_ptr<QTimer>> gates;
 };
 
 TEST_F(OscCommandBoundTest, AFloodRunsAFewWaitsInAShortQueueAndDropsTheOldestWaiting) {
