@@ -26,17 +26,10 @@ class BrightnessLinkTest : public ::testing::Test {
     ASSERT_TRUE(fake->start());
   }
   BrightnessLink link() const { return {{fake->ip(), fake->port(), "operator", "lumen"}, kShort}; }
-  // The command lines received so far, each after the projector's own credentials.
-  QStringList commands() const {
-    QStringList out;
-    const auto received = fake->received();
-    const auto tokens = fake->tokens();
-    for (int i = 0; i < received.size(); ++i) {
-      const QByteArray prefix = FakeProjector::loginPrefix("operator", "lumen", tokens.value(i));
-      EXPECT_TRUE(received[i].startsWith(prefix)) << received[i].toStdString();
-      out << QString::fromLatin1(received[i].mid(prefix.size())).trimmed();
-    }
-    out.sort();
+  // How often each command line arrived (after a login the fake accepted).
+  QList<int> counts(const QStringList& lines) const {
+    QList<int> out;
+    for (const QString& line : lines) out << fake->exchangeCount(line);
     return out;
   }
 
@@ -52,7 +45,9 @@ TEST_F(BrightnessLinkTest, LoadReadsTheThreeValuesAtOnce) {
   ASSERT_TRUE(values.lightOutput);
   EXPECT_DOUBLE_EQ(*values.lightOutput, lightPercentFromProtocol(575));
   EXPECT_EQ(values.maxLightOutput, 100.0);
-  EXPECT_EQ(commands(), (QStringList{"QVX:LOPI2", "QVX:LOPI3", "QVX:OPEI1"}));
+  // The replies were parsed, so the projector took the credentials.
+  EXPECT_EQ(counts({"QVX:OPEI1", "QVX:LOPI2", "QVX:LOPI3"}), (QList<int>{1, 1, 1}));
+  EXPECT_EQ(fake->totalExchanges(), 3);
   EXPECT_EQ(fake->peakConnections(), 3);
 }
 
@@ -69,7 +64,8 @@ TEST_F(BrightnessLinkTest, SetsGoOutAsTheProjectorsValues) {
   l.setLightOutput(8);
   l.setMaxLightOutput(100);
   ASSERT_TRUE(spinUntil([&] { return fake->totalExchanges() >= 3 && fake->openConnections() == 0; }));
-  EXPECT_EQ(commands(), (QStringList{"VXX:LOPI2=+00080", "VXX:LOPI3=+01000", "VXX:OPEI1=+00001"}));
+  EXPECT_EQ(counts({"VXX:OPEI1=+00001", "VXX:LOPI2=+00080", "VXX:LOPI3=+01000"}), (QList<int>{1, 1, 1}));
+  EXPECT_EQ(fake->totalExchanges(), 3);
 }
 
 }  // namespace
