@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
     auto fanOut = [&](QString command) -> QCoro::Task<> {
       if (fanOutRunning) co_return;
       fanOutRunning = true;
-      co_await ws.sendCommandToAll(std::move(command));
+      co_await ws.sendCommandToAll(halvex::ProjectorCommand::fromText(std::move(command)));
       fanOutRunning = false;
       ++fanOuts;
     };

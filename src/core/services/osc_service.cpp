@@ -203,7 +203,7 @@ void OscService::resolveAndRun(const QString& path, const std::optional<QString>
     return;
   }
   if (const OscPathEntry* entry = findOscPath(path))
-    runCommand(QString::fromLatin1(entry->command), groupId, all);
+    runCommand(entry->command.wireText(), groupId, all);
   else
     debugOut(QStringLiteral("OSC: Unknown command path: ") + escapeControls(path));
 }
