@@ -40,6 +40,7 @@
 #include "bench_support.h"
 #include "core/services/osc_codec.h"
 #include "core/services/osc_service.h"
+#include "features/workspace/domain/osc_status_counts.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_projector.h"

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "features/workspace/domain/log_event.h"
+#include "features/workspace/domain/osc_status_counts.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"

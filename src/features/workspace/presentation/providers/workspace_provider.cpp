@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/workspace/domain/telemetry_changes.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 
 namespace halvex {
