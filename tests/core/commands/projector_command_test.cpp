@@ -105,5 +105,66 @@ TEST(ProjectorCommandTest, FreeTextGetsTheSameLabelAndEffectAsTheCatalogue) {
   EXPECT_TRUE(ProjectorCommand::fromText(QStringLiteral("PON ")).effect().isNone());
 }
 
+TEST(CommandLabelTest, TableThenPrefixesThenItself) {
+  struct Case {
+    const char* command;
+    const char* label;
+  } cases[] = {
+      // Every exact key.
+      {"PON", "Power On"},
+      {"POF", "Power Standby"},
+      {"OSH:0", "快门打开"},
+      {"OSH:1", "快门关闭"},
+      {"OOS:1", "OSD On"},
+      {"OOS:0", "OSD Off"},
+      {"IIS:HD1", "Input HDMI 1"},
+      {"IIS:HD2", "Input HDMI 2"},
+      {"IIS:SD1", "Input SDI 1"},
+      {"IIS:SD2", "Input SDI 2"},
+      {"IIS:DL1", "Input Digital Link"},
+      {"IIS:DVI", "Input DVI-D"},
+      {"IIS:DP1", "Input DisplayPort"},
+      {"OTS:00", "Test Pattern Off"},
+      {"OTS:02", "Test Pattern Black"},
+      {"VXX:QPDI1=+00001", "Quad Pixel On"},
+      {"VXX:QPDI1=+00000", "Quad Pixel Off"},
+      {"VXX:LNSI0=+00001", "Lens Calibration"},
+      // Every prefix; an exact key with anything appended falls through to them.
+      {"VXX:LNSI4=+00010", "Focus Adjust"},
+      {"VXX:LNSI5=-00010", "Zoom Adjust"},
+      {"IIS:HD1 ", "Input: HD1 "},
+      {"IIS:", "Input: "},
+      {"OTS:001", "Test Pattern"},
+      {"VPM:NAT", "Picture Mode"},
+      {"VXX:SEFS2=+00001", "快门淡出"},
+      {"OBC:1", "Back Color"},
+      {"MLO:0", "Startup Logo"},
+      {"OIL:2", "Projection Method"},
+      {"VXX:LNEI=+00001", "Lens Type"},
+      // Exact and case-sensitive: near misses are labelled with themselves.
+      {"pon", "pon"},
+      {"PON ", "PON "},
+      {"OSH:2", "OSH:2"},
+      {"OOS:2", "OOS:2"},
+      {"VXX:QPDI1=+00002", "VXX:QPDI1=+00002"},
+      {"VXX:LNSI0=+00000", "VXX:LNSI0=+00000"},
+      {"IIS", "IIS"},
+      {"VXX:SEFS3=+00001", "VXX:SEFS3=+00001"},
+      {"IIS:RG1", "Input: RG1"},
+      {"VXX:LNSI3=+00100", "Lens Shift V"},
+      {"VXX:LNSI2=-00010", "Lens Shift H"},
+      {"OTS:07", "Test Pattern"},
+      {"OTS:01", "Test Pattern White"},
+      {"VXX:SEFS1=+00003", "快门淡入"},
+      {"VXX:PMDI0=+00001", "Picture Mode"},
+      {"QPW", "QPW"},
+      {"VXX:LNSI1=+00001", "Lens Home"},
+      {"VXX:LNSI1=+00000", "VXX:LNSI1=+00000"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(commandLabel(QString::fromUtf8(c.command)), QString::fromUtf8(c.label)) << c.command;
+}
+
 }  // namespace
 }  // namespace halvex

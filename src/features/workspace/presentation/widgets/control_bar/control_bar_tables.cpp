@@ -1,5 +1,8 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
 
+#include <iterator>
+#include <utility>
+
 namespace halvex {
 
 namespace {
@@ -109,40 +112,30 @@ QList<CommandChoice> shutterFadeChoices(ShutterFade fade) {
 }
 
 namespace {
-LensButton lensButton(const char* asset, LensAxis axis, LensDirection direction, LensSpeed speed) {
-  return {s(asset), lensStep(axis, direction, speed)};
+// Three buttons one way, fastest first, then three the other way, slowest first: the order of
+// a row that has its slow buttons in the middle. Assets are "<way>_<speed>".
+QList<LensButton> lensRow(LensAxis axis, const char* firstWay, LensDirection first, const char* secondWay,
+                          LensDirection second) {
+  static const std::pair<LensSpeed, const char*> outward[] = {
+      {LensSpeed::fast, "fast"}, {LensSpeed::normal, "normal"}, {LensSpeed::slow, "slow"}};
+  QList<LensButton> list;
+  for (const auto& [speed, name] : outward) list.append({s(firstWay) + u'_' + s(name), lensStep(axis, first, speed)});
+  for (auto it = std::rbegin(outward); it != std::rend(outward); ++it)
+    list.append({s(secondWay) + u'_' + s(it->second), lensStep(axis, second, it->first)});
+  return list;
 }
 }  // namespace
 
 const QList<LensButton>& lensPadButtons() {
-  using A = LensAxis;
-  using D = LensDirection;
-  using V = LensSpeed;
-  static const QList<LensButton> list{
-      lensButton("up_fast", A::shiftVertical, D::positive, V::fast),
-      lensButton("up_normal", A::shiftVertical, D::positive, V::normal),
-      lensButton("up_slow", A::shiftVertical, D::positive, V::slow),
-      lensButton("down_slow", A::shiftVertical, D::negative, V::slow),
-      lensButton("down_normal", A::shiftVertical, D::negative, V::normal),
-      lensButton("down_fast", A::shiftVertical, D::negative, V::fast),
-      lensButton("left_fast", A::shiftHorizontal, D::negative, V::fast),
-      lensButton("left_normal", A::shiftHorizontal, D::negative, V::normal),
-      lensButton("left_slow", A::shiftHorizontal, D::negative, V::slow),
-      lensButton("right_slow", A::shiftHorizontal, D::positive, V::slow),
-      lensButton("right_normal", A::shiftHorizontal, D::positive, V::normal),
-      lensButton("right_fast", A::shiftHorizontal, D::positive, V::fast),
-  };
+  static const QList<LensButton> list =
+      lensRow(LensAxis::shiftVertical, "up", LensDirection::positive, "down", LensDirection::negative) +
+      linearControlButtons(LensAxis::shiftHorizontal);
   return list;
 }
 
 QList<LensButton> linearControlButtons(LensAxis axis) {
-  // Left is focus near or zoom out (wide), right focus far or zoom in (tele).
-  using D = LensDirection;
-  using V = LensSpeed;
-  const auto b = [axis](const char* asset, D d, V v) { return LensButton{s(asset), lensStep(axis, d, v)}; };
-  return {b("left_fast", D::negative, V::fast),      b("left_normal", D::negative, V::normal),
-          b("left_slow", D::negative, V::slow),      b("right_slow", D::positive, V::slow),
-          b("right_normal", D::positive, V::normal), b("right_fast", D::positive, V::fast)};
+  // Left is the negative way (left, focus near, zoom out), right the positive one.
+  return lensRow(axis, "left", LensDirection::negative, "right", LensDirection::positive);
 }
 
 QString lensShiftIconName(const QString& asset) { return QStringLiteral("lens_shift/") + asset; }
