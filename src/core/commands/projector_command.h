@@ -25,7 +25,7 @@ class ProjectorCommand {
   static ProjectorCommand fromText(QString wireText) { return ProjectorCommand(std::move(wireText)); }
 
   const QString& wireText() const { return _wire; }
-  QString label() const;  // "PON" -> "Power On"; unknown texts are their own label
+  QString label() const;  // e.g. "Power On"; a text the catalogue does not know is its own label
   CommandEffect effect() const;
 
   bool operator==(const ProjectorCommand&) const = default;
