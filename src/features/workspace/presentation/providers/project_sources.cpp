@@ -19,9 +19,7 @@ class HolderWorkspace : public ProjectWorkspace {
   QList<ProjectorNode> nodes() const override { return holder().state(); }
   QList<ProjectorGroup> groups() const override { return holder().groups(); }
   void replace(QList<ProjectorNode> nodes, QList<ProjectorGroup> groups) override {
-    WorkspaceNotifier& ws = holder();
-    ws.setGroups(groups);
-    ws.setNodes(nodes);
+    holder().replace(groups, nodes);
   }
   void startPollPass() override { (void)holder()._pollAllProjectors(); }
 

@@ -207,10 +207,14 @@ TEST(WorkspaceUndoTest, OpeningAProjectEmptiesBothStacks) {
   ASSERT_TRUE(h.ws->canUndo());
   ASSERT_TRUE(h.ws->canRedo());
   QSignalSpy spy(h.ws, &StateHolder::stateChanged);
+  QSignalSpy changes(h.ws, &WorkspaceNotifier::changed);
+  // Groups are part of the state: setting them is announced like any other write.
   h.ws->setGroups({group("new")});
-  EXPECT_EQ(spy.count(), 0);
-  h.ws->setNodes({node("new1")});
   EXPECT_EQ(spy.count(), 1);
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_TRUE(changes.last().first().value<WorkspaceChange>().groupsChanged);
+  h.ws->setNodes({node("new1")});
+  EXPECT_EQ(spy.count(), 2);
   EXPECT_FALSE(h.ws->canUndo());
   EXPECT_FALSE(h.ws->canRedo());
   h.ws->undo();
