@@ -2,9 +2,8 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QSet>
-#include <QString>
 
+#include "core/state/list_change.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 
@@ -17,23 +16,17 @@ struct WorkspaceState {
   QList<ProjectorGroup> groups;
 };
 
-// What one write of the workspace changed, announced beside the new state so views update
-// those records only. `reordered` says the stacking order of projectors that stayed changed.
-struct WorkspaceChange {
-  QSet<QString> changed;
-  QSet<QString> added;
-  QSet<QString> removed;
-  bool reordered = false;
+// What one write of the workspace changed: the projectors by id, and whether the groups did.
+struct WorkspaceChange : ListChange {
   bool groupsChanged = false;
 
-  bool isEmpty() const {
-    return changed.isEmpty() && added.isEmpty() && removed.isEmpty() && !reordered && !groupsChanged;
-  }
-  // Projectors came, went or moved in the order: positions in the list are not what they were.
-  bool isStructural() const { return !added.isEmpty() || !removed.isEmpty() || reordered; }
+  WorkspaceChange() = default;
+  WorkspaceChange(ListChange projectors) : ListChange(std::move(projectors)) {}  // NOLINT: a widening
+  bool isEmpty() const { return !hasRecordChanges() && !groupsChanged; }
 
-  // The change from one whole list to another, by id (a project opened, undo, a bulk edit).
-  static WorkspaceChange between(const QList<ProjectorNode>& before, const QList<ProjectorNode>& after);
+  static WorkspaceChange between(const QList<ProjectorNode>& before, const QList<ProjectorNode>& after) {
+    return ListChange::between(before, after);
+  }
 };
 
 }  // namespace halvex
