@@ -51,7 +51,7 @@ void WorkspaceNotifier::onDispose() {
     delete t;
   }
   _pendingTimers.clear();
-  _onStateChanged = nullptr;
+  disconnect(this, &WorkspaceNotifier::statusChanged, nullptr, nullptr);
 }
 
 // --- state ---------------------------------------------------------------------------
@@ -102,10 +102,7 @@ bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChange
   return true;
 }
 
-void WorkspaceNotifier::_notifyStateChanged() {
-  // A copy: the callback may clear or replace itself.
-  if (auto cb = _onStateChanged) cb();
-}
+void WorkspaceNotifier::_notifyStateChanged() { Q_EMIT statusChanged(); }
 
 void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(eventLogProvider).log(event); }
 

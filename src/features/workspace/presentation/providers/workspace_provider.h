@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QMetaMethod>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -94,10 +95,8 @@ class WorkspaceNotifier : public StateHolder {
   void undo();
   void redo();
 
-  // Run after every status-relevant change; the OSC holder sets it while its server runs.
-  void setOnStateChanged(std::function<void()> callback) { _onStateChanged = std::move(callback); }
-  void clearOnStateChanged() { _onStateChanged = nullptr; }
-  bool hasOnStateChanged() const { return static_cast<bool>(_onStateChanged); }
+  // Whether anything listens to statusChanged() (the OSC holder while its server runs).
+  bool hasStatusWatchers() const { return isSignalConnected(QMetaMethod::fromSignal(&WorkspaceNotifier::statusChanged)); }
 
   // --- selection and moves ---
   void selectNodeOnDown(const QString& id, bool multiSelect);
@@ -136,13 +135,15 @@ class WorkspaceNotifier : public StateHolder {
  Q_SIGNALS:
   // Beside stateChanged(), emitted just before it: the ids this write touched.
   void changed(const halvex::WorkspaceChange& change);
+  // After each poll pass and each write of projector status or of the list of projectors (not
+  // selection, moves or groups), after stateChanged().
+  void statusChanged();
 
  protected:
   void onDispose() override;
 
  private:
-  // Whether a write also runs the status hook (the OSC holder's): projector status and the
-  // list of projectors, not selection, moves or groups.
+  // Whether a write also emits statusChanged().
   enum class _Announce { state, stateAndStatus };
 
   // The one write: replaces the state, keeps the id index and the selection count, announces.
@@ -175,7 +176,6 @@ class WorkspaceNotifier : public StateHolder {
   WorkspaceHistory _history;
   bool _isMoving = false;
   QSet<QString> _marqueeBaseSelection;
-  std::function<void()> _onStateChanged;
 
   QTimer* _pollTimer = nullptr;
   quint64 _pollTimerGeneration = 0;

@@ -111,7 +111,7 @@ TEST(WorkspaceChangeTest, RecordWritesRunTheStatusHookAndSelectionDoesNot) {
   WorkspaceHarness h;
   h.ws->setNodes({node("a"), node("b")});
   int hooked = 0;
-  h.ws->setOnStateChanged([&] { ++hooked; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++hooked; });
   h.ws->selectNodeOnDown("a", true);
   h.ws->selectAll();
   EXPECT_EQ(hooked, 0);
