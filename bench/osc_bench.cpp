@@ -1,19 +1,29 @@
 // OSC server benchmarks: a flood of malformed and valid datagrams (the server keeps answering;
-// memory stays flat), and the cost of the OSC hop in front of a fan-out to 100 projectors beside
-// the same exchanges by the minimal blocking client.
+// memory stays flat), the cost of the OSC hop in front of a fan-out to 100 projectors beside
+// the same exchanges by the minimal blocking client, and a flood of valid commands against slow
+// projectors (the loop stays responsive, descriptors stay bounded, a later command gets through).
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-
-#include "bench_support.h"
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench_support.h"
+#include "core/services/osc_path_table.h"
 #include "core/services/osc_service.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
@@ -124,9 +134,12 @@ struct FanOutRig {
   test::OscTestPeer sender;
   quint16 oscPort = 0;
 
-  bool start() {
-    for (int i = 0; i < kProjectors; ++i) {
-      peers.push_back(std::make_unique<test::FakeProjectorThread>());
+  // The fake clock holds the de-bounce still; a flood runs on the real one.
+  bool start(int projectors = kProjectors, int replyDelayMs = 0, bool realClock = false) {
+    for (int i = 0; i < projectors; ++i) {
+      test::FakeProjector::Options options;
+      options.replyDelayMs = replyDelayMs;
+      peers.push_back(std::make_unique<test::FakeProjectorThread>(options));
       if (!peers.back()->start()) return false;
     }
     QList<ProjectorNode> nodes;
@@ -145,9 +158,9 @@ struct FanOutRig {
     });
     workspace = &container.watch(workspaceProvider, &watcher);
     workspace->setNodes(nodes);
-    container.overrideWith(oscProvider, [this](ProviderContainer& c) {
+    container.overrideWith(oscProvider, [this, realClock](ProviderContainer& c) {
       OscNotifierSettings s;
-      s.service.clock = clock;
+      if (!realClock) s.service.clock = clock;
       s.settings = [this](ProviderContainer&) { return std::make_unique<FixedOscSettings>(oscPort); };
       return new OscNotifier(c, s);
     });
@@ -174,10 +187,18 @@ double timeRound(FanOutRig& rig, Kick&& kick, Done&& reached) {
   QElapsedTimer timer;
   timer.start();
   kick();
-  while (!reached()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The loop sleeps until its next event, as the program's own loop does: a spinning loop
+  // takes a whole core and, on a busy machine, loses the CPU to the peers' threads more often
+  // than the minimal client, which sleeps in its blocking calls. The last projector's reply
+  // wakes it.
+  while (!reached()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double us = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
-  // Let the round finish (replies, log entries) before the next one starts.
-  while (!rig.allDone()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Let the round finish (replies, log entries) before the next one starts; the timer wakes
+  // the loop to look at the peers, which post nothing to it.
+  QTimer poll;
+  poll.start(1);
+  while (!rig.allDone()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  poll.stop();
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   return us;
 }
@@ -227,6 +248,122 @@ void BM_OscFanOutBesideMinimalClient(benchmark::State& state) {
       direct > 0 ? osc / direct : 0);
 }
 BENCHMARK(BM_OscFanOutBesideMinimalClient)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// --- a flood of valid commands against slow projectors -----------------------------------
+
+constexpr int kSlowProjectors = 20;
+constexpr int kSlowReplyMs = 10;
+constexpr int kFloodPerSecond = 1000;
+constexpr int kFloodSeconds = 5;
+
+std::atomic<int> droppedLines{0};
+void countDroppedLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (text.startsWith(QLatin1String("OSC: Too many commands waiting"))) droppedLines.fetch_add(1);
+}
+
+int openDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()) - 2; }
+
+// Sends `datagrams` round-robin to the port at a steady rate from a thread and a socket of its
+// own, so the loop under test does nothing but receive.
+void sendPaced(quint16 port, const std::vector<QByteArray>& datagrams, int perSecond, int seconds) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto start = std::chrono::steady_clock::now();
+  const long total = static_cast<long>(perSecond) * seconds;
+  for (long i = 0; i < total; ++i) {
+    std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1'000'000 / perSecond));
+    const QByteArray& d = datagrams[static_cast<size_t>(i) % datagrams.size()];
+    ::sendto(fd, d.constData(), static_cast<size_t>(d.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+  ::close(fd);
+}
+
+void BM_OscFloodAgainstSlowProjectors(benchmark::State& state) {
+  const auto previousHandler = qInstallMessageHandler(countDroppedLine);
+  FanOutRig rig;
+  if (!rig.start(kSlowProjectors, kSlowReplyMs, true)) {
+    qInstallMessageHandler(previousHandler);
+    state.SkipWithError("could not start the rig");
+    return;
+  }
+  // Every path of the table to all projectors, one after another: each address comes back
+  // after about 100 ms, past its de-bounce, so every datagram is a command. One path is kept
+  // for the command after the flood.
+  const QByteArray afterPath = "quad-pixel/on";
+  const QString afterCommand = QStringLiteral("VXX:QPDI1=+00001");
+  std::vector<QByteArray> flood;
+  for (const OscPathEntry& e : oscPathTable())
+    if (QByteArray(e.path) != afterPath) flood.push_back(test::oscMessage("/tovan/all/" + QByteArray(e.path)));
+  const OscServiceSettings bounds;
+  const int baseline = openDescriptors();
+  const int allowed = baseline + 2 * bounds.maxCommandsRunning + 8;
+
+  double longestGapMs = 0, afterMs = -1;
+  int peakDescriptors = 0, peakRunning = 0;
+  qsizetype peakWaiting = 0;
+  for (auto _ : state) {
+    droppedLines = 0;
+    QElapsedTimer loop;
+    loop.start();
+    qint64 lastTickNs = loop.nsecsElapsed();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = loop.nsecsElapsed();
+      longestGapMs = std::max(longestGapMs, static_cast<double>(now - lastTickNs) / 1e6);
+      lastTickNs = now;
+      peakDescriptors = std::max(peakDescriptors, openDescriptors());
+      peakRunning = std::max(peakRunning, rig.osc->service().commandsRunning());
+      peakWaiting = std::max(peakWaiting, rig.osc->service().commandsWaiting());
+    });
+    ticker.start();
+    std::atomic<bool> flooding{true};
+    std::thread sender([&] {
+      sendPaced(rig.oscPort, flood, kFloodPerSecond, kFloodSeconds);
+      flooding = false;
+    });
+    // Sleeping between events as the program's loop does; the ticker wakes it every 1 ms.
+    while (flooding) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    sender.join();
+
+    // The first command after the flood, until the first projector of the list has it.
+    auto& first = rig.peers.front()->projector();
+    QElapsedTimer after;
+    after.start();
+    rig.sender.send(test::oscMessage("/tovan/all/" + afterPath), rig.oscPort);
+    while (first.exchangeCount(afterCommand) < 1 && after.elapsed() < 10'000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (first.exchangeCount(afterCommand) >= 1) afterMs = static_cast<double>(after.nsecsElapsed()) / 1e6;
+    ticker.stop();
+    // Let every fan-out end before the rig goes.
+    QElapsedTimer drain;
+    drain.start();
+    while ((rig.osc->service().commandsRunning() > 0 || rig.osc->service().commandsWaiting() > 0) &&
+           drain.elapsed() < 30'000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  qInstallMessageHandler(previousHandler);
+  state.counters["longest_gap_ms"] = longestGapMs;
+  state.counters["peak_fds"] = peakDescriptors;
+  state.counters["after_ms"] = afterMs;
+  std::printf(
+      "OSC flood: %d valid commands/s for %d s to %d projectors answering after %d ms "
+      "(at most %d commands running, %d waiting):\n"
+      "  longest UI loop gap during the flood:   %8.1f ms (goal <= 100)\n"
+      "  open descriptors: %d before, peak %d      (goal <= %d)\n"
+      "  first command after the flood reached its projector after %8.1f ms (goal <= 1000)\n"
+      "  peak commands running %d, waiting %lld; %d dropped with a debug line\n",
+      kFloodPerSecond, kFloodSeconds, kSlowProjectors, kSlowReplyMs, bounds.maxCommandsRunning,
+      bounds.maxCommandsWaiting, longestGapMs, baseline, peakDescriptors, allowed, afterMs, peakRunning,
+      static_cast<long long>(peakWaiting), droppedLines.load());
+  if (afterMs < 0) state.SkipWithError("the command after the flood never reached its projector");
+}
+BENCHMARK(BM_OscFloodAgainstSlowProjectors)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace halvex

@@ -1,5 +1,7 @@
 #include "app/my_app.h"
 
+#include "core/theme/interface_font.h"
+
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
 
@@ -59,9 +61,13 @@ void MyApp::applyTheme(bool animate) {
   if (!_themed) {
     // Fusion draws every control from the palette, so the scheme shows as generated.
     if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    registerInterfaceFont();
     QFont font = QApplication::font();
     font.setFamilies(theme.font.families());
     QApplication::setFont(font);
+    // The host window existed before this font, and Qt does not carry a later application
+    // font into it: without its own font its widgets would draw with the system's.
+    window()->setFont(font);
     _themed = true;
   }
 

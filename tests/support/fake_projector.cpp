@@ -345,6 +345,14 @@ void FakeProjector::handleLine(Session* session, const QByteArray& line) {
         session->heldReply = reply;
         return;
       }
+      if (_options.replyDelayMs > 0) {
+        // The socket as context: a client that gave up meanwhile cancels the reply.
+        QTimer::singleShot(_options.replyDelayMs, socket, [socket, reply] {
+          socket->write(reply);
+          socket->disconnectFromHost();
+        });
+        return;
+      }
       socket->write(reply);
       socket->disconnectFromHost();
       return;

@@ -55,6 +55,8 @@ class FakeProjector : public QObject {
     QString token;  // empty: a fresh random mixed-case token per connection
     Fault fault = Fault::none;
     QString replyAheadCommand = QStringLiteral("QID");  // for Fault::greetingWithReply
+    // Each reply goes out this long after the command arrived, as from a slow projector.
+    int replyDelayMs = 0;
     // The address belongs to a network namespace the test made itself (NetworkLab), so it may
     // be outside loopback (in 198.18.0.0/15 only).
     bool inTestNamespace = false;

@@ -167,6 +167,10 @@ bool NetworkLab::runIn(int host, const QString& program, const QStringList& argu
   return runIp(QStringList{"netns", "exec", namespaceOf(host), program} + arguments);
 }
 
+bool NetworkLab::setClientDefaultRoute(bool on) const {
+  return runIp({"-n", namespaceOf(clientHost), "route", on ? "replace" : "del", "default", "dev", "eth0"});
+}
+
 bool NetworkLab::ignorePing(int host) const {
   return runIn(host, QStringLiteral("sysctl"), {"-qw", "net.ipv4.icmp_echo_ignore_all=1"});
 }

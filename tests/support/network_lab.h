@@ -46,6 +46,9 @@ class NetworkLab {
 
   // A program run inside a host's namespace (`ip netns exec`), no shell; true on exit code 0.
   bool runIn(int host, const QString& program, const QStringList& arguments) const;
+  // The client's default route onto the bridge (there from the start), as on a show network
+  // with or without a gateway.
+  bool setClientDefaultRoute(bool on) const;
   // Host stops answering echo requests (it still answers ARP and TCP).
   bool ignorePing(int host) const;
 

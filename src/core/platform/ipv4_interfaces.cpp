@@ -27,4 +27,19 @@ QList<NamedIpv4Interface> systemIpv4Interfaces() {
   return out;
 }
 
+QList<Ipv4BroadcastRoute> systemIpv4BroadcastRoutes() {
+  QList<Ipv4BroadcastRoute> out;
+  for (const QNetworkInterface& itf : QNetworkInterface::allInterfaces()) {
+    const auto flags = itf.flags();
+    if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
+    for (const QNetworkAddressEntry& e : itf.addressEntries()) {
+      if (e.ip().protocol() != QAbstractSocket::IPv4Protocol || e.ip().isLoopback()) continue;
+      const QHostAddress broadcast = e.broadcast().isNull() ? QHostAddress(QHostAddress::Broadcast) : e.broadcast();
+      const Ipv4BroadcastRoute route{itf.name(), itf.index(), broadcast};
+      if (!out.contains(route)) out << route;
+    }
+  }
+  return out;
+}
+
 }  // namespace halvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,5 +19,17 @@ struct NamedIpv4Interface {
 QList<NamedIpv4Interface> usableIpv4Interfaces(const QList<NamedIpv4Interface>& all);
 // The machine's interfaces that are up, with all their IPv4 addresses.
 QList<NamedIpv4Interface> systemIpv4Interfaces();
+
+// A broadcast that leaves by one interface: its directed broadcast address (the limited
+// broadcast when it has none, as on a point-to-point link) and the interface's index (0: the
+// routing table chooses).
+struct Ipv4BroadcastRoute {
+  QString interfaceName;
+  int interfaceIndex = 0;
+  QHostAddress broadcast;
+  bool operator==(const Ipv4BroadcastRoute&) const = default;
+};
+// One route per distinct broadcast of every up, non-loopback interface with an IPv4 address.
+QList<Ipv4BroadcastRoute> systemIpv4BroadcastRoutes();
 
 }  // namespace halvex

@@ -3,7 +3,9 @@
 #include <QDebug>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include "core/platform/ipv4_address.h"
 #include "core/services/osc_path_table.h"
@@ -33,9 +35,12 @@ QString escapeControls(const QString& text) {
   return out;
 }
 
-QCoro::Task<> reportCommandOutcome(QCoro::Task<std::optional<QString>> command) {
+// The service may be gone when the command ends (the holder disposed meanwhile).
+QCoro::Task<> reportCommandOutcome(QPointer<OscService> service, QCoro::Task<std::optional<QString>> command,
+                                   std::function<void()> finished) {
   const std::optional<QString> error = co_await std::move(command);
   if (error) debugOut(QStringLiteral("OSC command error: ") + *error);
+  if (service) finished();
 }
 
 bool validPort(int port) { return port >= 1 && port <= 65535; }
@@ -124,6 +129,8 @@ void OscService::stop() {
   }
   _isRunning = false;
   _lastReceived.clear();
+  // Commands already running finish; those still waiting were for the server now stopped.
+  _waiting.clear();
 }
 
 void OscService::readPendingDatagrams() {
@@ -166,7 +173,7 @@ void OscService::_processMessage(const OscMessage& message) {
   const QString a = QString::fromUtf8(message.address);
 
   if (a.startsWith(kAllPrefix)) {
-    resolveAndRun(a.mid(kAllPrefix.size()), std::nullopt, true);
+    resolveAndRun(a, a.mid(kAllPrefix.size()), std::nullopt, true);
     return;
   }
   if (a.startsWith(kGroupPrefix)) {
@@ -182,7 +189,7 @@ void OscService::_processMessage(const OscMessage& message) {
       debugOut(QStringLiteral("OSC: No group found for address: ") + escapeControls(groupAddress));
       return;
     }
-    resolveAndRun(r.mid(slash + 1), groupId, false);
+    resolveAndRun(a, r.mid(slash + 1), groupId, false);
     return;
   }
   if (a == kStatusAddress) {
@@ -192,26 +199,42 @@ void OscService::_processMessage(const OscMessage& message) {
   debugOut(QStringLiteral("OSC: Unrecognized address: ") + escapeControls(a));
 }
 
-void OscService::resolveAndRun(const QString& path, const std::optional<QString>& groupId, bool all) {
+void OscService::resolveAndRun(const QString& address, const QString& path, const std::optional<QString>& groupId,
+                               bool all) {
   if (path.startsWith(kCustomPrefix)) {
     const QString slug = path.mid(kCustomPrefix.size());
     const std::optional<QString> command = resolveCustomCommand ? resolveCustomCommand(slug) : std::nullopt;
     if (command)
-      runCommand(*command, groupId, all);
+      runCommand({address, *command, groupId, all});
     else
       debugOut(QStringLiteral("OSC: Unknown custom command slug: ") + escapeControls(slug));
     return;
   }
   if (const OscPathEntry* entry = findOscPath(path))
-    runCommand(QString::fromLatin1(entry->command), groupId, all);
+    runCommand({address, QString::fromLatin1(entry->command), groupId, all});
   else
     debugOut(QStringLiteral("OSC: Unknown command path: ") + escapeControls(path));
 }
 
-void OscService::runCommand(const QString& command, const std::optional<QString>& groupId, bool all) {
+void OscService::runCommand(PendingCommand command) {
   if (!onCommand) return;
+  if (_commandsRunning >= std::max(1, _settings.maxCommandsRunning)) {
+    _waiting.append(std::move(command));
+    if (_waiting.size() > std::max(0, _settings.maxCommandsWaiting)) {
+      const PendingCommand dropped = _waiting.takeFirst();
+      debugOut(QStringLiteral("OSC: Too many commands waiting, dropped the oldest: ") +
+               escapeControls(dropped.address));
+    }
+    return;
+  }
+  ++_commandsRunning;
   // Not awaited: the next datagram is handled while the projectors are being addressed.
-  reportCommandOutcome(onCommand(command, groupId, all));
+  reportCommandOutcome(this, onCommand(command.command, command.groupId, command.all), [this] { commandFinished(); });
+}
+
+void OscService::commandFinished() {
+  --_commandsRunning;
+  if (!_waiting.isEmpty()) runCommand(_waiting.takeFirst());
 }
 
 void OscService::sendStatusIfActive() { sendCounts(true); }

@@ -31,6 +31,11 @@ OscStatusCounts countOscStatus(const QList<ProjectorNode>& projectors);
 struct OscServiceSettings {
   std::shared_ptr<Clock> clock = systemClock();  // only its monotonic time is used
   qint64 debounceUs = 50'000;                    // per address
+  // Commands that datagrams start: at most this many run at once; later ones wait in arrival
+  // order, at most maxCommandsWaiting of them, and past that the oldest waiting is dropped.
+  // A flood then holds a few sockets, and a command after it waits behind a few only.
+  int maxCommandsRunning = 4;
+  int maxCommandsWaiting = 8;
 };
 
 // The OSC 1.0 endpoint: one UDP socket, the address space and the per-address de-bounce.
@@ -68,6 +73,8 @@ class OscService : public QObject {
   qsizetype debounceEntries() const { return _lastReceived.size(); }
   // Datagrams read from the socket since construction, whatever became of them.
   quint64 datagramsReceived() const { return _datagramsReceived; }
+  int commandsRunning() const { return _commandsRunning; }
+  qsizetype commandsWaiting() const { return _waiting.size(); }
 
  private:
   void readPendingDatagrams();
@@ -75,8 +82,15 @@ class OscService : public QObject {
   void _processMessage(const OscMessage& message);
   void _sendMessage(const QString& address, int value);
   bool acceptAfterDebounce(const QByteArray& address);
-  void runCommand(const QString& command, const std::optional<QString>& groupId, bool all);
-  void resolveAndRun(const QString& path, const std::optional<QString>& groupId, bool all);
+  struct PendingCommand {
+    QString address;  // as received, for the debug output
+    QString command;
+    std::optional<QString> groupId;
+    bool all = false;
+  };
+  void runCommand(PendingCommand command);
+  void commandFinished();
+  void resolveAndRun(const QString& address, const QString& path, const std::optional<QString>& groupId, bool all);
   void sendCounts(bool onlyChanged);
 
   OscServiceSettings _settings;
@@ -87,6 +101,8 @@ class OscService : public QObject {
   QHash<QByteArray, qint64> _lastReceived;  // address -> monotonic µs of the last accepted message
   qint64 _lastPruneUs = 0;
   quint64 _datagramsReceived = 0;
+  int _commandsRunning = 0;
+  QList<PendingCommand> _waiting;  // oldest first
   std::optional<int> _lastOnline;
   std::optional<int> _lastOffline;
   std::optional<int> _lastWarning;

@@ -1,6 +1,7 @@
 #include "core/services/wol_service.h"
 
 #include <QCoro/QCoroTimer>
+#include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -30,19 +31,39 @@ QByteArray WolService::_buildMagicPacket(const QString& normalizedMac) {
   return packet;
 }
 
+namespace {
+
+// True when at least one destination took the whole packet: on a network without a gateway
+// the limited broadcast fails while an interface's own broadcast goes out.
+bool sendToEach(QUdpSocket& socket, const QByteArray& packet, const QList<Ipv4BroadcastRoute>& routes, quint16 port) {
+  bool sent = false;
+  for (const Ipv4BroadcastRoute& route : routes) {
+    QNetworkDatagram datagram(packet, route.broadcast, port);
+    if (route.interfaceIndex > 0) datagram.setInterfaceIndex(static_cast<uint>(route.interfaceIndex));
+    if (socket.writeDatagram(datagram) == packet.size()) sent = true;
+  }
+  return sent;
+}
+
+}  // namespace
+
 QCoro::Task<bool> WolService::wakeOnLan(QString mac) const {
   const auto normalized = normalizeMac(mac);
   if (!normalized) co_return false;
   const QByteArray packet = _buildMagicPacket(*normalized);
   // Copied: the owner may be gone when the timer fires.
   const WolSettings settings = _settings;
+  QList<Ipv4BroadcastRoute> routes{{QString(), 0, settings.destination}};
+  if (settings.interfaceRoutes)
+    for (const Ipv4BroadcastRoute& r : settings.interfaceRoutes())
+      if (!routes.contains(r)) routes << r;
 
   QUdpSocket socket;
   if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0,
                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
     co_return false;
-  // Qt enables SO_BROADCAST on every UDP socket, which the limited broadcast needs.
-  if (socket.writeDatagram(packet, settings.destination, settings.port) != packet.size()) co_return false;
+  // Qt enables SO_BROADCAST on every UDP socket, which the broadcasts need.
+  if (!sendToEach(socket, packet, routes, settings.port)) co_return false;
 
   QTimer delay;
   delay.setSingleShot(true);
@@ -50,7 +71,7 @@ QCoro::Task<bool> WolService::wakeOnLan(QString mac) const {
   delay.start(settings.repeatDelayMs);
   co_await qCoro(delay).waitForTimeout();
 
-  const bool second = socket.writeDatagram(packet, settings.destination, settings.port) == packet.size();
+  const bool second = sendToEach(socket, packet, routes, settings.port);
   socket.close();
   co_return second;
 }

@@ -5,14 +5,21 @@
 #include <QHostAddress>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
+
+#include "core/platform/ipv4_interfaces.h"
 
 namespace halvex {
 
 struct WolSettings {
-  QHostAddress destination = QHostAddress(QHostAddress::Broadcast);  // 255.255.255.255
+  // The limited broadcast (255.255.255.255). Linux sends it only by the default route's
+  // interface, so a network without a gateway is reached through `interfaceRoutes` alone.
+  QHostAddress destination = QHostAddress(QHostAddress::Broadcast);
   quint16 port = 9;
   int repeatDelayMs = 100;  // between the two sends
+  // The broadcast of every interface besides, read at each wake; empty: `destination` only.
+  std::function<QList<Ipv4BroadcastRoute>()> interfaceRoutes = systemIpv4BroadcastRoutes;
 };
 
 // Wakes a computer with a magic packet, and owns the one rule for reading hardware addresses.
@@ -27,7 +34,8 @@ class WolService {
   static std::optional<QString> normalizeMac(const QString& text);
   static bool isValidMac(const QString& text) { return normalizeMac(text).has_value(); }
 
-  // Sends the packet twice, repeatDelayMs apart. True only when both sends went out whole;
+  // Sends the packet twice, repeatDelayMs apart, each time to the limited broadcast and to
+  // every interface's broadcast. True when each time at least one of them went out whole;
   // an invalid address gives false without opening a socket.
   QCoro::Task<bool> wakeOnLan(QString mac) const;
 

@@ -1,5 +1,7 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/interface_font.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -164,7 +166,7 @@ namespace {
 ThemeData themeFor(Brightness b) {
   ThemeData t;
   t.colorScheme = ColorScheme::fromSeed(AppTheme::seedColor, b);
-  t.font.setFamilies({QString::fromLatin1(AppTheme::fontFamily)});
+  t.font.setFamilies(interfaceFontFamilies());
   return t;
 }
 

@@ -8,6 +8,7 @@
 //   6        accepts on port 135 and ignores ping
 //   7        "booting": answers ARP, but neither ping nor any port
 //   8        answers ping; a Wake-on-LAN listener on UDP port 9
+// The client has a default route onto the bridge, except while a test takes it away.
 //   10-12    fake projectors on port 1024 (protected, unprotected, wrong password)
 //   others   answer ping only; 31 upwards are absent
 #include <gtest/gtest.h>
@@ -133,32 +134,65 @@ class NetworkNamespaces : public ::testing::Test {
   static inline QUdpSocket* wolListener = nullptr;
 };
 
-TEST_F(NetworkNamespaces, WakeOnLanBroadcastReachesAListenerInAnotherNamespace) {
+struct WakeOutcome {
+  bool result = false;
   QList<QByteArray> packets;
-  QList<qint64> arrivals;
+  QList<qint64> arrivalsMs;  // since the wake began
+};
+
+// Wakes host 8's address with `wol` and collects what its listener receives.
+WakeOutcome wakeHost8(QUdpSocket* listener, const WolService& wol, int expectedPackets) {
+  WakeOutcome out;
   QElapsedTimer clock;
   clock.start();
-  QObject::connect(wolListener, &QUdpSocket::readyRead, wolListener, [&] {
-    while (wolListener->hasPendingDatagrams()) {
-      packets.append(wolListener->receiveDatagram().data());
-      arrivals.append(clock.elapsed());
+  QObject::connect(listener, &QUdpSocket::readyRead, listener, [&] {
+    while (listener->hasPendingDatagrams()) {
+      out.packets.append(listener->receiveDatagram().data());
+      out.arrivalsMs.append(clock.elapsed());
     }
   });
-  const WolService wol;  // the real default: 255.255.255.255, port 9, 100 ms apart
-  EXPECT_TRUE(QCoro::waitFor(wol.wakeOnLan(QStringLiteral("02-48-58-4c-00-08"))));
+  out.result = QCoro::waitFor(wol.wakeOnLan(QStringLiteral("02-48-58-4c-00-08")));
   QElapsedTimer wait;
   wait.start();
-  while (packets.size() < 2 && wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QObject::disconnect(wolListener, nullptr, nullptr, nullptr);
-
-  ASSERT_EQ(packets.size(), 2);
-  for (const QByteArray& p : packets) {
-    EXPECT_EQ(p.size(), WolService::packetSize);
+  // A little past the expected count, so that a surplus packet shows.
+  while ((out.packets.size() < expectedPackets && wait.elapsed() < 3000) || wait.elapsed() < 100)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QObject::disconnect(listener, nullptr, nullptr, nullptr);
+  for (const QByteArray& p : out.packets)
     EXPECT_EQ(p, WolService::_buildMagicPacket(QStringLiteral("02:48:58:4C:00:08")));
-  }
-  const qint64 gap = arrivals[1] - arrivals[0];
+  return out;
+}
+
+TEST_F(NetworkNamespaces, WakeOnLanBroadcastReachesAListenerInAnotherNamespace) {
+  // The real default: the limited broadcast (by the default route) and the interface's own
+  // broadcast, twice, 100 ms apart, port 9.
+  const WakeOutcome wake = wakeHost8(wolListener, WolService(), 4);
+  EXPECT_TRUE(wake.result);
+  ASSERT_EQ(wake.packets.size(), 4);
+  EXPECT_LE(wake.arrivalsMs[1] - wake.arrivalsMs[0], 50) << "both ways at once";
+  const qint64 gap = wake.arrivalsMs[2] - wake.arrivalsMs[0];
   EXPECT_GE(gap, 90);
   EXPECT_LE(gap, 400);
+}
+
+TEST_F(NetworkNamespaces, WakeOnLanWithoutADefaultRouteLeavesByTheInterface) {
+  ASSERT_TRUE(lab->setClientDefaultRoute(false));
+  struct RouteBack {
+    ~RouteBack() { EXPECT_TRUE(lab->setClientDefaultRoute(true)); }
+  } routeBack;
+
+  // The limited broadcast alone has no way out on a network without a gateway.
+  WolSettings limitedOnly;
+  limitedOnly.interfaceRoutes = {};
+  const WakeOutcome before = wakeHost8(wolListener, WolService(limitedOnly), 0);
+  EXPECT_FALSE(before.result);
+  EXPECT_TRUE(before.packets.isEmpty());
+
+  // The real default finds the client's interface itself and wakes through it.
+  const WakeOutcome wake = wakeHost8(wolListener, WolService(), 2);
+  EXPECT_TRUE(wake.result);
+  ASSERT_EQ(wake.packets.size(), 2);
+  EXPECT_GE(wake.arrivalsMs[1] - wake.arrivalsMs[0], 90);
 }
 
 TEST_F(NetworkNamespaces, ProbeWorkerTellsOnlineBootingAndOffline) {

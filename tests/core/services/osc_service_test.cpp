@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 #include <QProcess>
+#include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "support/debug_output_capture.h"
 #include "support/fake_clock.h"
@@ -363,6 +368,126 @@ TEST_F(OscServiceTest, AFailedCommandIsWrittenToTheDebugOutput) {
   commandError = QStringLiteral("workspace is gone");
   deliver(oscMessage("/tovan/all/power/on"));
   EXPECT_TRUE(debug.waitForLine("OSC command error: workspace is gone"));
+}
+
+// Commands that run until the test lets each one end, so that a flood can be held in flight.
+class OscCommandBoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.onCommand = [this](QString cmd, std::optional<QString>, bool) -> QCoro::Task<std::optional<QString>> {
+      started.push_back(cmd);
+      // A timer far in the future that finish() moves to now.
+      auto gate = std::make_unique<QTimer>();
+      gate->setSingleShot(true);
+      gate->start(std::chrono::hours(1));
+      gates.push_back(std::move(gate));
+      return [](QTimer* gate) -> QCoro::Task<std::optional<QString>> {
+        co_await qCoro(gate).waitForTimeout();
+        co_return std::nullopt;
+      }(gates.back().get());
+    };
+    port = test::freeUdpPort();
+    ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", peer.port()));
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < gates.size(); ++i) finish(i);
+  }
+
+  void deliver(const QByteArray& path) {
+    clock->advanceMs(100);
+    peer.send(oscMessage("/tovan/all/" + path), port);
+    const QByteArray marker = "/marker/" + QByteArray::number(++markers);
+    peer.send(oscMessage(marker), port);
+    ASSERT_TRUE(debug.waitForLine("OSC: Unrecognized address: " + QString::fromLatin1(marker)));
+  }
+  void finish(size_t i) {
+    QTimer* gate = gates[i].get();
+    if (!gate->isActive()) return;
+    bool fired = false;
+    QObject::connect(gate, &QTimer::timeout, gate, [&fired] { fired = true; });
+    gate->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
+    QCoreApplication::processEvents();
+  }
+  QStringList dropped() const {
+    QStringList out;
+    for (const QString& l : debug.linesStartingWith("OSC: Too many commands waiting, dropped the oldest: "))
+      out << l.section(u' ', -1);
+    return out;
+  }
+
+  test::DebugOutputCapture debug;
+  std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
+  OscService service{OscServiceSettings{.clock = clock, .maxCommandsRunning = 2, .maxCommandsWaiting = 3}};
+  test::OscTestPeer peer;
+  quint16 port = 0;
+  int markers = 0;
+  QStringList started;
+  std::vector<std::unique_ptr<QTimer>> gates;
+};
+
+TEST_F(OscCommandBoundTest, AFloodRunsAFewWaitsInAShortQueueAndDropsTheOldestWaiting) {
+  for (const char* path :
+       {"power/on", "power/off", "shutter/open", "shutter/close", "osd/on", "osd/off", "input/hdmi1"})
+    deliver(path);
+  EXPECT_EQ(started, (QStringList{"PON", "POF"})) << "two run";
+  EXPECT_EQ(service.commandsRunning(), 2);
+  EXPECT_EQ(service.commandsWaiting(), 3);
+  EXPECT_EQ(dropped(), (QStringList{"/tovan/all/shutter/open", "/tovan/all/shutter/close"}));
+
+  // Each end lets the oldest waiting one start, in arrival order.
+  finish(0);
+  EXPECT_EQ(started, (QStringList{"PON", "POF", "OOS:1"}));
+  finish(1);
+  finish(2);
+  EXPECT_EQ(started, (QStringList{"PON", "POF", "OOS:1", "OOS:0", "IIS:HD1"}));
+  EXPECT_EQ(service.commandsWaiting(), 0);
+  for (size_t i = 3; i < gates.size(); ++i) finish(i);
+  EXPECT_EQ(service.commandsRunning(), 0);
+
+  // With the flood over, a new command starts at once.
+  deliver("power/on");
+  EXPECT_EQ(started.last(), QStringLiteral("PON"));
+  EXPECT_EQ(service.commandsRunning(), 1);
+}
+
+TEST_F(OscCommandBoundTest, CommandsThatEndAtOnceNeverWait) {
+  service.onCommand = [this](QString cmd, std::optional<QString>, bool) -> QCoro::Task<std::optional<QString>> {
+    started.push_back(cmd);
+    return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+  };
+  for (int i = 0; i < 20; ++i) deliver("power/on");
+  EXPECT_EQ(started.size(), 20);
+  EXPECT_TRUE(dropped().isEmpty());
+  EXPECT_EQ(service.commandsRunning(), 0);
+}
+
+TEST_F(OscCommandBoundTest, AStopForgetsTheWaitingAndCommandsStillRunningEndSafely) {
+  for (const char* path : {"power/on", "power/off", "shutter/open", "shutter/close"}) deliver(path);
+  ASSERT_EQ(service.commandsWaiting(), 2);
+  service.stop();
+  EXPECT_EQ(service.commandsWaiting(), 0);
+  finish(0);
+  EXPECT_EQ(started.size(), 2) << "nothing of the stopped server starts";
+  ASSERT_TRUE(service.start("127.0.0.1", port, "127.0.0.1", peer.port()));
+  deliver("osd/on");
+  EXPECT_EQ(started.last(), QStringLiteral("OOS:1")) << "one still running, one slot free";
+  deliver("osd/off");
+  EXPECT_EQ(service.commandsWaiting(), 1);
+  finish(1);
+  EXPECT_EQ(started.last(), QStringLiteral("OOS:0"));
+
+  // A service destroyed while its commands run: they end without it.
+  auto gone = std::make_unique<OscService>(OscServiceSettings{.clock = clock, .maxCommandsRunning = 1});
+  gone->onCommand = service.onCommand;
+  const quint16 otherPort = test::freeUdpPort();
+  ASSERT_TRUE(gone->start("127.0.0.1", otherPort, "127.0.0.1", peer.port()));
+  peer.send(oscMessage("/tovan/all/power/on"), otherPort);
+  peer.send(oscMessage("/tovan/all/power/off"), otherPort);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gone->commandsWaiting() == 1; }, 5000));
+  const size_t last = gates.size() - 1;
+  gone.reset();
+  finish(last);
 }
 
 }  // namespace

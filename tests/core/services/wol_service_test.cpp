@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
@@ -52,7 +53,8 @@ struct Receiver {
 TEST(WolService, SendsTwiceTheBytesThatWakeonlanSends) {
   Receiver rx;
   const int delayMs = 40;
-  WolService wol({.destination = QHostAddress::LocalHost, .port = rx.port(), .repeatDelayMs = delayMs});
+  WolService wol(
+      {.destination = QHostAddress::LocalHost, .port = rx.port(), .repeatDelayMs = delayMs, .interfaceRoutes = {}});
   EXPECT_TRUE(QCoro::waitFor(wol.wakeOnLan("00-11-22-aa-bb-cc")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return rx.datagrams.size() >= 2; }, 2000));
   EXPECT_GE(rx.arrivalsMs[1] - rx.arrivalsMs[0], delayMs * 9 / 10) << "the second send waits the interval";
@@ -70,7 +72,8 @@ TEST(WolService, SendsTwiceTheBytesThatWakeonlanSends) {
 
 TEST(WolService, InvalidAddressFailsAtOnceAndSendsNothing) {
   Receiver rx;
-  WolService wol({.destination = QHostAddress::LocalHost, .port = rx.port(), .repeatDelayMs = 1});
+  WolService wol(
+      {.destination = QHostAddress::LocalHost, .port = rx.port(), .repeatDelayMs = 1, .interfaceRoutes = {}});
   auto task = wol.wakeOnLan("00:11:22:33:44");
   ASSERT_TRUE(task.isReady()) << "no socket, no timer";
   EXPECT_FALSE(QCoro::waitFor(task));
@@ -78,10 +81,101 @@ TEST(WolService, InvalidAddressFailsAtOnceAndSendsNothing) {
   EXPECT_TRUE(rx.datagrams.isEmpty());
 }
 
-TEST(WolService, AFailedSendIsNoSuccess) {
-  // An IPv4 socket cannot reach an IPv6 destination: the send fails.
-  WolService wol({.destination = QHostAddress::LocalHostIPv6, .port = 9, .repeatDelayMs = 1});
-  EXPECT_FALSE(QCoro::waitFor(wol.wakeOnLan("00:11:22:33:44:55")));
+// An IPv4 socket cannot reach an IPv6 destination: a send there fails, as the limited
+// broadcast does on a network without a default route.
+const QHostAddress kUnreachable = QHostAddress::LocalHostIPv6;
+
+Ipv4BroadcastRoute loopbackRoute(const char* address, int interfaceIndex = 0) {
+  return {QStringLiteral("lo"), interfaceIndex, QHostAddress(QString::fromLatin1(address))};
+}
+
+// Receivers on three loopback addresses at one port, standing for the limited broadcast and
+// two interfaces' broadcasts.
+struct ThreeReceivers {
+  QUdpSocket sockets[3];
+  QList<QByteArray> datagrams[3];
+  quint16 port = 0;
+
+  ThreeReceivers() {
+    const char* addresses[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(sockets[i].bind(QHostAddress(QString::fromLatin1(addresses[i])), port)) << addresses[i];
+      port = sockets[i].localPort();
+      QObject::connect(&sockets[i], &QUdpSocket::readyRead, &sockets[i], [this, i] {
+        while (sockets[i].hasPendingDatagrams()) datagrams[i].append(sockets[i].receiveDatagram().data());
+      });
+    }
+  }
+  QList<qsizetype> counts(int settleMs = 50) {
+    QTest::qWait(settleMs);
+    return {datagrams[0].size(), datagrams[1].size(), datagrams[2].size()};
+  }
+};
+
+TEST(WolService, SendsToTheLimitedBroadcastAndToEveryInterfacesBroadcast) {
+  ThreeReceivers rx;
+  const int lo = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo"));
+  ASSERT_GT(lo, 0);
+  int listed = 0;
+  WolService wol(
+      {.destination = QHostAddress::LocalHost,
+       .port = rx.port,
+       .repeatDelayMs = 1,
+       // The second one leaves by the interface's index, as a route without a
+       // broadcast address of its own does; a duplicate goes out once.
+       .interfaceRoutes = [&] {
+         ++listed;
+         return QList{loopbackRoute("127.0.0.2"), loopbackRoute("127.0.0.3", lo), loopbackRoute("127.0.0.2")};
+       }});
+  EXPECT_TRUE(QCoro::waitFor(wol.wakeOnLan("00:11:22:33:44:55")));
+  EXPECT_EQ(rx.counts(), (QList<qsizetype>{2, 2, 2}));
+  EXPECT_EQ(listed, 1) << "the interfaces are read once per wake";
+  for (const auto& list : rx.datagrams)
+    for (const QByteArray& d : list) EXPECT_EQ(d, WolService::_buildMagicPacket("00:11:22:33:44:55"));
+}
+
+TEST(WolService, AWakeFailsOnlyWhenNoDestinationTookThePacket) {
+  const struct {
+    const char* name;
+    bool limitedReachable;
+    QList<Ipv4BroadcastRoute> routes;
+    bool expected;
+    QList<qsizetype> counts;
+  } cases[] = {
+      {"no gateway: the limited broadcast fails, an interface's broadcast goes out",
+       false,
+       {Ipv4BroadcastRoute{"eth9", 0, kUnreachable}, loopbackRoute("127.0.0.3")},
+       true,
+       {0, 0, 2}},
+      {"only the limited broadcast goes out", true, {Ipv4BroadcastRoute{"eth9", 0, kUnreachable}}, true, {2, 0, 0}},
+      {"nothing goes out", false, {Ipv4BroadcastRoute{"eth9", 0, kUnreachable}}, false, {0, 0, 0}},
+      {"no interface and no limited broadcast", false, {}, false, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreeReceivers rx;
+    const QList<Ipv4BroadcastRoute> routes = c.routes;
+    WolService wol({.destination = c.limitedReachable ? QHostAddress(QHostAddress::LocalHost) : kUnreachable,
+                    .port = rx.port,
+                    .repeatDelayMs = 1,
+                    .interfaceRoutes = [routes] { return routes; }});
+    EXPECT_EQ(QCoro::waitFor(wol.wakeOnLan("00:11:22:33:44:55")), c.expected);
+    EXPECT_EQ(rx.counts(), c.counts);
+  }
+}
+
+TEST(WolService, TheSystemRoutesAreUpNonLoopbackIpv4Interfaces) {
+  // Read only: nothing is sent.
+  const QList<Ipv4BroadcastRoute> routes = systemIpv4BroadcastRoutes();
+  for (const Ipv4BroadcastRoute& r : routes) {
+    SCOPED_TRACE(r.interfaceName.toStdString());
+    const QNetworkInterface itf = QNetworkInterface::interfaceFromIndex(r.interfaceIndex);
+    ASSERT_TRUE(itf.isValid());
+    EXPECT_TRUE(itf.flags().testFlag(QNetworkInterface::IsUp));
+    EXPECT_FALSE(itf.flags().testFlag(QNetworkInterface::IsLoopBack));
+    EXPECT_EQ(r.broadcast.protocol(), QAbstractSocket::IPv4Protocol);
+    EXPECT_FALSE(r.broadcast.isLoopback());
+  }
 }
 
 TEST(WolService, DefaultsToTheLimitedBroadcastOnPort9) {
@@ -89,6 +183,7 @@ TEST(WolService, DefaultsToTheLimitedBroadcastOnPort9) {
   EXPECT_EQ(defaults.destination, QHostAddress("255.255.255.255"));
   EXPECT_EQ(defaults.port, 9);
   EXPECT_EQ(defaults.repeatDelayMs, 100);
+  EXPECT_TRUE(static_cast<bool>(defaults.interfaceRoutes)) << "and every interface's broadcast";
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(AppThemeTest, LightAndDarkFromTheOneSeed) {
   EXPECT_EQ(light.colorScheme.brightness, Brightness::light);
   EXPECT_EQ(dark.colorScheme.brightness, Brightness::dark);
   EXPECT_TRUE(light.useMaterial3 && dark.useMaterial3);
-  EXPECT_EQ(light.font.families(), QStringList{QStringLiteral("Noto Sans CJK SC")});
+  // The interface's cut face, then the full one for any other character.
+  EXPECT_EQ(light.font.families(),
+            (QStringList{QStringLiteral("Halvex Sans CJK SC"), QStringLiteral("Noto Sans CJK SC")}));
   EXPECT_EQ(light.font.families(), dark.font.families());
   EXPECT_EQ(light.visualDensity.horizontal, dark.visualDensity.horizontal);
 

@@ -8,11 +8,11 @@
 namespace halvex::test {
 
 // The computer list's settings for tests: probes answered by a fake (reported through
-// `prober` once the holder builds it), wake packets to a loopback port, the given process
-// runner and clock, follow-up checks every millisecond.
+// `prober` once the holder builds it), wake packets to a loopback port only (no interface's broadcast), the given
+// process runner and clock, follow-up checks every millisecond.
 inline void useComputerListFakes(ComputerListSettings& settings, quint16 wolPort, std::shared_ptr<Clock> clock,
                                  std::shared_ptr<ProcessRunner> runner, FakeComputerProber** prober) {
-  settings.wol = {.destination = QHostAddress::LocalHost, .port = wolPort, .repeatDelayMs = 1};
+  settings.wol = {.destination = QHostAddress::LocalHost, .port = wolPort, .repeatDelayMs = 1, .interfaceRoutes = {}};
   settings.clock = std::move(clock);
   settings.processRunner = std::move(runner);
   settings.wakePollIntervalMs = 1;

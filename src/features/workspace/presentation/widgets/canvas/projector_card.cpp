@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/interface_font.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/single_line_text.h"
@@ -27,7 +28,7 @@ constexpr double namePixels = 13, ipPixels = 11, groupPixels = 9;
 
 QFont fontOf(double canvasPixels, double zoom, bool bold) {
   QFont f;
-  f.setFamilies({QString::fromLatin1(AppTheme::fontFamily)});
+  f.setFamilies(interfaceFontFamilies());
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(canvasPixels * zoom))));
   f.setBold(bold);
   return f;
@@ -97,19 +98,28 @@ void ProjectorCardStyle::retain(const QSet<QString>& ids) {
 
 QRect ProjectorCardStyle::paintedRect(QPointF origin) const {
   const QPoint o(static_cast<int>(std::round(origin.x())), static_cast<int>(std::round(origin.y())));
-  return QRect(o - QPoint(_pad, _pad), _pictureSize);
+  return QRect(o - QPoint(_pad, _pad), text().pictureSize);
+}
+
+const ProjectorCardStyle::Text& ProjectorCardStyle::text() const {
+  if (_measured) return *_measured;
+  const double z = zoomFactor(_tenths);
+  Text& t = _measured.emplace();
+  t.nameFont = fontOf(namePixels, z, true);
+  t.ipFont = fontOf(ipPixels, z, false);
+  t.groupFont = fontOf(groupPixels, z, false);
+  const QFontMetricsF nm(t.nameFont), im(t.ipFont), gm(t.groupFont);
+  t.nameBaseline = nameTop * z + nm.ascent();
+  t.ipBaseline = ipTop * z + im.ascent();
+  t.groupBaseline = groupLabelTop * z + gm.ascent();
+  const int bottom = static_cast<int>(std::ceil(std::max(groupLabelBottom * z, groupLabelTop * z + gm.height()))) + 1;
+  t.pictureSize = QSize(static_cast<int>(std::ceil(ProjectorCard::width * z)) + 2 * _pad, bottom + _pad);
+  return t;
 }
 
 void ProjectorCardStyle::rebuildShapes() {
   const double z = zoomFactor(_tenths);
-  _nameFont = fontOf(namePixels, z, true);
-  _ipFont = fontOf(ipPixels, z, false);
-  _groupFont = fontOf(groupPixels, z, false);
-  const QFontMetricsF nm(_nameFont), im(_ipFont), gm(_groupFont);
-  _nameBaseline = nameTop * z + nm.ascent();
-  _ipBaseline = ipTop * z + im.ascent();
-  _groupBaseline = groupLabelTop * z + gm.ascent();
-
+  _measured.reset();
   for (bool selected : {false, true}) {
     // The strip lies along the top of the header, inside the frame.
     const double pen = frameWidth(selected, z);
@@ -121,8 +131,6 @@ void ProjectorCardStyle::rebuildShapes() {
     _chrome[selected] = QPixmap();
   }
   _pad = static_cast<int>(std::ceil(3 * z)) + 1;
-  const int bottom = static_cast<int>(std::ceil(std::max(groupLabelBottom * z, groupLabelTop * z + gm.height()))) + 1;
-  _pictureSize = QSize(static_cast<int>(std::ceil(ProjectorCard::width * z)) + 2 * _pad, bottom + _pad);
   _symbols.clear();
   forgetPictures();
 }
@@ -189,7 +197,7 @@ ProjectorCardStyle::Look ProjectorCardStyle::lookOf(const ProjectorNode& n, cons
 const QPixmap& ProjectorCardStyle::pictureOf(const ProjectorCard& card) {
   Look look = lookOf(card.node, card.group);
   if (Picture* cached = _pictures.object(card.node.id); cached && cached->look == look) return cached->pixmap;
-  auto* picture = new Picture{std::move(look), QPixmap(_pictureSize * _dpr)};
+  auto* picture = new Picture{std::move(look), QPixmap(text().pictureSize * _dpr)};
   picture->pixmap.setDevicePixelRatio(_dpr);
   picture->pixmap.fill(Qt::transparent);
   {
@@ -253,22 +261,23 @@ void ProjectorCard::render(QPainter& p, ProjectorCardStyle& s) const {
   else if (node.connectionStatus == ConnectionStatus::unprotected)
     drawSymbol(Symbol::lockOpen, s._blue, lockSize * z, lockLeft, lockTop);
 
+  const ProjectorCardStyle::Text& text = s.text();
   // Name, address, and the group's name under the box: one line each, cut with an ellipsis.
   const double inner = (width - 2 * padding) * z;
   p.setPen(s._text);
-  p.setFont(s._nameFont);
-  p.drawText(QPointF(padding * z, s._nameBaseline),
-             QFontMetricsF(s._nameFont).elidedText(singleLineText(node.name), Qt::ElideRight, inner));
+  p.setFont(text.nameFont);
+  p.drawText(QPointF(padding * z, text.nameBaseline),
+             QFontMetricsF(text.nameFont).elidedText(singleLineText(node.name), Qt::ElideRight, inner));
   p.setPen(s._textDim);
-  p.setFont(s._ipFont);
-  p.drawText(QPointF(padding * z, s._ipBaseline),
-             QFontMetricsF(s._ipFont).elidedText(singleLineText(node.ipAddress), Qt::ElideRight, inner));
+  p.setFont(text.ipFont);
+  p.drawText(QPointF(padding * z, text.ipBaseline),
+             QFontMetricsF(text.ipFont).elidedText(singleLineText(node.ipAddress), Qt::ElideRight, inner));
   if (group) {
-    const QFontMetricsF gm(s._groupFont);
+    const QFontMetricsF gm(text.groupFont);
     const QString shown = gm.elidedText(singleLineText(group->name), Qt::ElideRight, width * z);
     p.setPen(QColor::fromRgba(group->color));
-    p.setFont(s._groupFont);
-    p.drawText(QPointF((width * z - gm.horizontalAdvance(shown)) / 2, s._groupBaseline), shown);
+    p.setFont(text.groupFont);
+    p.drawText(QPointF((width * z - gm.horizontalAdvance(shown)) / 2, text.groupBaseline), shown);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 
@@ -95,14 +97,21 @@ class ProjectorCardStyle {
   void rebuildShapes();
   void forgetPictures();
 
+  // The texts' fonts and places at this zoom, measured when a card first needs them: each
+  // font size is a font engine of its own, not worth making for an empty canvas.
+  struct Text {
+    QFont nameFont, ipFont, groupFont;
+    double nameBaseline = 0, ipBaseline = 0, groupBaseline = 0;
+    QSize pictureSize;  // logical pixels
+  };
+  const Text& text() const;
+
   int _tenths = 10;
   qreal _dpr = 1;
-  QFont _nameFont, _ipFont, _groupFont;
-  double _nameBaseline = 0, _ipBaseline = 0, _groupBaseline = 0;
+  mutable std::optional<Text> _measured;
   QPainterPath _strip[2];  // the group strip inside the frame, unselected and selected
   QPixmap _chrome[2];
   int _pad = 0;                      // pixels around the box for the frame and the shadow
-  QSize _pictureSize;                // logical pixels
   QHash<quint64, QPixmap> _symbols;  // by symbol, colour and size
   QCache<QString, Picture> _pictures{cacheKiloBytes};
   qint64 _renders = 0;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/interface_font.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/common/single_line_text.h"
@@ -25,7 +26,7 @@ constexpr int dotSize = 10;
 
 QFont tableFont(int pixels, bool bold) {
   QFont f;
-  f.setFamilies({QString::fromLatin1(AppTheme::fontFamily)});
+  f.setFamilies(interfaceFontFamilies());
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
