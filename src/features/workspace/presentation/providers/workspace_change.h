@@ -19,6 +19,9 @@ struct WorkspaceState {
 // What one write of the workspace changed: the projectors by id, and whether the groups did.
 struct WorkspaceChange : ListChange {
   bool groupsChanged = false;
+  // Only what projectors report changed (status, telemetry): nothing the operator set and
+  // nothing a project file keeps.
+  bool reportsOnly = false;
 
   WorkspaceChange() = default;
   WorkspaceChange(ListChange projectors) : ListChange(std::move(projectors)) {}  // NOLINT: a widening

@@ -27,6 +27,12 @@ ConnectionStatus statusFromMap(const QString& s) {
   return ConnectionStatus::offline;
 }
 
+// Writes nothing but what a projector reports: no field the operator sets or a project keeps.
+bool reportsOnly(const ProjectorNodeChanges& c) {
+  return !c.id && !c.name && !c.ipAddress && !c.port && !c.login && !c.password && !c.x && !c.y && !c.isSelected &&
+         !c.groupId && !c.keptProtectedPassword;
+}
+
 }  // namespace
 
 WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings)
@@ -96,6 +102,7 @@ bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChange
   _selectedCount += int(_state.nodes[i].isSelected) - int(wasSelected);
   WorkspaceChange change;
   change.changed.insert(id);
+  change.reportsOnly = reportsOnly(changes);
   Q_EMIT this->changed(change);
   Q_EMIT stateChanged();
   if (announce == _Announce::stateAndStatus) _notifyStateChanged();
