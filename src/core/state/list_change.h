@@ -25,6 +25,14 @@ struct ListChange {
   template <class Record>
   static ListChange between(const QList<Record>& before, const QList<Record>& after) {
     ListChange c;
+    // The usual case, the same records in the same places: no look-ups needed.
+    bool samePlaces = before.size() == after.size();
+    for (qsizetype i = 0; samePlaces && i < after.size(); ++i) samePlaces = after[i].id == before[i].id;
+    if (samePlaces) {
+      for (qsizetype i = 0; i < after.size(); ++i)
+        if (!(after[i] == before[i])) c.changed.insert(after[i].id);
+      return c;
+    }
     QHash<QString, qsizetype> was;
     was.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) was.insert(before[i].id, i);

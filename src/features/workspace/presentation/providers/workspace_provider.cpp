@@ -65,6 +65,8 @@ void WorkspaceNotifier::onDispose() {
 void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, _Announce announce) {
   _state = std::move(next);
   if (change.isStructural()) _reindex();
+  // Ids are unique only by convention: with one twice, views cannot place records by id.
+  if (_indexById.size() != _state.nodes.size()) change.reordered = true;
   _selectedCount = std::count_if(_state.nodes.cbegin(), _state.nodes.cend(),
                                  [](const ProjectorNode& n) { return n.isSelected; });
   Q_EMIT changed(change);
@@ -80,7 +82,9 @@ void WorkspaceNotifier::setState(QList<ProjectorNode> nodes, _Announce announce)
 void WorkspaceNotifier::_reindex() {
   _indexById.clear();
   _indexById.reserve(_state.nodes.size());
-  for (qsizetype i = 0; i < _state.nodes.size(); ++i) _indexById.insert(_state.nodes[i].id, i);
+  // The first of an id that is there twice, as a search from the front would find it.
+  for (qsizetype i = 0; i < _state.nodes.size(); ++i)
+    if (!_indexById.contains(_state.nodes[i].id)) _indexById.insert(_state.nodes[i].id, i);
 }
 
 const ProjectorNode* WorkspaceNotifier::nodeById(const QString& id) const {
@@ -103,6 +107,7 @@ bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChange
   WorkspaceChange change;
   change.changed.insert(id);
   change.reportsOnly = reportsOnly(changes);
+  change.reordered = _indexById.size() != _state.nodes.size();
   Q_EMIT this->changed(change);
   Q_EMIT stateChanged();
   if (announce == _Announce::stateAndStatus) _notifyStateChanged();

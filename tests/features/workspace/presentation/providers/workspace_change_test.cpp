@@ -93,6 +93,17 @@ TEST(WorkspaceChangeTest, EveryWriteAnnouncesWhatItTouched) {
   }
 }
 
+TEST(WorkspaceChangeTest, AnIdTwiceWritesTheFirstAndTellsViewsToPlaceByPosition) {
+  WorkspaceHarness h;
+  h.ws->setNodes({node("a"), node("twice"), node("twice")});
+  QSignalSpy spy(h.ws, &WorkspaceNotifier::changed);
+  ASSERT_TRUE(h.ws->updateRecord("twice", {.runtime = QStringLiteral("00001H")}));
+  EXPECT_EQ(h.ws->state()[1].runtime, QStringLiteral("00001H"));
+  EXPECT_EQ(h.ws->state()[2].runtime, QStringLiteral("-"));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_TRUE(spy.first().first().value<WorkspaceChange>().isStructural());
+}
+
 TEST(WorkspaceChangeTest, ReplaceSetsGroupsAndProjectorsInOneAnnouncedChange) {
   WorkspaceHarness h;
   h.ws->setNodes({node("old")});

@@ -221,7 +221,8 @@ void ProjectorWorkspace::onWorkspaceChanged(const WorkspaceChange& change) {
 void ProjectorWorkspace::_reindexShown() {
   _shownIndex.clear();
   _shownIndex.reserve(_shown.size());
-  for (qsizetype i = 0; i < _shown.size(); ++i) _shownIndex.insert(_shown[i].id, i);
+  for (qsizetype i = 0; i < _shown.size(); ++i)
+    if (!_shownIndex.contains(_shown[i].id)) _shownIndex.insert(_shown[i].id, i);
 }
 
 // --- painting ------------------------------------------------------------------------

@@ -136,7 +136,8 @@ void MonitoringTableModel::onWorkspaceChanged(const WorkspaceChange& change) {
 void MonitoringTableModel::_reindexRows() {
   _rowOf.clear();
   _rowOf.reserve(_rows.size());
-  for (int r = 0; r < _rows.size(); ++r) _rowOf.insert(_rows[r].id, r);
+  for (int r = 0; r < _rows.size(); ++r)
+    if (!_rowOf.contains(_rows[r].id)) _rowOf.insert(_rows[r].id, r);
 }
 
 }  // namespace halvex
