@@ -40,6 +40,7 @@
 #include "bench_support.h"
 #include "core/services/osc_codec.h"
 #include "core/services/osc_service.h"
+#include "features/workspace/domain/osc_status_counts.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "support/fake_projector.h"
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
     auto fanOut = [&](QString command) -> QCoro::Task<> {
       if (fanOutRunning) co_return;
       fanOutRunning = true;
-      co_await ws.sendCommandToAll(std::move(command));
+      co_await ws.sendCommandToAll(halvex::ProjectorCommand::fromText(std::move(command)));
       fanOutRunning = false;
       ++fanOuts;
     };

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     }
   };
   const auto workspaceSend = [&] {
-    QCoro::waitFor(ws.sendCommandToAll(QString::fromLatin1(kCommand)));
+    QCoro::waitFor(ws.sendCommandToAll(halvex::ProjectorCommand::fromText(QString::fromLatin1(kCommand))));
     int sent = 0;
     for (const auto& e : log.state())
       if (e.message().startsWith(QStringLiteral("Sent: "))) ++sent;

@@ -6,12 +6,20 @@
 #include "core/platform/gui/desktop_url_opener.h"
 #include "core/platform/gui/qt_project_file_dialogs.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
+#include "features/workspace/presentation/providers/project_state_provider.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
 namespace halvex {
+
+void installProjectFileDialogs(ProviderContainer& container, QWidget* parent) {
+  QPointer<QWidget> owner(parent);
+  container.overrideWith(projectStateProvider, [owner](ProviderContainer& c) {
+    return new ProjectStateNotifier(c, {.dialogs = std::make_shared<QtProjectFileDialogs>(owner.data())});
+  });
+}
 
 AppSession::AppSession(AppStart start)
     : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {

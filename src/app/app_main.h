@@ -52,6 +52,9 @@ class AppSession : public QObject {
   QPointer<MyApp> _root;
 };
 
+// Makes the container's project state show the Qt file dialogs over `parent`.
+void installProjectFileDialogs(ProviderContainer& container, QWidget* parent);
+
 // The application's entry. Gives the exit code to end the process with at once (0 when
 // another instance runs or the guard fails), or none when the application now runs: the window
 // preparation and the root element go on in the event loop. The session is then a child of

@@ -23,6 +23,7 @@
 #include "support/temp_user_folder.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
@@ -182,6 +183,22 @@ TEST(AppWiringTest, TheRealProgramPollsSchedulesAndProbes) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return status(QStringLiteral("127.0.0.41")) == ComputerConnectionStatus::online; },
                               5000));
   EXPECT_EQ(status(QStringLiteral("127.0.0.42")), ComputerConnectionStatus::offline);
+}
+
+TEST(AppWiringTest, ProjectFileDialogsAreInstalledForTheProjectState) {
+  test::TempUserFolder userFolder;
+  ProviderContainer container;
+  QWidget window;
+  installProjectFileDialogs(container, &window);
+  QObject watcher;
+  auto& project = container.watch(projectStateProvider, &watcher);
+  auto task = project.saveProjectAs();
+  QFileDialog* d = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (d = window.findChild<QFileDialog*>()) && d->isVisible(); }, 2000));
+  EXPECT_EQ(d->parentWidget(), &window);
+  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/project.tovan")));
+  d->reject();
+  EXPECT_FALSE(QCoro::waitFor(task));
 }
 
 }  // namespace

@@ -132,21 +132,41 @@ bool laidOutDifferently(const QWidget* a, const QWidget* b) {
   return false;
 }
 
+// The widgets under `root` by where they sit; widgets at the same place keep their order.
+// Matched by place rather than by position in one list: views built after the first frame may
+// create their inner widgets in another order than a screen built while a view was shown.
+QHash<QString, QList<QWidget*>> byPlace(const QWidget* root) {
+  QHash<QString, QList<QWidget*>> out;
+  for (QWidget* w : root->findChildren<QWidget*>()) out[pathOf(w, root)].append(w);
+  return out;
+}
+
 // The widgets of `running` that look different from those of a screen built in the theme in
 // effect.
 QStringList differingWidgets(Running& running, MainWorkspaceScreen& built) {
   const QWidget* root = running.home();
-  const QList<QWidget*> a = running.home()->findChildren<QWidget*>();
-  const QList<QWidget*> b = built.findChildren<QWidget*>();
-  if (a.size() != b.size()) return {QStringLiteral("%1 widgets against %2").arg(a.size()).arg(b.size())};
+  const QHash<QString, QList<QWidget*>> a = byPlace(root), b = byPlace(&built);
   QStringList out;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    const QString path = pathOf(a[i], root);
-    if (path != pathOf(b[i], &built)) return out << QStringLiteral("built differently at ") + path;
-    if (a[i]->size().isEmpty() || a[i]->size() != b[i]->size() || leftOut(a[i], root)) continue;
-    if (a[i]->findChild<EventLogPanel*>()) continue;  // holds the panel's rows
-    if (laidOutDifferently(a[i], b[i])) continue;     // a matter of layout, not of colours
-    if (look(a[i]) != look(b[i])) out << path;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key()).size() != it.value().size())
+      out << QStringLiteral("built differently at %1 (%2 against %3)")
+                 .arg(it.key())
+                 .arg(it.value().size())
+                 .arg(b.value(it.key()).size());
+  for (auto it = b.begin(); it != b.end(); ++it)
+    if (!a.contains(it.key())) out << QStringLiteral("built differently at ") + it.key();
+  if (!out.isEmpty()) return out;
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    const QList<QWidget*>& mine = it.value();
+    const QList<QWidget*>& theirs = b.value(it.key());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+      QWidget* w = mine[i];
+      QWidget* ref = theirs[i];
+      if (w->size().isEmpty() || w->size() != ref->size() || leftOut(w, root)) continue;
+      if (w->findChild<EventLogPanel*>()) continue;  // holds the panel's rows
+      if (laidOutDifferently(w, ref)) continue;      // a matter of layout, not of colours
+      if (look(w) != look(ref)) out << it.key();
+    }
   }
   return out;
 }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded.message) {
     if (!decoded.message->address.startsWith('/')) std::abort();
     const QString path = QString::fromUtf8(decoded.message->address);
-    if (const OscPathEntry* entry = findOscPath(path.mid(1)); entry && !entry->command) std::abort();
+    if (const OscPathEntry* entry = findOscPath(path.mid(1)); entry && entry->command.wireText().isEmpty()) std::abort();
   } else if (decoded.error.isEmpty()) {
     std::abort();
   }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/telemetry_changes.h"
 #include "fuzz_support.h"
 
 using namespace halvex;

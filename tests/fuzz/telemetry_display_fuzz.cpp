@@ -3,7 +3,7 @@
 #include <QList>
 #include <cstdlib>
 
-#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/telemetry_changes.h"
 #include "fuzz_support.h"
 
 using namespace halvex;

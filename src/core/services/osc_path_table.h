@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/projector_command.h"
+
 #include <QString>
 #include <span>
 
@@ -22,11 +24,11 @@ enum class OscPathSection {
   quadPixelDrive,
 };
 
-// One command path of the OSC address space ("power/on" -> "PON"), with the family and the
+// One command path of the OSC address space ("power/on" -> power on), with the family and the
 // description the reference page shows for it. The server and the page both read this one table.
 struct OscPathEntry {
   const char* path;
-  const char* command;
+  ProjectorCommand command;
   OscPathSection section;
   const char* description;  // UTF-8
 };

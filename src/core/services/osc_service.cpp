@@ -58,17 +58,6 @@ std::optional<QHostAddress> parseIpAddress(const QString& text) {
 
 }  // namespace
 
-OscStatusCounts countOscStatus(const QList<ProjectorNode>& projectors) {
-  OscStatusCounts c;
-  for (const auto& p : projectors) {
-    if (p.isReachable()) ++c.online;
-    if (p.connectionStatus == ConnectionStatus::offline) ++c.offline;
-    const bool hasErrors = p.errors != QStringLiteral("NO ERRORS") && p.errors != QStringLiteral("-");
-    if (hasErrors || p.connectionStatus == ConnectionStatus::unauthorized) ++c.warning;
-  }
-  return c;
-}
-
 OscService::OscService(OscServiceSettings settings, QObject* parent)
     : QObject(parent), _settings(std::move(settings)) {}
 
@@ -211,7 +200,7 @@ void OscService::resolveAndRun(const QString& address, const QString& path, cons
     return;
   }
   if (const OscPathEntry* entry = findOscPath(path))
-    runCommand({address, QString::fromLatin1(entry->command), groupId, all});
+    runCommand({address, entry->command.wireText(), groupId, all});
   else
     debugOut(QStringLiteral("OSC: Unknown command path: ") + escapeControls(path));
 }

@@ -11,7 +11,6 @@
 
 #include "core/platform/clock.h"
 #include "core/services/osc_codec.h"
-#include "features/workspace/domain/projector_node.h"
 
 class QUdpSocket;
 
@@ -23,10 +22,6 @@ struct OscStatusCounts {
   int warning = 0;
   bool operator==(const OscStatusCounts&) const = default;
 };
-
-// Online: connected or unprotected. Offline: offline. Warning: an error text other than
-// "NO ERRORS" / "-", or unauthorized (a connected projector with errors is online and warning).
-OscStatusCounts countOscStatus(const QList<ProjectorNode>& projectors);
 
 struct OscServiceSettings {
   std::shared_ptr<Clock> clock = systemClock();  // only its monotonic time is used

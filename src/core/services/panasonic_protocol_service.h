@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/workspace/domain/projector_node.h"
+#include "core/commands/projector_status.h"
 
 #include <QMap>
 #include <QString>
@@ -83,14 +83,16 @@ ProbeResult classifyProbe(const ExchangeResult& result);
 // The discovery entry for one exchange result, or none when it is not a projector's answer.
 std::optional<FoundProjector> discoveryEntry(const QString& ip, const ExchangeResult& result);
 
+// The monitoring queries' failure rule for one reply: the exchange failed, the projector
+// answered with an error ("ER..." or any "Error" text), or it answered nothing. Such a reply is
+// never shown as a value.
+bool isFailedReply(const QString& reply);
+// The error report answers "ERRS2=" and its codes: that prefix is no projector error.
+bool isFailedErrorReport(const QString& reply);
+
 // The state a "QPW" / "QSH" reply reports; none when the query failed ("Timeout", "ER...",
 // "Error: ...", an empty reply), which says nothing about the state.
 std::optional<PowerStatus> powerFromReply(const QString& reply);
 std::optional<ShutterStatus> shutterFromReply(const QString& reply);
-
-// The fields a successful poll writes into the projector's record; fields left unset keep
-// their current value (a failed query never turns a known power or shutter state into a
-// definite wrong one). A display field whose query failed shows "-".
-ProjectorNodeChanges telemetryChanges(ProbeResult probe, const ProjectorTelemetry& telemetry);
 
 }  // namespace halvex

@@ -91,7 +91,7 @@ TEST(OscReferencePageTest, EveryListedPathRunsItsCommandOnTheServer) {
   ASSERT_TRUE(debug.waitForLine("OSC: Unrecognized address: /done"));
   ASSERT_EQ(commands.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(commands[i], QString::fromLatin1(findOscPath(rows[i].path)->command)) << rows[i];
+    EXPECT_EQ(commands[i], findOscPath(rows[i].path)->command.wireText()) << rows[i];
   EXPECT_TRUE(debug.linesStartingWith("OSC: Unknown").isEmpty());
 }
 

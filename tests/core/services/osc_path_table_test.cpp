@@ -127,11 +127,11 @@ TEST(OscPathTableTest, PathsCommandsAndSectionsInOrder) {
   for (size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(kExpected[i].path);
     EXPECT_STREQ(table[i].path, kExpected[i].path);
-    EXPECT_STREQ(table[i].command, kExpected[i].command);
+    EXPECT_EQ(table[i].command.wireText(), QString::fromLatin1(kExpected[i].command));
     EXPECT_EQ(table[i].section, kExpected[i].section);
     const OscPathEntry* found = findOscPath(QString::fromLatin1(kExpected[i].path));
     ASSERT_NE(found, nullptr);
-    EXPECT_STREQ(found->command, kExpected[i].command);
+    EXPECT_EQ(found->command.wireText(), QString::fromLatin1(kExpected[i].command));
   }
 }
 

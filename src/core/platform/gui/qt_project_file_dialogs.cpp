@@ -4,8 +4,6 @@
 #include <QCoro/QCoroSignal>
 #include <QFileDialog>
 
-#include "features/workspace/presentation/providers/project_state_provider.h"
-
 namespace halvex {
 
 namespace {
@@ -72,13 +70,6 @@ QCoro::Task<std::optional<QString>> QtProjectFileDialogs::showOpenDialog() {
   dialog->setFileMode(QFileDialog::ExistingFile);
   std::optional<QString> file = co_await runDialog(dialog);
   co_return file;
-}
-
-void installProjectFileDialogs(ProviderContainer& container, QWidget* parent) {
-  QPointer<QWidget> owner(parent);
-  container.overrideWith(projectStateProvider, [owner](ProviderContainer& c) {
-    return new ProjectStateNotifier(c, {.dialogs = std::make_shared<QtProjectFileDialogs>(owner.data())});
-  });
 }
 
 }  // namespace halvex

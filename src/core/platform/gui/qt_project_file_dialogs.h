@@ -22,9 +22,4 @@ class QtProjectFileDialogs : public ProjectFileDialogs {
   QPointer<QWidget> _parent;
 };
 
-class ProviderContainer;
-
-// Makes the container's project state show these dialogs over `parent`.
-void installProjectFileDialogs(ProviderContainer& container, QWidget* parent);
-
 }  // namespace halvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/projector_command.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -35,8 +37,5 @@ class LogEvent {
   std::optional<QString> _projectorIp;
   std::optional<QString> _projectorName;
 };
-
-// The label of a projector command in log messages ("PON" -> "Power On").
-QString commandLabel(const QString& command);
 
 }  // namespace halvex

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/commands/projector_status.h"
+
 #include <QHash>
 #include <QString>
 
 #include <optional>
 
 namespace halvex {
-
-enum class PowerStatus { on, standby };
-enum class ShutterStatus { closed, open };
-enum class ConnectionStatus { connected, offline, unauthorized, unprotected };
 
 struct ProjectorNode;
 

@@ -1,6 +1,5 @@
 #include "core/platform/gui/qt_project_file_dialogs.h"
 
-#include "features/workspace/presentation/providers/project_state_provider.h"
 #include "support/private_user_folders.h"
 #include "support/temp_user_folder.h"
 
@@ -105,22 +104,6 @@ TEST(QtProjectFileDialogsTest, DialogHistoryStaysInTheTestsOwnFolder) {
   const QString written = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
   EXPECT_TRUE(written.startsWith(test::PrivateUserFolders::root() + u'/')) << written.toStdString();
   EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
-}
-
-TEST(QtProjectFileDialogsTest, InstalledForTheProjectState) {
-  test::TempUserFolder userFolder;
-  ProviderContainer container;
-  QWidget window;
-  installProjectFileDialogs(container, &window);
-  QObject watcher;
-  auto& project = container.watch(projectStateProvider, &watcher);
-  auto task = project.saveProjectAs();
-  QFileDialog* d = openDialog();
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->parentWidget(), &window);
-  EXPECT_TRUE(d->selectedFiles().first().endsWith(QStringLiteral("/project.tovan")));
-  d->reject();
-  EXPECT_FALSE(QCoro::waitFor(task));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "features/workspace/domain/log_event.h"
+#include "features/workspace/domain/osc_status_counts.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
@@ -33,12 +34,13 @@ class WorkspaceHolderLink : public OscWorkspaceLink {
 
  private:
   static QCoro::Task<std::optional<QString>> sendToAll(ProviderContainer* c, QPointer<QObject> owner, QString command) {
-    co_await c->watch(workspaceProvider, owner.data()).sendCommandToAll(std::move(command));
+    co_await c->watch(workspaceProvider, owner.data()).sendCommandToAll(ProjectorCommand::fromText(std::move(command)));
     co_return std::nullopt;
   }
   static QCoro::Task<std::optional<QString>> sendToGroup(ProviderContainer* c, QPointer<QObject> owner,
                                                          QString groupId, QString command) {
-    co_await c->watch(workspaceProvider, owner.data()).sendCommandToGroup(std::move(groupId), std::move(command));
+    co_await c->watch(workspaceProvider, owner.data())
+        .sendCommandToGroup(std::move(groupId), ProjectorCommand::fromText(std::move(command)));
     co_return std::nullopt;
   }
   WorkspaceNotifier& workspace() const { return _container->watch(workspaceProvider, _owner.data()); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/workspace/domain/telemetry_changes.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 
 namespace halvex {
@@ -501,29 +502,31 @@ QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, s
 
 // --- command fan-out -----------------------------------------------------------------
 
-QCoro::Task<> WorkspaceNotifier::sendCommandToSelected(QString command) {
+QCoro::Task<> WorkspaceNotifier::sendCommandToSelected(ProjectorCommand command) {
   QList<ProjectorNode> targets;
   for (const auto& n : std::as_const(_state.nodes))
     if (n.isSelected) targets.append(n);
   return _fanOut(std::move(targets), std::move(command));
 }
 
-QCoro::Task<> WorkspaceNotifier::sendCommandToGroup(QString groupId, QString command) {
+QCoro::Task<> WorkspaceNotifier::sendCommandToGroup(QString groupId, ProjectorCommand command) {
   QList<ProjectorNode> targets;
   for (const auto& n : std::as_const(_state.nodes))
     if (n.groupId == groupId) targets.append(n);
   return _fanOut(std::move(targets), std::move(command));
 }
 
-QCoro::Task<> WorkspaceNotifier::sendCommandToAll(QString command) { return _fanOut(_state.nodes, std::move(command)); }
+QCoro::Task<> WorkspaceNotifier::sendCommandToAll(ProjectorCommand command) {
+  return _fanOut(_state.nodes, std::move(command));
+}
 
-QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, QString command) {
+QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, ProjectorCommand command) {
   Self self(this);
   const auto service = _service;
-  const QString label = commandLabel(command);
+  const QString label = command.label();
   for (const ProjectorNode& t : std::as_const(targets)) {
     if (!t.isReachable()) continue;
-    const bool ok = co_await service->sendCommand(t.ipAddress, t.port, t.login, t.password, command);
+    const bool ok = co_await service->sendCommand(t.ipAddress, t.port, t.login, t.password, command.wireText());
     if (gone(self)) co_return;
     _logEvent(LogEvent((ok ? QStringLiteral("Sent: ") : QStringLiteral("Failed: ")) + label,
                        ok ? LogSeverity::info : LogSeverity::error, LogEventType::command, t.ipAddress, t.name));
@@ -531,23 +534,14 @@ QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, QString c
   }
 }
 
-void WorkspaceNotifier::_applyOptimisticUpdate(const QString& id, const QString& command) {
-  ProjectorNodeChanges change;
+void WorkspaceNotifier::_applyOptimisticUpdate(const QString& id, const ProjectorCommand& command) {
+  const CommandEffect effect = command.effect();
+  if (effect.isNone()) return;
   std::optional<std::chrono::milliseconds> reread;
-  if (command == QLatin1String("PON")) {
-    change.powerStatus = PowerStatus::on;
-    reread = _settings.shutterRereadAfterPowerOn;
-  } else if (command == QLatin1String("POF")) {
-    change.powerStatus = PowerStatus::standby;
-    reread = _settings.shutterRereadAfterPowerOff;
-  } else if (command == QLatin1String("OSH:0")) {
-    change.shutterStatus = ShutterStatus::open;
-  } else if (command == QLatin1String("OSH:1")) {
-    change.shutterStatus = ShutterStatus::closed;
-  } else {
+  if (effect.power)
+    reread = *effect.power == PowerStatus::on ? _settings.shutterRereadAfterPowerOn : _settings.shutterRereadAfterPowerOff;
+  if (!_updateById(id, {.powerStatus = effect.power, .shutterStatus = effect.shutter}, _Announce::stateAndStatus))
     return;
-  }
-  if (!_updateById(id, change, _Announce::stateAndStatus)) return;
   if (reread) _armShutterReread(id, *reread);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/commands/projector_command.h"
 #include "core/platform/clock.h"
 #include "core/services/panasonic_protocol_service.h"
 #include "core/state/provider_container.h"
@@ -127,9 +128,9 @@ class WorkspaceNotifier : public StateHolder {
   quint64 pollGeneration() const { return _pollGeneration; }
 
   // --- command fan-out ---
-  QCoro::Task<> sendCommandToSelected(QString command);
-  QCoro::Task<> sendCommandToGroup(QString groupId, QString command);
-  QCoro::Task<> sendCommandToAll(QString command);
+  QCoro::Task<> sendCommandToSelected(ProjectorCommand command);
+  QCoro::Task<> sendCommandToGroup(QString groupId, ProjectorCommand command);
+  QCoro::Task<> sendCommandToAll(ProjectorCommand command);
   qsizetype pendingTimerCount() const { return _pendingTimers.size(); }
 
  Q_SIGNALS:
@@ -162,8 +163,8 @@ class WorkspaceNotifier : public StateHolder {
 
   void _scheduleNextPoll(quint64 generation);
   QCoro::Task<> _runTimerPass(quint64 generation);
-  QCoro::Task<> _fanOut(QList<ProjectorNode> targets, QString command);
-  void _applyOptimisticUpdate(const QString& id, const QString& command);
+  QCoro::Task<> _fanOut(QList<ProjectorNode> targets, ProjectorCommand command);
+  void _applyOptimisticUpdate(const QString& id, const ProjectorCommand& command);
   void _armShutterReread(const QString& id, std::chrono::milliseconds delay);
   QCoro::Task<> _pollSpecificTelemetry(ProjectorNode projector);
 

@@ -16,7 +16,7 @@ using test::startedFake;
 using test::WorkspaceHarness;
 
 void send(WorkspaceHarness& h, const char* command) {
-  QCoro::waitFor(h.ws->sendCommandToSelected(QString::fromUtf8(command)));
+  QCoro::waitFor(h.ws->sendCommandToSelected(ProjectorCommand::fromText(QString::fromUtf8(command))));
 }
 
 TEST(FanOutTest, UnreachableTargetsAndEmptyGroupsSendAndLogNothing) {
@@ -25,10 +25,10 @@ TEST(FanOutTest, UnreachableTargetsAndEmptyGroupsSendAndLogNothing) {
       {node("off").copyWith({.isSelected = true, .groupId = QStringLiteral("g")}),
        node("auth").copyWith(
            {.isSelected = true, .connectionStatus = ConnectionStatus::unauthorized, .groupId = QStringLiteral("g")})});
-  QCoro::waitFor(h.ws->sendCommandToSelected(QStringLiteral("PON")));
-  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("g"), QStringLiteral("PON")));
-  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("empty"), QStringLiteral("PON")));
-  QCoro::waitFor(h.ws->sendCommandToAll(QStringLiteral("OSH:1")));
+  QCoro::waitFor(h.ws->sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("g"), ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("empty"), ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->sendCommandToAll(ProjectorCommand::fromText(QStringLiteral("OSH:1"))));
   EXPECT_TRUE(h.log().state().isEmpty());
   EXPECT_EQ(h.ws->state()[0].powerStatus, PowerStatus::standby);
   EXPECT_EQ(h.ws->pendingTimerCount(), 0);
@@ -161,7 +161,7 @@ TEST(FanOutTest, ProjectorDeletedAroundAPowerCommandGetsNoReread) {
     h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
     int notified = 0;
     QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
-    auto task = h.ws->sendCommandToSelected(QStringLiteral("PON"));
+    auto task = h.ws->sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON")));
     if (deleteBeforeReply) h.ws->deleteNode("p");
     QCoro::waitFor(std::move(task));
     EXPECT_EQ(h.messages(), QStringList{"Sent: Power On"});  // still logged
@@ -183,7 +183,7 @@ TEST(FanOutTest, TargetsAreFixedAtTheCall) {
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*a, "a").copyWith({.isSelected = true}), nodeFor(*b, "b").copyWith({.isSelected = true}),
                   nodeFor(*c, "c")});
-  auto task = h.ws->sendCommandToSelected("OSH:1");
+  auto task = h.ws->sendCommandToSelected(ProjectorCommand::fromText("OSH:1"));
   h.ws->deselectAll();
   h.ws->selectNodeOnDown("c", false);
   h.ws->deleteNode("b");  // b still gets the command; its update finds nothing
@@ -209,8 +209,8 @@ TEST(FanOutTest, GroupAndAllGoOneAfterAnotherInListOrder) {
                   nodeFor(*fake, "b").copyWith({.name = QStringLiteral("B")}),
                   nodeFor(*fake, "c").copyWith({.name = QStringLiteral("C"), .groupId = QStringLiteral("g")}),
                   nodeFor(*fake, "d", ConnectionStatus::unprotected).copyWith({.name = QStringLiteral("D")})});
-  QCoro::waitFor(h.ws->sendCommandToGroup("g", "OTS:01"));
-  QCoro::waitFor(h.ws->sendCommandToAll("OTS:00"));
+  QCoro::waitFor(h.ws->sendCommandToGroup("g", ProjectorCommand::fromText("OTS:01")));
+  QCoro::waitFor(h.ws->sendCommandToAll(ProjectorCommand::fromText("OTS:00")));
   EXPECT_EQ(fake->exchangeCount("OTS:01"), 2);
   EXPECT_EQ(fake->exchangeCount("OTS:00"), 4);
   EXPECT_EQ(fake->peakConnections(), 1);
@@ -233,7 +233,7 @@ TEST(FanOutTest, ReleaseCancelsRereadsAndPendingSends) {
     send(h, "PON");
     ASSERT_EQ(h.ws->pendingTimerCount(), 1);
     h.ws->setNodes({nodeFor(slow, "s"), nodeFor(*fake, "p")});
-    h.ws->sendCommandToAll("POF");  // not awaited: stuck on the slow one
+    h.ws->sendCommandToAll(ProjectorCommand::fromText("POF"));  // not awaited: stuck on the slow one
     ASSERT_TRUE(spinUntil([&] { return slow.connectionCount() == 1; }));
     h.release();
   }

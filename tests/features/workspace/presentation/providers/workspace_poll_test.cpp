@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-#include "core/services/osc_service.h"
+#include "features/workspace/domain/osc_status_counts.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 
 using namespace std::chrono_literals;

@@ -2,31 +2,24 @@
 
 namespace halvex {
 
+using namespace commands;
+
 namespace {
 
-// "VXX:LNSI3" is the vertical and "VXX:LNSI2" the horizontal lens shift; the value is "+00",
-// the speed digit (0 slow, 1 normal, 2 fast), "0" and the direction (0 up or right, 1 down or
-// left).
-std::optional<QString> lensCommand(int key, int speed) {
-  char axis = 0, direction = 0;
+// The arrows shift the lens: up and right are the positive directions.
+std::optional<ProjectorCommand> lensCommand(int key, LensSpeed speed) {
   switch (key) {
     case Qt::Key_Up:
-      axis = '3', direction = '0';
-      break;
+      return lensStep(LensAxis::shiftVertical, LensDirection::positive, speed);
     case Qt::Key_Down:
-      axis = '3', direction = '1';
-      break;
+      return lensStep(LensAxis::shiftVertical, LensDirection::negative, speed);
     case Qt::Key_Left:
-      axis = '2', direction = '1';
-      break;
+      return lensStep(LensAxis::shiftHorizontal, LensDirection::negative, speed);
     case Qt::Key_Right:
-      axis = '2', direction = '0';
-      break;
+      return lensStep(LensAxis::shiftHorizontal, LensDirection::positive, speed);
     default:
       return std::nullopt;
   }
-  return QStringLiteral("VXX:LNSI") + QLatin1Char(axis) + QStringLiteral("=+00") + QString::number(speed) +
-         QLatin1Char('0') + QLatin1Char(direction);
 }
 
 }  // namespace
@@ -53,17 +46,20 @@ std::optional<CanvasKeyIntent> canvasKeyIntent(int key, Qt::KeyboardModifiers mo
       case Qt::Key_Delete:
         return CanvasKeyIntent{CanvasKeyAction::deleteSelection, {}, false};
       case Qt::Key_I:
-        return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:1"), true};
+        return CanvasKeyIntent{CanvasKeyAction::sendCommand, shutterClose(), true};
       case Qt::Key_O:
-        return CanvasKeyIntent{CanvasKeyAction::sendCommand, QStringLiteral("OSH:0"), true};
+        return CanvasKeyIntent{CanvasKeyAction::sendCommand, shutterOpen(), true};
       default:
         break;
     }
   }
   // Meta+arrows belong to nobody here: only Ctrl selects the slow speed.
-  const int speed = m == Qt::NoModifier ? 1 : m == Qt::ShiftModifier ? 2 : m == Qt::ControlModifier ? 0 : -1;
-  if (speed < 0) return std::nullopt;
-  if (auto lens = lensCommand(key, speed)) return CanvasKeyIntent{CanvasKeyAction::sendCommand, *lens, true};
+  std::optional<LensSpeed> speed;
+  if (m == Qt::NoModifier) speed = LensSpeed::normal;
+  if (m == Qt::ShiftModifier) speed = LensSpeed::fast;
+  if (m == Qt::ControlModifier) speed = LensSpeed::slow;
+  if (!speed) return std::nullopt;
+  if (auto lens = lensCommand(key, *speed)) return CanvasKeyIntent{CanvasKeyAction::sendCommand, *lens, true};
   return std::nullopt;
 }
 

@@ -4,14 +4,16 @@
 #include <Qt>
 #include <optional>
 
+#include "core/commands/projector_command.h"
+
 namespace halvex {
 
 enum class CanvasKeyAction { selectAll, deselectAll, deleteSelection, undo, redo, sendCommand };
 
 struct CanvasKeyIntent {
   CanvasKeyAction action = CanvasKeyAction::sendCommand;
-  QString command;             // for sendCommand
-  bool firesOnRepeat = false;  // the single keys repeat; the key sets act once per press
+  std::optional<ProjectorCommand> command;  // for sendCommand
+  bool firesOnRepeat = false;               // the single keys repeat; the key sets act once per press
   bool operator==(const CanvasKeyIntent&) const = default;
 };
 

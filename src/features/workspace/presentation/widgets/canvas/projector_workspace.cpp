@@ -386,7 +386,7 @@ void ProjectorWorkspace::keyPressEvent(QKeyEvent* event) {
       ws.redo();
       break;
     case CanvasKeyAction::sendCommand:
-      ws.sendCommandToSelected(intent->command);
+      ws.sendCommandToSelected(*intent->command);
       break;
     case CanvasKeyAction::deleteSelection: {
       const qsizetype count = selectedCount(ws.state());

@@ -20,6 +20,8 @@
 
 namespace halvex {
 
+using namespace commands;
+
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -82,7 +84,7 @@ void ControlBar::_ensureTab(int index) {
     page = _systemTab = _buildSystemTab();
   } else {
     page = _customTab = new _CustomCommandsTab(
-        _container, [this](const QString& command) { _send(command); }, _pages);
+        _container, [this](const QString& command) { _send(ProjectorCommand::fromText(command)); }, _pages);
   }
   QWidget* standIn = _pages->widget(index);
   _pages->insertWidget(index, page);
@@ -116,15 +118,15 @@ void ControlBar::_applyEnabled() {
       d.row->setOnSet({});
       continue;
     }
-    d.row->setOnSet([this, field = d.field] { _send(_state.*field); });
+    d.row->setOnSet([this, field = d.field] { _send(ProjectorCommand::fromText(_state.*field)); });
   }
   if (_customTab) _customTab->setEnabledRule(_enabled);
   _updateFavoriteSlots();
 }
 
-void ControlBar::_send(const QString& command) { workspace().sendCommandToSelected(command); }
+void ControlBar::_send(const ProjectorCommand& command) { workspace().sendCommandToSelected(command); }
 
-QCoro::Task<> ControlBar::_throttledSend(QString command) {
+QCoro::Task<> ControlBar::_throttledSend(ProjectorCommand command) {
   if (_state._isSending) co_return;
   _state._isSending = true;
   // Cleared when the send ends, also when it ends with an error (which then goes on), unless
@@ -160,8 +162,8 @@ QWidget* ControlBar::_scrollingColumn(QWidget* content) {
   return scroll;
 }
 
-void ControlBar::_sendOnClick(QAbstractButton* b, const QString& command, bool throttled) {
-  b->setProperty("command", command);
+void ControlBar::_sendOnClick(QAbstractButton* b, const ProjectorCommand& command, bool throttled) {
+  b->setProperty("command", command.wireText());
   connect(b, &QAbstractButton::clicked, this, [this, command, throttled] {
     if (throttled)
       _throttledSend(command);
@@ -171,14 +173,14 @@ void ControlBar::_sendOnClick(QAbstractButton* b, const QString& command, bool t
   _sendingButtons.append(b);
 }
 
-BarButton* ControlBar::_directButton(const QString& caption, const QString& command, QWidget* parent) {
+BarButton* ControlBar::_directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent) {
   auto* b = new BarButton(caption, parent);
   _sendOnClick(b, command, false);
   return b;
 }
 
-QWidget* ControlBar::_commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
-                                  const QString& rightCommand, QWidget* parent) {
+QWidget* ControlBar::_commandPair(const QString& leftCaption, const ProjectorCommand& leftCommand,
+                                  const QString& rightCaption, const ProjectorCommand& rightCommand, QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +206,7 @@ QWidget* ControlBar::_collapsible(BarSection section, const QString& title, QWid
   return w;
 }
 
-QWidget* ControlBar::_throttledButton(const QString& asset, const QString& command, QWidget* parent) {
+QWidget* ControlBar::_throttledButton(const QString& asset, const ProjectorCommand& command, QWidget* parent) {
   auto* b = new _SvgBtn(asset, parent);
   _sendOnClick(b, command, true);
   return b;
@@ -239,14 +241,14 @@ QWidget* ControlBar::_lensPad(QWidget* parent) {
   return pad;
 }
 
-QWidget* ControlBar::_buildLinearControl(const QString& title, const QString& prefix, QWidget* parent) {
+QWidget* ControlBar::_buildLinearControl(const QString& title, LensAxis axis, QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* l = column(w, 6);
   l->addWidget(new SectionHeader(title, false, w));
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
-  const QList<LensButton> buttons = linearControlButtons(prefix);
+  const QList<LensButton> buttons = linearControlButtons(axis);
   for (int i = 0; i < 3; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
   row->addStretch(1);
   for (int i = 3; i < 6; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
@@ -280,39 +282,40 @@ QWidget* ControlBar::_buildGeneralTab() {
   l->setSpacing(10);
 
   l->addWidget(new SectionHeader(u("电源"), false, content));
-  auto* power = _commandPair(u("开"), u("PON"), u("待机"), u("POF"), content);
+  auto* power = _commandPair(u("开"), powerOn(), u("待机"), powerStandby(), content);
   power->setObjectName(QStringLiteral("section:电源"));
   l->addWidget(power);
 
   l->addWidget(_collapsible(BarSection::shutter, u("快门"),
-                            _commandPair(u("打开"), u("OSH:0"), u("关闭"), u("OSH:1"), content), content));
+                            _commandPair(u("打开"), shutterOpen(), u("关闭"), shutterClose(), content), content));
   l->addWidget(_collapsible(BarSection::onScreenMenu, u("屏幕菜单"),
-                            _commandPair(u("开"), u("OOS:1"), u("关"), u("OOS:0"), content), content));
+                            _commandPair(u("开"), osdOn(), u("关"), osdOff(), content), content));
 
   auto* inputs = new QWidget(content);
   auto* inputRow = new QHBoxLayout(inputs);
   inputRow->setContentsMargins(0, 0, 0, 0);
   inputRow->setSpacing(6);
-  for (const auto& [caption, command] : {std::pair{"DVI", "IIS:DVI"}, std::pair{"HDMI", "IIS:HD1"},
-                                         std::pair{"SDI", "IIS:SD1"}, std::pair{"DLINK", "IIS:DL1"}})
-    inputRow->addWidget(_directButton(u(caption), u(command), inputs), 1);
+  for (const auto& [caption, source] :
+       {std::pair{"DVI", InputSource::dviD}, std::pair{"HDMI", InputSource::hdmi1}, std::pair{"SDI", InputSource::sdi1},
+        std::pair{"DLINK", InputSource::digitalLink}})
+    inputRow->addWidget(_directButton(u(caption), selectInput(source), inputs), 1);
   l->addWidget(_collapsible(BarSection::input, u("输入源"), inputs, content));
 
   auto* lens = new QWidget(content);
   auto* lensColumn = column(lens, 10);
   lensColumn->addWidget(_lensPad(lens));
-  lensColumn->addWidget(_commandPair(u("归位"), u("VXX:LNSI1=+00001"), u("校准"), u("VXX:LNSI0=+00001"), lens));
+  lensColumn->addWidget(_commandPair(u("归位"), lensHome(), u("校准"), lensCalibration(), lens));
   lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &_ControlBarState::_selectedLensType, 250, lens));
   l->addWidget(_collapsible(BarSection::lensShift, u("镜头位移"), lens, content));
 
-  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), u("VXX:LNSI4"), content),
+  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content),
                             content));
-  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), u("VXX:LNSI5"), content),
+  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content),
                             content));
 
   auto* patterns = new QWidget(content);
   auto* patternColumn = column(patterns, 8);
-  patternColumn->addWidget(_directButton(u("关闭"), u("OTS:00"), patterns));
+  patternColumn->addWidget(_directButton(u("关闭"), testPatternOff(), patterns));
   patternColumn->addWidget(_favoriteRow(patterns));
   QList<CommandChoice> patternChoices;
   for (const TestPattern& p : testPatterns()) patternChoices.append({p.code, p.caption});
@@ -338,13 +341,13 @@ QWidget* ControlBar::_buildSystemTab() {
                          content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("快门设置"), false, content));
-  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(u("VXX:SEFS1=")), &_ControlBarState::_selectedFadeIn, 250,
+  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250,
                          content));
-  l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(u("VXX:SEFS2=")), &_ControlBarState::_selectedFadeOut, 250,
+  l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(ShutterFade::fadeOut), &_ControlBarState::_selectedFadeOut, 250,
                          content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("四像素驱动"), false, content));
-  auto* quad = _commandPair(u("开"), u("VXX:QPDI1=+00001"), u("关"), u("VXX:QPDI1=+00000"), content);
+  auto* quad = _commandPair(u("开"), quadPixelDrive(true), u("关"), quadPixelDrive(false), content);
   quad->setObjectName(QStringLiteral("section:四像素驱动"));
   l->addWidget(quad);
   l->addStretch(1);
@@ -404,7 +407,7 @@ void ControlBar::_onFavoriteClicked(int index) {
     if (_slotButtons[k]->clickModifiers() & Qt::ControlModifier) {
       _clearFavorite(index);
     } else if (slot.canTap) {
-      _send(*slot.code);
+      _send(ProjectorCommand::fromText(*slot.code));
     }
     return;
   }

@@ -33,15 +33,16 @@ inline constexpr int barSectionCount = 7;
 
 // What the bar remembers while the application runs (only the favourites are saved).
 struct _ControlBarState {
-  QString _selectedLensType = QStringLiteral("VXX:LNEI1=+00001");
-  QString _selectedTestPattern = QStringLiteral("OTS:01");
+  // The wire texts of the chosen entries (a test-pattern text is also what the favourites keep).
+  QString _selectedLensType = commands::lensType(1).wireText();
+  QString _selectedTestPattern = commands::testPattern(1).wireText();
   bool _isSending = false;
-  QString _selectedPictureMode = QStringLiteral("VPM:STD");
-  QString _selectedBackColor = QStringLiteral("OBC:0");
-  QString _selectedStartupLogo = QStringLiteral("MLO:2");
-  QString _selectedProjectionMethod = QStringLiteral("OIL:0");
-  QString _selectedFadeIn = QStringLiteral("VXX:SEFS1=0.0");
-  QString _selectedFadeOut = QStringLiteral("VXX:SEFS2=0.0");
+  QString _selectedPictureMode = commands::pictureMode(commands::PictureMode::standard).wireText();
+  QString _selectedBackColor = commands::backColor(0).wireText();
+  QString _selectedStartupLogo = commands::startupLogo(2).wireText();
+  QString _selectedProjectionMethod = commands::projectionMethod(0).wireText();
+  QString _selectedFadeIn = commands::shutterFade(commands::ShutterFade::fadeIn, QStringLiteral("0.0")).wireText();
+  QString _selectedFadeOut = commands::shutterFade(commands::ShutterFade::fadeOut, QStringLiteral("0.0")).wireText();
   FavoriteSlots _favorites;
   std::array<bool, barSectionCount> expanded{};  // every section starts collapsed
 
@@ -69,7 +70,7 @@ class ControlBar : public QWidget {
 
   // The lens, focus and zoom buttons send through here: one send in flight at a time, a
   // press meanwhile is dropped.
-  QCoro::Task<> _throttledSend(QString command);
+  QCoro::Task<> _throttledSend(ProjectorCommand command);
 
   // The 18 x 18 picture of a test-pattern code, or none for a code the table lacks.
   static std::optional<QIcon> _testPatternIconBuilder(const QString& code);
@@ -86,20 +87,20 @@ class ControlBar : public QWidget {
   void _onWorkspaceChanged();
   void _applyEnabled();
   // Started without waiting and without any guard.
-  void _send(const QString& command);
+  void _send(const ProjectorCommand& command);
 
   QWidget* _buildGeneralTab();
   QWidget* _buildSystemTab();
   void _ensureTab(int index);
   QWidget* _scrollingColumn(QWidget* content);
   QWidget* _collapsible(BarSection section, const QString& title, QWidget* body, QWidget* parent);
-  QWidget* _commandPair(const QString& leftCaption, const QString& leftCommand, const QString& rightCaption,
-                        const QString& rightCommand, QWidget* parent);
-  void _sendOnClick(QAbstractButton* button, const QString& command, bool throttled);
-  BarButton* _directButton(const QString& caption, const QString& command, QWidget* parent);
+  QWidget* _commandPair(const QString& leftCaption, const ProjectorCommand& leftCommand, const QString& rightCaption,
+                        const ProjectorCommand& rightCommand, QWidget* parent);
+  void _sendOnClick(QAbstractButton* button, const ProjectorCommand& command, bool throttled);
+  BarButton* _directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent);
   QWidget* _lensPad(QWidget* parent);
-  QWidget* _buildLinearControl(const QString& title, const QString& prefix, QWidget* parent);
-  QWidget* _throttledButton(const QString& asset, const QString& command, QWidget* parent);
+  QWidget* _buildLinearControl(const QString& title, commands::LensAxis axis, QWidget* parent);
+  QWidget* _throttledButton(const QString& asset, const ProjectorCommand& command, QWidget* parent);
   _DropdownRow* _dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
                           QString _ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons = false);
   QWidget* _favoriteRow(QWidget* parent);

@@ -1,119 +1,141 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
 
+#include <iterator>
+#include <utility>
+
 namespace halvex {
 
 namespace {
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
+using namespace commands;
+
 const QList<CommandChoice>& lensTypeChoices() {
-  // +00009 stands between +00005 and +00006: the list follows the lens family, not the codes.
+  // Lens 9 stands between 5 and 6: the list follows the lens family, not the numbers.
   static const QList<CommandChoice> list{
-      {s("VXX:LNEI1=+00001"), s("ET-D75LE6")},  {s("VXX:LNEI1=+00002"), s("ET-D75LE10")},
-      {s("VXX:LNEI1=+00003"), s("ET-D75LE20")}, {s("VXX:LNEI1=+00004"), s("ET-D75LE30")},
-      {s("VXX:LNEI1=+00005"), s("ET-D75LE40")}, {s("VXX:LNEI1=+00009"), s("ET-D75LE50")},
-      {s("VXX:LNEI1=+00006"), s("ET-D75LE8")},  {s("VXX:LNEI1=+00007"), s("ET-D75LE95")},
-      {s("VXX:LNEI1=+00008"), s("ET-D75LE90")},
+      {lensType(1).wireText(), s("ET-D75LE6")},  {lensType(2).wireText(), s("ET-D75LE10")},
+      {lensType(3).wireText(), s("ET-D75LE20")}, {lensType(4).wireText(), s("ET-D75LE30")},
+      {lensType(5).wireText(), s("ET-D75LE40")}, {lensType(9).wireText(), s("ET-D75LE50")},
+      {lensType(6).wireText(), s("ET-D75LE8")},  {lensType(7).wireText(), s("ET-D75LE95")},
+      {lensType(8).wireText(), s("ET-D75LE90")},
   };
   return list;
 }
 
 const QList<TestPattern>& testPatterns() {
-  static const QList<TestPattern> list{
-      {s("OTS:01"), s("White"), s("tp_white.svg")},
-      {s("OTS:02"), s("Black"), s("tp_black.svg")},
-      {s("OTS:22"), s("Red"), s("tp_red.svg")},
-      {s("OTS:23"), s("Green"), s("tp_green.svg")},
-      {s("OTS:24"), s("Blue"), s("tp_blue.svg")},
-      {s("OTS:28"), s("Cyan"), s("tp_cyan.svg")},
-      {s("OTS:29"), s("Magenta"), s("tp_magenta.svg")},
-      {s("OTS:30"), s("Yellow"), s("tp_yellow.svg")},
-      {s("OTS:05"), s("Window"), s("tp_window.svg")},
-      {s("OTS:06"), s("Reversed Window"), s("tp_reversed_window.svg")},
-      {s("OTS:08"), s("Color Bar Vert"), s("tp_colorbar_vert.svg")},
-      {s("OTS:51"), s("Color Bar Horiz"), s("tp_colorbar_horiz.svg")},
-      {s("OTS:78"), s("对焦"), s("tp_focus.svg")},
-      {s("OTS:59"), s("Aspect Frame"), s("tp_aspect_frame.svg")},
-      {s("OTS:07"), s("Cross Hatch"), s("tp_crosshatch.svg")},
-      {s("OTS:70"), s("Cross Hatch Red"), s("tp_crosshatch_red.svg")},
-      {s("OTS:71"), s("Cross Hatch Green"), s("tp_crosshatch_green.svg")},
-      {s("OTS:72"), s("Cross Hatch Blue"), s("tp_crosshatch_blue.svg")},
-      {s("OTS:73"), s("Cross Hatch Cyan"), s("tp_crosshatch_cyan.svg")},
-      {s("OTS:74"), s("Cross Hatch Magenta"), s("tp_crosshatch_magenta.svg")},
-      {s("OTS:75"), s("Cross Hatch Yellow"), s("tp_crosshatch_yellow.svg")},
-      {s("OTS:87"), s("Circle"), s("tp_circle.svg")},
-  };
+  static const QList<TestPattern> list = [] {
+    const struct {
+      int number;
+      const char* caption;
+      const char* picture;
+    } rows[] = {
+        {1, "White", "tp_white.svg"},
+        {2, "Black", "tp_black.svg"},
+        {22, "Red", "tp_red.svg"},
+        {23, "Green", "tp_green.svg"},
+        {24, "Blue", "tp_blue.svg"},
+        {28, "Cyan", "tp_cyan.svg"},
+        {29, "Magenta", "tp_magenta.svg"},
+        {30, "Yellow", "tp_yellow.svg"},
+        {5, "Window", "tp_window.svg"},
+        {6, "Reversed Window", "tp_reversed_window.svg"},
+        {8, "Color Bar Vert", "tp_colorbar_vert.svg"},
+        {51, "Color Bar Horiz", "tp_colorbar_horiz.svg"},
+        {78, "对焦", "tp_focus.svg"},
+        {59, "Aspect Frame", "tp_aspect_frame.svg"},
+        {7, "Cross Hatch", "tp_crosshatch.svg"},
+        {70, "Cross Hatch Red", "tp_crosshatch_red.svg"},
+        {71, "Cross Hatch Green", "tp_crosshatch_green.svg"},
+        {72, "Cross Hatch Blue", "tp_crosshatch_blue.svg"},
+        {73, "Cross Hatch Cyan", "tp_crosshatch_cyan.svg"},
+        {74, "Cross Hatch Magenta", "tp_crosshatch_magenta.svg"},
+        {75, "Cross Hatch Yellow", "tp_crosshatch_yellow.svg"},
+        {87, "Circle", "tp_circle.svg"},
+    };
+    QList<TestPattern> out;
+    for (const auto& r : rows) out.append({testPattern(r.number).wireText(), s(r.caption), s(r.picture)});
+    return out;
+  }();
   return list;
 }
 
 const QList<CommandChoice>& pictureModeChoices() {
+  using M = PictureMode;
   static const QList<CommandChoice> list{
-      {s("VPM:DYN"), s("Dynamic")}, {s("VPM:NAT"), s("Natural")},    {s("VPM:STD"), s("Standard")},
-      {s("VPM:CIN"), s("Cinema")},  {s("VPM:GRA"), s("Graphic")},    {s("VPM:DIC"), s("DICOM Sim.")},
-      {s("VPM:USR"), s("User")},
+      {pictureMode(M::dynamic).wireText(), s("Dynamic")},   {pictureMode(M::natural).wireText(), s("Natural")},
+      {pictureMode(M::standard).wireText(), s("Standard")}, {pictureMode(M::cinema).wireText(), s("Cinema")},
+      {pictureMode(M::graphic).wireText(), s("Graphic")},   {pictureMode(M::dicomSim).wireText(), s("DICOM Sim.")},
+      {pictureMode(M::user).wireText(), s("User")},
   };
   return list;
 }
 
+namespace {
+// The entries of a numbered family, numbered from 0 in list order.
+QList<CommandChoice> numbered(ProjectorCommand (*command)(int), std::initializer_list<const char*> captions) {
+  QList<CommandChoice> list;
+  int number = 0;
+  for (const char* caption : captions) list.append({command(number++).wireText(), s(caption)});
+  return list;
+}
+}  // namespace
+
 const QList<CommandChoice>& backColorChoices() {
-  static const QList<CommandChoice> list{
-      {s("OBC:0"), s("Blue")},
-      {s("OBC:1"), s("Black")},
-      {s("OBC:2"), s("User Logo")},
-      {s("OBC:3"), s("Default Logo")},
-  };
+  static const QList<CommandChoice> list = numbered(&backColor, {"Blue", "Black", "User Logo", "Default Logo"});
   return list;
 }
 
 const QList<CommandChoice>& startupLogoChoices() {
-  static const QList<CommandChoice> list{
-      {s("MLO:0"), s("关")},
-      {s("MLO:1"), s("User Logo")},
-      {s("MLO:2"), s("Default Logo")},
-  };
+  static const QList<CommandChoice> list = numbered(&startupLogo, {"关", "User Logo", "Default Logo"});
   return list;
 }
 
 const QList<CommandChoice>& projectionMethodChoices() {
-  static const QList<CommandChoice> list{
-      {s("OIL:0"), s("Front / Desk")},    {s("OIL:1"), s("Rear / Desk")}, {s("OIL:2"), s("Front / Ceiling")},
-      {s("OIL:3"), s("Rear / Ceiling")},  {s("OIL:4"), s("Front / Auto")}, {s("OIL:5"), s("Rear / Auto")},
-  };
+  static const QList<CommandChoice> list =
+      numbered(&projectionMethod,
+               {"Front / Desk", "Rear / Desk", "Front / Ceiling", "Rear / Ceiling", "Front / Auto", "Rear / Auto"});
   return list;
 }
 
-QList<CommandChoice> shutterFadeChoices(const QString& prefix) {
+QList<CommandChoice> shutterFadeChoices(ShutterFade fade) {
   // Seconds with one decimal, no sign and no padding ("0.5", "10.0").
-  static const char* const seconds[] = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "5.0", "7.0", "10.0"};
+  static const char* const seconds[] = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5",
+                                        "3.0", "3.5", "4.0", "5.0", "7.0", "10.0"};
   QList<CommandChoice> list;
   for (const char* sec : seconds) {
     const QString value = QString::fromLatin1(sec);
     const QString caption = value == QStringLiteral("0.0") ? s("0.0s (OFF)") : value + QStringLiteral("s");
-    list.append({prefix + value, caption});
+    list.append({shutterFade(fade, value).wireText(), caption});
   }
   return list;
 }
 
+namespace {
+// Three buttons one way, fastest first, then three the other way, slowest first: the order of
+// a row that has its slow buttons in the middle. Assets are "<way>_<speed>".
+QList<LensButton> lensRow(LensAxis axis, const char* firstWay, LensDirection first, const char* secondWay,
+                          LensDirection second) {
+  static const std::pair<LensSpeed, const char*> outward[] = {
+      {LensSpeed::fast, "fast"}, {LensSpeed::normal, "normal"}, {LensSpeed::slow, "slow"}};
+  QList<LensButton> list;
+  for (const auto& [speed, name] : outward) list.append({s(firstWay) + u'_' + s(name), lensStep(axis, first, speed)});
+  for (auto it = std::rbegin(outward); it != std::rend(outward); ++it)
+    list.append({s(secondWay) + u'_' + s(it->second), lensStep(axis, second, it->first)});
+  return list;
+}
+}  // namespace
+
 const QList<LensButton>& lensPadButtons() {
-  // <prefix>=+00<speed>0<direction>: speed 0 slow, 1 normal, 2 fast; direction 0 up or
-  // right, 1 down or left.
-  static const QList<LensButton> list{
-      {s("up_fast"), s("VXX:LNSI3=+00200")},     {s("up_normal"), s("VXX:LNSI3=+00100")},
-      {s("up_slow"), s("VXX:LNSI3=+00000")},     {s("down_slow"), s("VXX:LNSI3=+00001")},
-      {s("down_normal"), s("VXX:LNSI3=+00101")}, {s("down_fast"), s("VXX:LNSI3=+00201")},
-      {s("left_fast"), s("VXX:LNSI2=+00201")},   {s("left_normal"), s("VXX:LNSI2=+00101")},
-      {s("left_slow"), s("VXX:LNSI2=+00001")},   {s("right_slow"), s("VXX:LNSI2=+00000")},
-      {s("right_normal"), s("VXX:LNSI2=+00100")}, {s("right_fast"), s("VXX:LNSI2=+00200")},
-  };
+  static const QList<LensButton> list =
+      lensRow(LensAxis::shiftVertical, "up", LensDirection::positive, "down", LensDirection::negative) +
+      linearControlButtons(LensAxis::shiftHorizontal);
   return list;
 }
 
-QList<LensButton> linearControlButtons(const QString& prefix) {
-  return {
-      {s("left_fast"), prefix + s("=+00201")},  {s("left_normal"), prefix + s("=+00101")},
-      {s("left_slow"), prefix + s("=+00001")},  {s("right_slow"), prefix + s("=+00000")},
-      {s("right_normal"), prefix + s("=+00100")}, {s("right_fast"), prefix + s("=+00200")},
-  };
+QList<LensButton> linearControlButtons(LensAxis axis) {
+  // Left is the negative way (left, focus near, zoom out), right the positive one.
+  return lensRow(axis, "left", LensDirection::negative, "right", LensDirection::positive);
 }
 
 QString lensShiftIconName(const QString& asset) { return QStringLiteral("lens_shift/") + asset; }

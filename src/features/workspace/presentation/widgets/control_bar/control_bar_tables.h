@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/projector_command.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,8 @@
 
 namespace halvex {
 
-// One entry of a drop-down list of the control bar: the entry is itself the command to send.
+// One entry of a drop-down list of the control bar: the entry is itself the command to send
+// (its wire text, from the command catalogue).
 struct CommandChoice {
   QString command;
   QString caption;
@@ -21,8 +24,8 @@ struct TestPattern {
 
 // One button of the lens pad or of a focus / zoom row.
 struct LensButton {
-  QString asset;    // file stem in the lens-shift picture folder, e.g. "up_fast"
-  QString command;  // the complete command
+  QString asset;  // file stem in the lens-shift picture folder, e.g. "up_fast"
+  ProjectorCommand command;
 };
 
 // The lists in the order the operator sees them.
@@ -32,14 +35,13 @@ const QList<CommandChoice>& pictureModeChoices();
 const QList<CommandChoice>& backColorChoices();
 const QList<CommandChoice>& startupLogoChoices();
 const QList<CommandChoice>& projectionMethodChoices();
-// prefix "VXX:SEFS1=" (fade-in) or "VXX:SEFS2=" (fade-out).
-QList<CommandChoice> shutterFadeChoices(const QString& prefix);
+QList<CommandChoice> shutterFadeChoices(commands::ShutterFade fade);
 
 // The twelve buttons of the lens pad: up (outermost first), down (nearest the centre first),
 // left (outermost first), right (nearest the centre first).
 const QList<LensButton>& lensPadButtons();
-// The six buttons of a focus or zoom row, left to right, for a prefix such as "VXX:LNSI4".
-QList<LensButton> linearControlButtons(const QString& prefix);
+// The six buttons of a focus or zoom row, left to right.
+QList<LensButton> linearControlButtons(commands::LensAxis axis);
 
 // Resource paths of the pictures.
 QString lensShiftIconName(const QString& asset);  // for tintedPixmap: "lens_shift/<asset>"

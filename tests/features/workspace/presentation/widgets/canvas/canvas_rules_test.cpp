@@ -53,7 +53,9 @@ struct KeyCase {
   std::optional<CanvasKeyIntent> intent;
 };
 
-CanvasKeyIntent send(const char* command) { return {CanvasKeyAction::sendCommand, QString::fromLatin1(command), true}; }
+CanvasKeyIntent send(const char* command) {
+  return {CanvasKeyAction::sendCommand, ProjectorCommand::fromText(QString::fromLatin1(command)), true};
+}
 CanvasKeyIntent act(CanvasKeyAction a) { return {a, {}, false}; }
 
 TEST(CanvasKeysTest, Table) {

@@ -181,9 +181,9 @@ TEST(HelpContentTest, ShutterKeysSayWhatTheCanvasSends) {
                                   [&](const auto& r) { return r.keys == QStringList{QString::fromLatin1(c.caption)}; });
     ASSERT_NE(row, control->rows.end());
     const auto intent = canvasKeyIntent(c.key, Qt::NoModifier);
-    ASSERT_TRUE(intent);
+    ASSERT_TRUE(intent && intent->command);
     // "快门打开" / "快门关闭": the log's own words for the command the key sends.
-    const QString sent = commandLabel(intent->command);
+    const QString sent = intent->command->label();
     const bool opens = sent.contains(QStringLiteral("打开"));
     ASSERT_TRUE(opens || sent.contains(QStringLiteral("关闭"))) << sent.toStdString();
     EXPECT_EQ(row->description,

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace halvex {
 namespace {
 
@@ -116,6 +119,27 @@ TEST(TaskEditorRulesTest, MenuHeadersAndFirstEntryWins) {
   EXPECT_EQ(s.selectedCommand->label, QStringLiteral("开机"));  // the preset comes first
   EXPECT_FALSE(chooseMenuValue(s, QStringLiteral("__grp_x"), groups));
   EXPECT_EQ(s.selectedCommand->command, QStringLiteral("PON"));
+}
+
+TEST(TaskEditorRulesTest, PresetsSendTheProjectorsOwnCommands) {
+  // What a task stores and sends: the exact command text of each preset, in menu order.
+  const std::vector<std::tuple<const char*, const char*, const char*>> expected = {
+      {"电源", "开机", "PON"},          {"电源", "待机", "POF"},
+      {"快门", "快门打开", "OSH:0"},    {"快门", "快门关闭", "OSH:1"},
+      {"输入", "HDMI 1", "IIS:HD1"},    {"输入", "HDMI 2", "IIS:HD2"},
+      {"输入", "SDI 1", "IIS:SD1"},     {"输入", "SDI 2", "IIS:SD2"},
+      {"输入", "Digital Link", "IIS:DL1"}, {"输入", "DVI-D", "IIS:DVI"},
+      {"输入", "DisplayPort", "IIS:DP1"},
+  };
+  std::vector<std::tuple<QString, QString, QString>> got;
+  for (const auto& g : allCommandGroups({}))
+    for (const auto& e : g.entries) got.emplace_back(g.name, e.label, e.command);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const auto& [group, label, command] = expected[i];
+    EXPECT_EQ(got[i], std::make_tuple(QString::fromUtf8(group), QString::fromUtf8(label), QString::fromLatin1(command)))
+        << i;
+  }
 }
 
 TEST(TaskEditorRulesTest, EditingKnownAndUnknownCommands) {

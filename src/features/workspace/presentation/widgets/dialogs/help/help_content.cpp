@@ -28,7 +28,7 @@ QList<ShortcutSection> shortcutSections() {
         {k({"Ctrl", "A"}), t("全选投影机")},
         {k({"Ctrl", "D"}), t("取消全选投影机")}}},
       {t("投影机控制"),
-       // I closes the shutter ("OSH:1") and O opens it, as the canvas's key table has them.
+       // I closes the shutter and O opens it, as the canvas's key table has them.
        {{k({"I"}), t("关闭选中投影机的快门")},
         {k({"O"}), t("打开选中投影机的快门")},
         {k({"Delete"}), t("删除选中的投影机")}}},

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
 
+#include "core/commands/projector_command.h"
+
 #include <QTime>
 
 #include <algorithm>
@@ -7,18 +9,19 @@
 namespace halvex::task_editor {
 
 QList<CommandGroup> allCommandGroups(const QList<CustomCommand>& customCommands) {
+  using namespace commands;
+  using I = InputSource;
+  const auto entry = [](const char* caption, const ProjectorCommand& command) {
+    return CommandEntry{QString::fromUtf8(caption), command.wireText()};
+  };
   QList<CommandGroup> groups = {
-      {QStringLiteral("电源"), {{QStringLiteral("开机"), QStringLiteral("PON")}, {QStringLiteral("待机"), QStringLiteral("POF")}}},
-      {QStringLiteral("快门"),
-       {{QStringLiteral("快门打开"), QStringLiteral("OSH:0")}, {QStringLiteral("快门关闭"), QStringLiteral("OSH:1")}}},
+      {QStringLiteral("电源"), {entry("开机", powerOn()), entry("待机", powerStandby())}},
+      {QStringLiteral("快门"), {entry("快门打开", shutterOpen()), entry("快门关闭", shutterClose())}},
       {QStringLiteral("输入"),
-       {{QStringLiteral("HDMI 1"), QStringLiteral("IIS:HD1")},
-        {QStringLiteral("HDMI 2"), QStringLiteral("IIS:HD2")},
-        {QStringLiteral("SDI 1"), QStringLiteral("IIS:SD1")},
-        {QStringLiteral("SDI 2"), QStringLiteral("IIS:SD2")},
-        {QStringLiteral("Digital Link"), QStringLiteral("IIS:DL1")},
-        {QStringLiteral("DVI-D"), QStringLiteral("IIS:DVI")},
-        {QStringLiteral("DisplayPort"), QStringLiteral("IIS:DP1")}}},
+       {entry("HDMI 1", selectInput(I::hdmi1)), entry("HDMI 2", selectInput(I::hdmi2)),
+        entry("SDI 1", selectInput(I::sdi1)), entry("SDI 2", selectInput(I::sdi2)),
+        entry("Digital Link", selectInput(I::digitalLink)), entry("DVI-D", selectInput(I::dviD)),
+        entry("DisplayPort", selectInput(I::displayPort))}},
   };
   if (!customCommands.isEmpty()) {
     CommandGroup custom{QStringLiteral("Custom"), {}};

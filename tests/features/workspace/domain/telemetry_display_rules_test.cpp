@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "core/services/panasonic_protocol_service.h"
+#include "features/workspace/domain/telemetry_changes.h"
 
 namespace halvex {
 namespace {
