@@ -83,7 +83,9 @@ void ComputerListNotifier::onDispose() {
 }
 
 void ComputerListNotifier::setState(QList<ComputerNode> s) {
+  const ListChange change = ListChange::between(_state, s);
   _state = std::move(s);
+  Q_EMIT changed(change);
   Q_EMIT stateChanged();
 }
 
@@ -169,6 +171,13 @@ void ComputerListNotifier::selectNode(const QString& id, bool toggle) {
       n = n.copyWith({.isSelected = n.id == id});
     }
   }
+  setState(std::move(next));
+}
+
+void ComputerListNotifier::selectNodes(const QSet<QString>& ids) {
+  QList<ComputerNode> next = _state;
+  for (auto& n : next)
+    if (!n.isSelected && ids.contains(n.id)) n = n.copyWith({.isSelected = true});
   setState(std::move(next));
 }
 

@@ -12,6 +12,7 @@
 #include "core/platform/remote_shutdown.h"
 #include "core/services/computer_probe_types.h"
 #include "core/services/wol_service.h"
+#include "core/state/list_change.h"
 #include "core/state/provider_container.h"
 #include "features/computer_manager/domain/computer_group.h"
 #include "features/computer_manager/domain/computer_node.h"
@@ -59,7 +60,8 @@ struct ComputerEdit {
 };
 
 // The computers of the installation: the list, its background probe, refresh, wake and remote
-// shutdown with their follow-up checks, and the project-file arrays.
+// shutdown with their follow-up checks, and the project-file arrays. Each write announces the
+// ids it touched (changed()) just before stateChanged().
 class ComputerListNotifier : public StateHolder {
   Q_OBJECT
  public:
@@ -76,6 +78,8 @@ class ComputerListNotifier : public StateHolder {
   void selectAll();
   void deselectAll();
   void selectNode(const QString& id, bool toggle);
+  // Adds these computers to the selection in one write (a Shift range); the rest keep theirs.
+  void selectNodes(const QSet<QString>& ids);
 
   // Empty when done, else the probe error that ended it.
   QCoro::Task<QString> refreshAll();
@@ -96,6 +100,9 @@ class ComputerListNotifier : public StateHolder {
   QCoro::Task<> _pollUntil(QList<ComputerNode> records, std::function<bool(const ComputerNode&)> predicate,
                            int intervalMs, int limitMs, QString timeoutText);
   void _logEvent(const LogEvent& event);
+
+ Q_SIGNALS:
+  void changed(const halvex::ListChange& change);
 
  protected:
   void onDispose() override;

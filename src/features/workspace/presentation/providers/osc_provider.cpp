@@ -28,10 +28,8 @@ class WorkspaceHolderLink : public OscWorkspaceLink {
     return sendToGroup(_container, _owner, std::move(groupId), std::move(command));
   }
   void setOnStateChanged(std::function<void()> callback) override {
-    if (callback)
-      workspace().setOnStateChanged(std::move(callback));
-    else if (auto* ws = _container->peek(workspaceProvider))
-      ws->clearOnStateChanged();
+    QObject::disconnect(_hook);
+    if (callback) _hook = QObject::connect(&workspace(), &WorkspaceNotifier::statusChanged, _owner.data(), callback);
   }
 
  private:
@@ -49,6 +47,7 @@ class WorkspaceHolderLink : public OscWorkspaceLink {
 
   ProviderContainer* _container;
   QPointer<QObject> _owner;
+  QMetaObject::Connection _hook;
 };
 
 // The application's settings holder, looked up at each call: it may have been released and

@@ -19,9 +19,7 @@ class HolderWorkspace : public ProjectWorkspace {
   QList<ProjectorNode> nodes() const override { return holder().state(); }
   QList<ProjectorGroup> groups() const override { return holder().groups(); }
   void replace(QList<ProjectorNode> nodes, QList<ProjectorGroup> groups) override {
-    WorkspaceNotifier& ws = holder();
-    ws.setGroups(groups);
-    ws.setNodes(nodes);
+    holder().replace(groups, nodes);
   }
   void startPollPass() override { (void)holder()._pollAllProjectors(); }
 
@@ -30,7 +28,11 @@ class HolderWorkspace : public ProjectWorkspace {
     if (!_holder) {
       auto* self = const_cast<HolderWorkspace*>(this);
       self->_holder = &_container.watch(workspaceProvider, _owner.data());
-      connect(self->_holder.data(), &StateHolder::stateChanged, self, &ProjectWorkspace::nodesChanged);
+      // What projectors report is never saved: a poll's writes do not make the project dirty, and
+      // are not handed on, so a pass over 500 projectors does not compare 500 lists.
+      connect(self->_holder.data(), &WorkspaceNotifier::changed, self, [self](const WorkspaceChange& change) {
+        if (!change.reportsOnly) Q_EMIT self->nodesChanged();
+      });
     }
     return *_holder;
   }

@@ -35,6 +35,12 @@ ConnectionStatus statusOfEntry(ProbeResult probe) {
   return ConnectionStatus::offline;
 }
 
+// Writes nothing but what a projector reports: no field the operator sets or a project keeps.
+bool reportsOnly(const ProjectorNodeChanges& c) {
+  return !c.id && !c.name && !c.ipAddress && !c.port && !c.login && !c.password && !c.x && !c.y && !c.isSelected &&
+         !c.groupId && !c.keptProtectedPassword;
+}
+
 }  // namespace
 
 WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings)
@@ -59,38 +65,64 @@ void WorkspaceNotifier::onDispose() {
     delete t;
   }
   _pendingTimers.clear();
-  _onStateChanged = nullptr;
+  disconnect(this, &WorkspaceNotifier::statusChanged, nullptr, nullptr);
 }
 
 // --- state ---------------------------------------------------------------------------
 
-void WorkspaceNotifier::setState(QList<ProjectorNode> nodes) {
-  _state = std::move(nodes);
+void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, _Announce announce) {
+  _state = std::move(next);
+  if (change.isStructural()) _reindex();
+  // Ids are unique only by convention: with one twice, views cannot place records by id.
+  if (_indexById.size() != _state.nodes.size()) change.reordered = true;
+  _selectedCount = std::count_if(_state.nodes.cbegin(), _state.nodes.cend(),
+                                 [](const ProjectorNode& n) { return n.isSelected; });
+  Q_EMIT changed(change);
   Q_EMIT stateChanged();
+  if (announce == _Announce::stateAndStatus) _notifyStateChanged();
 }
 
-const ProjectorNode* WorkspaceNotifier::_find(const QString& id) const {
-  for (const auto& n : _state)
-    if (n.id == id) return &n;
-  return nullptr;
+void WorkspaceNotifier::setState(QList<ProjectorNode> nodes, _Announce announce) {
+  WorkspaceChange change = WorkspaceChange::between(_state.nodes, nodes);
+  setState({std::move(nodes), _state.groups}, std::move(change), announce);
 }
 
-bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes) {
-  for (qsizetype i = 0; i < _state.size(); ++i) {
-    if (_state[i].id != id) continue;
-    // Copy-on-write: a watcher holding the previous list keeps it unchanged, and without one
-    // the list is not copied for a write of one record.
-    _state[i] = std::as_const(_state)[i].copyWith(changes);
-    Q_EMIT stateChanged();
-    return true;
-  }
-  return false;
+void WorkspaceNotifier::_reindex() {
+  _indexById.clear();
+  _indexById.reserve(_state.nodes.size());
+  // The first of an id that is there twice, as a search from the front would find it.
+  for (qsizetype i = 0; i < _state.nodes.size(); ++i)
+    if (!_indexById.contains(_state.nodes[i].id)) _indexById.insert(_state.nodes[i].id, i);
 }
 
-void WorkspaceNotifier::_notifyStateChanged() {
-  // A copy: the callback may clear or replace itself.
-  if (auto cb = _onStateChanged) cb();
+const ProjectorNode* WorkspaceNotifier::nodeById(const QString& id) const {
+  const qsizetype i = _indexById.value(id, -1);
+  return i < 0 ? nullptr : &_state.nodes[i];
 }
+
+bool WorkspaceNotifier::updateRecord(const QString& id, const ProjectorNodeChanges& changes) {
+  return _updateById(id, changes, _Announce::stateAndStatus);
+}
+
+bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes, _Announce announce) {
+  const qsizetype i = _indexById.value(id, -1);
+  if (i < 0) return false;
+  // Copy-on-write: a watcher holding the previous list keeps it unchanged, and without one
+  // the list is not copied for a write of one record.
+  const bool wasSelected = std::as_const(_state.nodes)[i].isSelected;
+  _state.nodes[i] = std::as_const(_state.nodes)[i].copyWith(changes);
+  _selectedCount += int(_state.nodes[i].isSelected) - int(wasSelected);
+  WorkspaceChange change;
+  change.changed.insert(id);
+  change.reportsOnly = reportsOnly(changes);
+  change.reordered = _indexById.size() != _state.nodes.size();
+  Q_EMIT this->changed(change);
+  Q_EMIT stateChanged();
+  if (announce == _Announce::stateAndStatus) _notifyStateChanged();
+  return true;
+}
+
+void WorkspaceNotifier::_notifyStateChanged() { Q_EMIT statusChanged(); }
 
 void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(eventLogProvider).log(event); }
 
@@ -98,7 +130,7 @@ void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(even
 
 bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
   QRandomGenerator rng(QRandomGenerator::global()->generate());
-  const qsizetype before = _state.size();
+  const qsizetype before = _state.nodes.size();
   // A project file holds at most this many: more could be saved but never opened again.
   const qsizetype count = std::min(entries.size(), std::max<qsizetype>(0, maxProjectors - before));
   if (count == 0 && !entries.isEmpty()) return true;  // full: nothing changes, nothing to undo
@@ -120,8 +152,7 @@ bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
     added.append(n);
   }
   _saveSnapshot();
-  setState(_state + added);
-  _notifyStateChanged();
+  setState(_state.nodes + added, _Announce::stateAndStatus);
   for (const auto& n : std::as_const(added)) {
     switch (n.connectionStatus) {
       case ConnectionStatus::offline:
@@ -141,68 +172,90 @@ bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
 void WorkspaceNotifier::updateNode(const QString& id, const QString& ipAddress, const QString& login,
                                    const QString& password) {
   _saveSnapshot();
-  _updateById(
-      id,
-      {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline});
-  _notifyStateChanged();
+  if (!_updateById(
+          id,
+          {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline},
+          _Announce::stateAndStatus))
+    _notifyStateChanged();
   if (const ProjectorNode* n = _find(id)) _checkAndSetNodeStatus(id, ipAddress, n->port);
 }
 
 void WorkspaceNotifier::deleteNode(const QString& id) {
   _saveSnapshot();
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   next.removeIf([&](const ProjectorNode& n) { return n.id == id; });
-  setState(std::move(next));
-  _notifyStateChanged();
+  setState(std::move(next), _Announce::stateAndStatus);
 }
 
 void WorkspaceNotifier::deleteSelected() {
   _saveSnapshot();
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   next.removeIf([](const ProjectorNode& n) { return n.isSelected; });
-  setState(std::move(next));
-  _notifyStateChanged();
+  setState(std::move(next), _Announce::stateAndStatus);
 }
 
 void WorkspaceNotifier::setNodes(const QList<ProjectorNode>& nodes) {
   // Another project's snapshots must not be restorable into this one.
-  _undoStack.clear();
-  _redoStack.clear();
+  _history.clear();
   _isMoving = false;
   _marqueeBaseSelection.clear();
   setState(nodes);
 }
 
+void WorkspaceNotifier::replace(const QList<ProjectorGroup>& groups, const QList<ProjectorNode>& nodes) {
+  _history.clear();
+  _isMoving = false;
+  _marqueeBaseSelection.clear();
+  WorkspaceChange change = WorkspaceChange::between(_state.nodes, nodes);
+  change.groupsChanged = groups != _state.groups;
+  setState({nodes, groups}, std::move(change));
+}
+
 // --- groups --------------------------------------------------------------------------
 
-void WorkspaceNotifier::setGroups(const QList<ProjectorGroup>& groups) { _groups = groups; }
+namespace {
+
+WorkspaceChange groupsOnly() {
+  WorkspaceChange c;
+  c.groupsChanged = true;
+  return c;
+}
+
+}  // namespace
+
+void WorkspaceNotifier::setGroups(const QList<ProjectorGroup>& groups) {
+  setState({_state.nodes, groups}, groupsOnly());
+}
 
 void WorkspaceNotifier::addGroup(const ProjectorGroup& group) {
   _saveSnapshot();
-  _groups.append(group);
-  setState(_state);
+  setState({_state.nodes, _state.groups + QList<ProjectorGroup>{group}}, groupsOnly());
 }
 
 void WorkspaceNotifier::updateGroup(const ProjectorGroup& group) {
   _saveSnapshot();
-  for (auto& g : _groups)
+  QList<ProjectorGroup> groups = _state.groups;
+  for (auto& g : groups)
     if (g.id == group.id) g = group;
-  setState(_state);
+  setState({_state.nodes, std::move(groups)}, groupsOnly());
 }
 
 void WorkspaceNotifier::deleteGroup(const QString& id) {
   _saveSnapshot();
-  _groups.removeIf([&](const ProjectorGroup& g) { return g.id == id; });
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorGroup> groups = _state.groups;
+  groups.removeIf([&](const ProjectorGroup& g) { return g.id == id; });
+  QList<ProjectorNode> next = _state.nodes;
   for (auto& n : next)
     if (n.groupId == id) n = n.copyWith({.groupId = std::optional<QString>{}});
-  setState(std::move(next));
+  WorkspaceChange change = WorkspaceChange::between(_state.nodes, next);
+  change.groupsChanged = true;
+  setState({std::move(next), std::move(groups)}, std::move(change));
 }
 
 void WorkspaceNotifier::assignNodesToGroup(const QStringList& ids, const std::optional<QString>& groupId) {
   _saveSnapshot();
   const QSet<QString> wanted(ids.begin(), ids.end());
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   for (auto& n : next)
     if (wanted.contains(n.id)) n = n.copyWith({.groupId = groupId});
   setState(std::move(next));
@@ -210,30 +263,14 @@ void WorkspaceNotifier::assignNodesToGroup(const QStringList& ids, const std::op
 
 // --- undo / redo ---------------------------------------------------------------------
 
-WorkspaceNotifier::_WorkspaceSnapshot WorkspaceNotifier::_createSnapshot() const {
-  _WorkspaceSnapshot s;
-  s.nodes.reserve(_state.size());
-  for (const auto& n : _state) s.nodes.append(n.withTransientReset());
-  s.groups = _groups;
-  return s;
-}
-
-void WorkspaceNotifier::_saveSnapshot() {
-  _undoStack.append(_createSnapshot());
-  while (_undoStack.size() > maxUndoSnapshots) _undoStack.removeFirst();
-  _redoStack.clear();
-}
+void WorkspaceNotifier::_saveSnapshot() { _history.save(_state); }
 
 void WorkspaceNotifier::undo() {
-  if (_undoStack.isEmpty()) return;
-  _redoStack.append(_createSnapshot());
-  _restoreSnapshot(_undoStack.takeLast());
+  if (auto s = _history.undo(_state)) _restoreSnapshot(*s);
 }
 
 void WorkspaceNotifier::redo() {
-  if (_redoStack.isEmpty()) return;
-  _undoStack.append(_createSnapshot());
-  _restoreSnapshot(_redoStack.takeLast());
+  if (auto s = _history.redo(_state)) _restoreSnapshot(*s);
 }
 
 QList<ProjectorNode> WorkspaceNotifier::_mergeWithTelemetry(const QList<ProjectorNode>& snapshotNodes) const {
@@ -259,17 +296,17 @@ QList<ProjectorNode> WorkspaceNotifier::_mergeWithTelemetry(const QList<Projecto
   return out;
 }
 
-void WorkspaceNotifier::_restoreSnapshot(const _WorkspaceSnapshot& snapshot) {
+void WorkspaceNotifier::_restoreSnapshot(const WorkspaceState& snapshot) {
   QList<ProjectorNode> next = _mergeWithTelemetry(snapshot.nodes);
-  _groups = snapshot.groups;
-  setState(std::move(next));
-  _notifyStateChanged();
+  WorkspaceChange change = WorkspaceChange::between(_state.nodes, next);
+  change.groupsChanged = snapshot.groups != _state.groups;
+  setState({std::move(next), snapshot.groups}, std::move(change), _Announce::stateAndStatus);
 }
 
 // --- selection and moves -------------------------------------------------------------
 
 void WorkspaceNotifier::_setSelection(const std::function<bool(const ProjectorNode&)>& selected) {
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   for (auto& n : next) {
     const bool s = selected(n);
     if (n.isSelected != s) n = n.copyWith({.isSelected = s});
@@ -281,7 +318,7 @@ void WorkspaceNotifier::selectNodeOnDown(const QString& id, bool multiSelect) {
   const ProjectorNode* hit = _find(id);
   if (!hit) return;
   if (multiSelect) {
-    _updateById(id, {.isSelected = !hit->isSelected});
+    _updateById(id, {.isSelected = !hit->isSelected}, _Announce::state);
     return;
   }
   if (hit->isSelected) return;  // a drag that follows moves the whole selection
@@ -308,7 +345,7 @@ void WorkspaceNotifier::deselectAll() {
 void WorkspaceNotifier::startMarqueeSelection(bool additive) {
   _marqueeBaseSelection.clear();
   if (additive) {
-    for (const auto& n : std::as_const(_state))
+    for (const auto& n : std::as_const(_state.nodes))
       if (n.isSelected) _marqueeBaseSelection.insert(n.id);
     return;
   }
@@ -341,7 +378,7 @@ void WorkspaceNotifier::setNodePositionsFromDrag(const QString& id, QPointF offs
   if (!dragged) return;
   const bool moveSelection = dragged->isSelected;
   if (!moveSelection && !startPositions.contains(id)) return;
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   for (auto& n : next) {
     const bool moves = moveSelection ? n.isSelected : n.id == id;
     auto start = startPositions.constFind(n.id);
@@ -357,7 +394,7 @@ void WorkspaceNotifier::snapNodeToGrid(const QString& id) {
   const ProjectorNode* dropped = _find(id);
   if (!dropped) return;
   const bool snapSelection = dropped->isSelected;
-  QList<ProjectorNode> next = _state;
+  QList<ProjectorNode> next = _state.nodes;
   for (auto& n : next) {
     if (snapSelection ? !n.isSelected : n.id != id) continue;
     n = n.copyWith({.x = clampCardX(snap(n.x)), .y = clampCardY(snap(n.y))});
@@ -396,8 +433,8 @@ QCoro::Task<> WorkspaceNotifier::_runTimerPass(quint64 generation) {
 QCoro::Task<> WorkspaceNotifier::_pollAllProjectors() {
   Self self(this);
   QStringList ids;
-  ids.reserve(_state.size());
-  for (const auto& n : std::as_const(_state)) ids.append(n.id);
+  ids.reserve(_state.nodes.size());
+  for (const auto& n : std::as_const(_state.nodes)) ids.append(n.id);
   for (const QString& id : std::as_const(ids)) {
     const ProjectorNode* n = _find(id);
     if (!n) continue;
@@ -414,8 +451,7 @@ QCoro::Task<> WorkspaceNotifier::_checkAndSetNodeStatus(QString id, QString ipAd
   const auto service = _service;
   const bool reachable = co_await service->checkConnection(ipAddress, port);
   if (gone(self) || !reachable) co_return;
-  _updateById(id, {.connectionStatus = ConnectionStatus::connected});
-  _notifyStateChanged();
+  _updateById(id, {.connectionStatus = ConnectionStatus::connected}, _Announce::stateAndStatus);
   if (const ProjectorNode* n = _find(id)) co_await _pollSingleProjector(*n, ConnectionStatus::offline);
 }
 
@@ -431,8 +467,7 @@ QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, s
   auto markOffline = [&] {
     if (p != ConnectionStatus::offline)
       logHere(QStringLiteral("Went offline"), LogSeverity::warning, LogEventType::connectivity);
-    _updateById(id, {.connectionStatus = ConnectionStatus::offline});
-    _notifyStateChanged();
+    _updateById(id, {.connectionStatus = ConnectionStatus::offline}, _Announce::stateAndStatus);
   };
 
   const ProbeResult probe =
@@ -442,8 +477,7 @@ QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, s
     case ProbeResult::unauthorized:
       if (p != ConnectionStatus::unauthorized)
         logHere(QStringLiteral("Authentication failed"), LogSeverity::error, LogEventType::connectivity);
-      _updateById(id, {.connectionStatus = ConnectionStatus::unauthorized});
-      _notifyStateChanged();
+      _updateById(id, {.connectionStatus = ConnectionStatus::unauthorized}, _Announce::stateAndStatus);
       co_return;
     case ProbeResult::offline:
       markOffline();
@@ -462,8 +496,7 @@ QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, s
   }
   if (p == ConnectionStatus::offline || p == ConnectionStatus::unauthorized)
     logHere(QStringLiteral("Came online"), LogSeverity::success, LogEventType::connectivity);
-  _updateById(id, telemetryChanges(probe, *telemetry));
-  _notifyStateChanged();
+  _updateById(id, telemetryChanges(probe, *telemetry), _Announce::stateAndStatus);
 
   const ProjectorNode* now = _find(id);
   const QString x = now ? now->errors : e;
@@ -475,20 +508,20 @@ QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, s
 
 QCoro::Task<> WorkspaceNotifier::sendCommandToSelected(ProjectorCommand command) {
   QList<ProjectorNode> targets;
-  for (const auto& n : std::as_const(_state))
+  for (const auto& n : std::as_const(_state.nodes))
     if (n.isSelected) targets.append(n);
   return _fanOut(std::move(targets), std::move(command));
 }
 
 QCoro::Task<> WorkspaceNotifier::sendCommandToGroup(QString groupId, ProjectorCommand command) {
   QList<ProjectorNode> targets;
-  for (const auto& n : std::as_const(_state))
+  for (const auto& n : std::as_const(_state.nodes))
     if (n.groupId == groupId) targets.append(n);
   return _fanOut(std::move(targets), std::move(command));
 }
 
 QCoro::Task<> WorkspaceNotifier::sendCommandToAll(ProjectorCommand command) {
-  return _fanOut(_state, std::move(command));
+  return _fanOut(_state.nodes, std::move(command));
 }
 
 QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, ProjectorCommand command) {
@@ -511,8 +544,8 @@ void WorkspaceNotifier::_applyOptimisticUpdate(const QString& id, const Projecto
   std::optional<std::chrono::milliseconds> reread;
   if (effect.power)
     reread = *effect.power == PowerStatus::on ? _settings.shutterRereadAfterPowerOn : _settings.shutterRereadAfterPowerOff;
-  if (!_updateById(id, {.powerStatus = effect.power, .shutterStatus = effect.shutter})) return;
-  _notifyStateChanged();
+  if (!_updateById(id, {.powerStatus = effect.power, .shutterStatus = effect.shutter}, _Announce::stateAndStatus))
+    return;
   if (reread) _armShutterReread(id, *reread);
 }
 
@@ -541,7 +574,8 @@ QCoro::Task<> WorkspaceNotifier::_pollSpecificTelemetry(ProjectorNode projector)
   // Also an empty reply says nothing about the shutter: the state stays as it was.
   const std::optional<ShutterStatus> shutter = shutterFromReply(*reply);
   if (!shutter) co_return;
-  _updateById(projector.id, {.shutterStatus = shutter});
+  // Announced to views; the status hook stays as it was (no status message for a re-read).
+  _updateById(projector.id, {.shutterStatus = shutter}, _Announce::state);
 }
 
 }  // namespace halvex

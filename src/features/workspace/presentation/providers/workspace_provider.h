@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QMetaMethod>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -23,6 +24,8 @@
 #include "features/workspace/domain/projector_entry.h"
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
+#include "features/workspace/presentation/providers/workspace_change.h"
+#include "features/workspace/presentation/providers/workspace_history.h"
 
 class QTimer;
 
@@ -37,13 +40,15 @@ struct WorkspaceSettings {
   std::shared_ptr<Clock> clock = systemClock();
 };
 
-// The workspace: projectors (the state), groups, undo/redo, selection and moves, the poll
-// loop and the command fan-out. Every write that follows an await looks its projector up
-// again by id and changes only the fields that write owns.
+// The workspace: projectors and groups (one state value), undo/redo (WorkspaceHistory),
+// selection and moves, the poll loop and the command fan-out. Every write goes through one
+// path that replaces the state and announces it: stateChanged(), and changed() with the ids
+// it touched. Every write that follows an await looks its projector up again by id and
+// changes only the fields that write owns.
 class WorkspaceNotifier : public StateHolder {
   Q_OBJECT
  public:
-  static constexpr int maxUndoSnapshots = 50;
+  static constexpr int maxUndoSnapshots = WorkspaceHistory::maxSnapshots;
   static constexpr int maxProjectors = maxProjectNodes;
   static constexpr double cardWidth = 120;
   static constexpr double cardHeight = 100;
@@ -54,7 +59,12 @@ class WorkspaceNotifier : public StateHolder {
   explicit WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings = {});
   ~WorkspaceNotifier() override;
 
-  const QList<ProjectorNode>& state() const { return _state; }
+  const QList<ProjectorNode>& state() const { return _state.nodes; }
+  const WorkspaceState& workspaceState() const { return _state; }
+  // The record with `id` in the current state, found by its index; null when there is none.
+  const ProjectorNode* nodeById(const QString& id) const;
+  qsizetype indexOf(const QString& id) const { return _indexById.value(id, -1); }
+  bool anySelected() const { return _selectedCount > 0; }
   const WorkspaceSettings& settings() const { return _settings; }
 
   // --- projectors ---
@@ -66,9 +76,14 @@ class WorkspaceNotifier : public StateHolder {
   void deleteSelected();
   // A project opened or a new one: replaces the list and empties undo and redo.
   void setNodes(const QList<ProjectorNode>& nodes);
+  // Groups and projectors of a project together, in one announced change; empties undo and redo.
+  void replace(const QList<ProjectorGroup>& groups, const QList<ProjectorNode>& nodes);
+  // Writes `changes` into the current record with `id` and announces it; false when it is gone.
+  // The poll loop and the fan-out write what they learn through it.
+  bool updateRecord(const QString& id, const ProjectorNodeChanges& changes);
 
   // --- groups ---
-  QList<ProjectorGroup> groups() const { return _groups; }
+  QList<ProjectorGroup> groups() const { return _state.groups; }
   void setGroups(const QList<ProjectorGroup>& groups);
   void addGroup(const ProjectorGroup& group);
   void updateGroup(const ProjectorGroup& group);
@@ -76,15 +91,13 @@ class WorkspaceNotifier : public StateHolder {
   void assignNodesToGroup(const QStringList& ids, const std::optional<QString>& groupId);
 
   // --- undo / redo ---
-  bool canUndo() const { return !_undoStack.isEmpty(); }
-  bool canRedo() const { return !_redoStack.isEmpty(); }
+  bool canUndo() const { return _history.canUndo(); }
+  bool canRedo() const { return _history.canRedo(); }
   void undo();
   void redo();
 
-  // Run after every status-relevant change; the OSC holder sets it while its server runs.
-  void setOnStateChanged(std::function<void()> callback) { _onStateChanged = std::move(callback); }
-  void clearOnStateChanged() { _onStateChanged = nullptr; }
-  bool hasOnStateChanged() const { return static_cast<bool>(_onStateChanged); }
+  // Whether anything listens to statusChanged() (the OSC holder while its server runs).
+  bool hasStatusWatchers() const { return isSignalConnected(QMetaMethod::fromSignal(&WorkspaceNotifier::statusChanged)); }
 
   // --- selection and moves ---
   void selectNodeOnDown(const QString& id, bool multiSelect);
@@ -120,25 +133,31 @@ class WorkspaceNotifier : public StateHolder {
   QCoro::Task<> sendCommandToAll(ProjectorCommand command);
   qsizetype pendingTimerCount() const { return _pendingTimers.size(); }
 
+ Q_SIGNALS:
+  // Beside stateChanged(), emitted just before it: the ids this write touched.
+  void changed(const halvex::WorkspaceChange& change);
+  // After each poll pass and each write of projector status or of the list of projectors (not
+  // selection, moves or groups), after stateChanged().
+  void statusChanged();
+
  protected:
   void onDispose() override;
 
  private:
-  struct _WorkspaceSnapshot {
-    QList<ProjectorNode> nodes;
-    QList<ProjectorGroup> groups;
-  };
+  // Whether a write also emits statusChanged().
+  enum class _Announce { state, stateAndStatus };
 
-  void setState(QList<ProjectorNode> nodes);
-  // Writes `changes` into the current record with `id`; false when it is gone.
-  bool _updateById(const QString& id, const ProjectorNodeChanges& changes);
-  const ProjectorNode* _find(const QString& id) const;
+  // The one write: replaces the state, keeps the id index and the selection count, announces.
+  void setState(WorkspaceState next, WorkspaceChange change, _Announce announce = _Announce::state);
+  void setState(QList<ProjectorNode> nodes, _Announce announce = _Announce::state);
+  bool _updateById(const QString& id, const ProjectorNodeChanges& changes, _Announce announce);
+  const ProjectorNode* _find(const QString& id) const { return nodeById(id); }
+  void _reindex();
   void _notifyStateChanged();
   void _logEvent(const LogEvent& event);
 
-  _WorkspaceSnapshot _createSnapshot() const;
   void _saveSnapshot();
-  void _restoreSnapshot(const _WorkspaceSnapshot& snapshot);
+  void _restoreSnapshot(const WorkspaceState& snapshot);
   QList<ProjectorNode> _mergeWithTelemetry(const QList<ProjectorNode>& snapshotNodes) const;
   void _setSelection(const std::function<bool(const ProjectorNode&)>& selected);
 
@@ -152,13 +171,12 @@ class WorkspaceNotifier : public StateHolder {
   WorkspaceSettings _settings;
   // Shared so an exchange still running when the holder goes keeps its service.
   std::shared_ptr<PanasonicProtocolService> _service;
-  QList<ProjectorNode> _state;
-  QList<ProjectorGroup> _groups;
-  QList<_WorkspaceSnapshot> _undoStack;  // oldest first
-  QList<_WorkspaceSnapshot> _redoStack;  // oldest first
+  WorkspaceState _state;
+  QHash<QString, qsizetype> _indexById;
+  qsizetype _selectedCount = 0;
+  WorkspaceHistory _history;
   bool _isMoving = false;
   QSet<QString> _marqueeBaseSelection;
-  std::function<void()> _onStateChanged;
 
   QTimer* _pollTimer = nullptr;
   quint64 _pollTimerGeneration = 0;

@@ -72,7 +72,7 @@ TEST_F(OscWorkspaceTest, CommandsReachTheWorkspaceProjectors) {
 
 TEST_F(OscWorkspaceTest, StatusHookFollowsTheServer) {
   QCoro::waitFor(osc().start());
-  ASSERT_TRUE(h.ws->hasOnStateChanged());
+  ASSERT_TRUE(h.ws->hasStatusWatchers());
 
   // A change of the workspace sends the counts that differ from the last ones sent.
   peer.send(oscMessage("/tovan/status"), port);
@@ -84,7 +84,7 @@ TEST_F(OscWorkspaceTest, StatusHookFollowsTheServer) {
   EXPECT_EQ(sent[0].data(), oscMessage("/tovan/status/online", ",i", test::oscInt32(1)));
 
   QCoro::waitFor(osc().stop());
-  EXPECT_FALSE(h.ws->hasOnStateChanged());
+  EXPECT_FALSE(h.ws->hasStatusWatchers());
 }
 
 TEST_F(OscWorkspaceTest, ReleasedWorkspaceMidSendIsNotTouched) {

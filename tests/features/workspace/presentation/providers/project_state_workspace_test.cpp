@@ -64,6 +64,20 @@ TEST_F(ProjectOverWorkspaceTest, OpenReplacesTheWorkspaceAndTracksItsChanges) {
   EXPECT_TRUE(p.state().isDirty);
 }
 
+TEST_F(ProjectOverWorkspaceTest, WhatProjectorsReportNeverMakesTheProjectDirty) {
+  auto& p = project();
+  h.ws->setNodes({test::node("a"), test::node("b")});
+  dialogs->saveAnswers.push_back(path("a.tovan"));
+  ASSERT_TRUE(QCoro::waitFor(p.saveProjectAs()));
+  ASSERT_FALSE(p.state().isDirty);
+  h.ws->updateRecord("a", {.powerStatus = PowerStatus::on, .connectionStatus = ConnectionStatus::connected,
+                           .runtime = QStringLiteral("00012H"), .errors = QStringLiteral("Lamp failure")});
+  h.ws->updateRecord("b", {.shutterStatus = ShutterStatus::closed, .input = QStringLiteral("HDMI1")});
+  EXPECT_FALSE(p.state().isDirty);
+  h.ws->updateRecord("b", {.x = 300.0});
+  EXPECT_TRUE(p.state().isDirty);
+}
+
 TEST_F(ProjectOverWorkspaceTest, SchedulerSendsThroughTheWorkspace) {
   auto fake = test::startedFake(3);
   h.ws->setNodes({test::nodeFor(*fake, "a")});

@@ -41,7 +41,7 @@ TEST(FanOutTest, PowerOnGoesOnlyToTheReachableOneAndRereadsTheShutter) {
   h.ws->setNodes({nodeFor(*on, "on").copyWith({.name = QStringLiteral("Left"), .isSelected = true}),
                   nodeFor(*off, "off", ConnectionStatus::offline).copyWith({.isSelected = true})});
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
   send(h, "PON");
   EXPECT_EQ(on->exchangeCount(QStringLiteral("PON")), 1);
   EXPECT_EQ(off->connectionCount(), 0);
@@ -93,7 +93,7 @@ TEST(FanOutTest, OutcomesAndOptimisticUpdates) {
     WorkspaceHarness h;
     h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
     int notified = 0;
-    h.ws->setOnStateChanged([&] { ++notified; });
+    QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
     send(h, c.command);
     EXPECT_EQ(h.messages(), QStringList{QString::fromUtf8(c.logged)});
     EXPECT_EQ(h.log().state().first().severity(),
@@ -160,7 +160,7 @@ TEST(FanOutTest, ProjectorDeletedAroundAPowerCommandGetsNoReread) {
     WorkspaceHarness h;
     h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
     int notified = 0;
-    h.ws->setOnStateChanged([&] { ++notified; });
+    QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
     auto task = h.ws->sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON")));
     if (deleteBeforeReply) h.ws->deleteNode("p");
     QCoro::waitFor(std::move(task));

@@ -25,7 +25,7 @@ struct PollChainTest : ::testing::Test {
 TEST_F(PollChainTest, FirstPassOneIntervalAfterCreationThenRepeats) {
   auto h = make(150ms);
   int passes = 0;
-  h.ws->setOnStateChanged([&] { ++passes; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++passes; });
   QElapsedTimer clock;
   clock.start();
   QTest::qWait(75);
@@ -39,7 +39,7 @@ TEST_F(PollChainTest, FirstPassOneIntervalAfterCreationThenRepeats) {
 TEST_F(PollChainTest, RestartSupersedesThePendingTimer) {
   auto h = make(100ms);
   int passes = 0;
-  h.ws->setOnStateChanged([&] { ++passes; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++passes; });
   const quint64 before = h.ws->pollGeneration();
   h.ws->_startPolling(400ms);
   EXPECT_EQ(h.ws->pollGeneration(), before + 1);
@@ -63,7 +63,7 @@ TEST_F(PollChainTest, NonPositiveIntervalIsIgnored) {
 TEST_F(PollChainTest, PassesDueWhileClosingAreSkippedAndTheTimerKeepsRunning) {
   auto h = make(40ms);
   int passes = 0;
-  h.ws->setOnStateChanged([&] { ++passes; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++passes; });
   h.container.setAppClosing(true);
   QTest::qWait(200);
   EXPECT_EQ(passes, 0);
@@ -75,7 +75,7 @@ TEST_F(PollChainTest, PassesDueWhileClosingAreSkippedAndTheTimerKeepsRunning) {
 TEST_F(PollChainTest, ReleaseStopsTheChain) {
   auto h = make(30ms);
   int passes = 0;
-  h.ws->setOnStateChanged([&] { ++passes; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++passes; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return passes == 1; }, 2000));
   h.release();
   QTest::qWait(150);

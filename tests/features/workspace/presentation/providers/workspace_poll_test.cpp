@@ -35,7 +35,7 @@ TEST(PollTest, OfflineProjectorComesOnlineOnceAndIsMerged) {
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::offline).copyWith({.name = QStringLiteral("Stage left")})});
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
   StatusTrail trail(h, "p");
 
   pass(h);
@@ -419,7 +419,7 @@ TEST(PollWriteTest, ReleaseDuringAPassTouchesNothingAfterwards) {
   {
     WorkspaceHarness h;
     h.ws->setNodes({nodeFor(slow, "slow"), nodeFor(*fake, "p", ConnectionStatus::offline)});
-    h.ws->setOnStateChanged([&] { ++notified; });
+    QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
     h.ws->_pollAllProjectors();  // not awaited
     h.ws->addProjectors({ProjectorEntry{fake->ip(), fake->port(), "admin", "panasonic", ProbeResult::online}});
     ASSERT_TRUE(test::spinUntil([&] { return slow.connectionCount() >= 1; }, 5000));

@@ -78,7 +78,7 @@ TEST(WorkspaceAddTest, AddsUpToTheProjectorLimit) {
 TEST(WorkspaceAddTest, EntryFieldsAndStatuses) {
   WorkspaceHarness h;
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
   const ProjectorEntry full{.ip = QStringLiteral("127.0.0.9"),
                             .port = 10000,
                             .login = QStringLiteral(" admin"),
@@ -138,7 +138,7 @@ TEST(WorkspaceUndoTest, RestoreKeepsLiveStatusAndResetsTheDeletedOne) {
   ProjectorNode b = a.copyWith({.id = QStringLiteral("b"), .x = 180});
   h.ws->setNodes({a, b});
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
   h.ws->deleteNode("b");
   ASSERT_EQ(ids(h.ws->state()), QStringList{"a"});
   h.ws->undo();
@@ -207,10 +207,14 @@ TEST(WorkspaceUndoTest, OpeningAProjectEmptiesBothStacks) {
   ASSERT_TRUE(h.ws->canUndo());
   ASSERT_TRUE(h.ws->canRedo());
   QSignalSpy spy(h.ws, &StateHolder::stateChanged);
+  QSignalSpy changes(h.ws, &WorkspaceNotifier::changed);
+  // Groups are part of the state: setting them is announced like any other write.
   h.ws->setGroups({group("new")});
-  EXPECT_EQ(spy.count(), 0);
-  h.ws->setNodes({node("new1")});
   EXPECT_EQ(spy.count(), 1);
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_TRUE(changes.last().first().value<WorkspaceChange>().groupsChanged);
+  h.ws->setNodes({node("new1")});
+  EXPECT_EQ(spy.count(), 2);
   EXPECT_FALSE(h.ws->canUndo());
   EXPECT_FALSE(h.ws->canRedo());
   h.ws->undo();
@@ -237,7 +241,7 @@ TEST(WorkspaceGroupTest, DeleteGroupUngroupsAndUndoBringsItBack) {
   h.ws->assignNodesToGroup({"c"}, QStringLiteral("g2"));
   QSignalSpy spy(h.ws, &StateHolder::stateChanged);
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
   h.ws->deleteGroup("g1");
   EXPECT_EQ(spy.count(), 1);
   ASSERT_EQ(h.ws->groups().size(), 1);
@@ -271,13 +275,13 @@ TEST(WorkspaceDeleteTest, DeleteSelectedKeepsOrderOfTheRest) {
 TEST(WorkspaceCallbackTest, SetAndClear) {
   WorkspaceHarness h;
   int notified = 0;
-  h.ws->setOnStateChanged([&] { ++notified; });
-  EXPECT_TRUE(h.ws->hasOnStateChanged());
+  QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
+  EXPECT_TRUE(h.ws->hasStatusWatchers());
   h.ws->setNodes({node("a")});
   EXPECT_EQ(notified, 0);  // opening a project is not a status change
   h.ws->deleteNode("a");
   EXPECT_EQ(notified, 1);
-  h.ws->clearOnStateChanged();
+  QObject::disconnect(h.ws, &WorkspaceNotifier::statusChanged, nullptr, nullptr);
   h.ws->undo();
   EXPECT_EQ(notified, 1);
 }

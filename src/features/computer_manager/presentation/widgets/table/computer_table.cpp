@@ -127,7 +127,7 @@ QVariant ComputerTableModel::headerData(int section, Qt::Orientation orientation
   return section >= 0 && section < titles.size() ? QVariant(titles[section]) : QVariant();
 }
 
-void ComputerTableModel::setRows(QList<ComputerNode> rows) {
+void ComputerTableModel::setRows(QList<ComputerNode> rows, const QSet<QString>* changedIds) {
   bool samePlaces = rows.size() == _rows.size();
   for (qsizetype i = 0; samePlaces && i < rows.size(); ++i) samePlaces = rows[i].id == _rows[i].id;
   if (!samePlaces) {
@@ -139,7 +139,7 @@ void ComputerTableModel::setRows(QList<ComputerNode> rows) {
   }
   const int last = columnCount() - 1;
   for (qsizetype i = 0; i < rows.size(); ++i) {
-    if (rows[i] == _rows[i]) continue;
+    if (changedIds ? !changedIds->contains(rows[i].id) : rows[i] == _rows[i]) continue;
     _rows[i] = rows[i];
     const int row = static_cast<int>(i);
     Q_EMIT dataChanged(index(row, 0), index(row, last));
@@ -245,19 +245,23 @@ ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidge
     for (int row = from.row(); row <= to.row(); ++row)
       viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), computer_table::rowHeight));
   });
-  connect(&list(), &StateHolder::stateChanged, this, &ComputerTable::_rebuild);
+  connect(&list(), &ComputerListNotifier::changed, this, &ComputerTable::_onListChanged);
   _rebuild();
 }
 
 ComputerListNotifier& ComputerTable::list() const { return _container.read(computerListProvider); }
 
-void ComputerTable::_rebuild() {
+void ComputerTable::_rebuild(const QSet<QString>* changedIds) {
   const int h = horizontalScrollBar()->value();
   const int v = verticalScrollBar()->value();
-  _model->setRows(_sortNodes(list().state(), _sortColumn, _sortAscending));
+  _model->setRows(_sortNodes(list().state(), _sortColumn, _sortAscending), changedIds);
   // A reset must not throw the operator back to the top left.
   horizontalScrollBar()->setValue(h);
   verticalScrollBar()->setValue(v);
+}
+
+void ComputerTable::_onListChanged(const ListChange& change) {
+  if (change.hasRecordChanges()) _rebuild(&change.changed);
 }
 
 void ComputerTable::_sort(int column) {
@@ -281,8 +285,10 @@ void ComputerTable::_handleRowTap(int index, const QList<ComputerNode>& rows, Qt
     const int from = std::min(anchor, index);
     const int to = std::max(anchor, index);
     // A range only adds: rows already selected stay, rows outside keep their state.
+    QSet<QString> range;
     for (int i = from; i <= to; ++i)
-      if (!rows[i].isSelected) holder.selectNode(rows[i].id, true);
+      if (!rows[i].isSelected) range.insert(rows[i].id);
+    holder.selectNodes(range);
     _anchorIndex = index;
     return;
   }

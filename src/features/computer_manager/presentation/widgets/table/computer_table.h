@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/list_change.h"
 #include "core/state/provider_container.h"
 #include "features/computer_manager/domain/computer_node.h"
 
@@ -15,7 +16,7 @@ namespace halvex {
 class ComputerListNotifier;
 
 // The rows as shown: the computer list sorted for display. A change of the list that keeps
-// the rows in place updates only the rows that differ.
+// the rows in place updates only the rows of the computers it names.
 class ComputerTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -26,7 +27,8 @@ class ComputerTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-  void setRows(QList<ComputerNode> rows);
+  // `changedIds`: the computers the holder announced as changed; null compares every row.
+  void setRows(QList<ComputerNode> rows, const QSet<QString>* changedIds = nullptr);
   const QList<ComputerNode>& rows() const { return _rows; }
 
  private:
@@ -82,7 +84,8 @@ class ComputerTable : public QTableView {
 
  private:
   ComputerListNotifier& list() const;
-  void _rebuild();
+  void _rebuild(const QSet<QString>* changedIds = nullptr);
+  void _onListChanged(const ListChange& change);
   void setHovered(std::optional<int> row);
   void applyColors();
 

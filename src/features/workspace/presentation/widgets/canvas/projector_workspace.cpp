@@ -87,11 +87,12 @@ ProjectorWorkspace::ProjectorWorkspace(ProviderContainer& container, QWidget* pa
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
   _workspace = &_container.watch(workspaceProvider, this);
-  connect(_workspace.data(), &StateHolder::stateChanged, this, &ProjectorWorkspace::onWorkspaceChanged);
+  connect(_workspace.data(), &WorkspaceNotifier::changed, this, &ProjectorWorkspace::onWorkspaceChanged);
   _keys = new MultiSelectKeyState(this);
   _zoomControl = new ZoomControl([this](int tenths) { setZoomTenths(tenths); }, this);
 
   _shown = _workspace->state();
+  _reindexShown();
   _shownGroups = _workspace->groups();
   for (const auto& g : std::as_const(_shownGroups)) _groupById.insert(g.id, g);
   updateScrollBars();
@@ -117,9 +118,8 @@ QPointF ProjectorWorkspace::scrollOffset() const {
 QPointF ProjectorWorkspace::toContent(QPointF viewportPos) const { return viewportPos + scrollOffset(); }
 
 const ProjectorNode* ProjectorWorkspace::findNode(const QString& id) const {
-  for (const auto& n : _shown)
-    if (n.id == id) return &n;
-  return nullptr;
+  const qsizetype i = _shownIndex.value(id, -1);
+  return i < 0 ? nullptr : &_shown[i];
 }
 
 std::optional<QRectF> ProjectorWorkspace::marqueeRect() const {
@@ -158,10 +158,9 @@ QRect ProjectorWorkspace::viewportRectOfMarquee() const {
 
 // --- the holder's changes ------------------------------------------------------------
 
-void ProjectorWorkspace::onWorkspaceChanged() {
+void ProjectorWorkspace::onWorkspaceChanged(const WorkspaceChange& change) {
   if (!_workspace) return;
   const QList<ProjectorNode>& now = _workspace->state();
-  const QList<ProjectorGroup> groups = _workspace->groups();
   bool full = false;
   QRegion dirty;
   int rects = 0;
@@ -173,52 +172,57 @@ void ProjectorWorkspace::onWorkspaceChanged() {
       dirty += viewportRectOf(n);
   };
 
-  if (groups != _shownGroups) {
+  if (change.groupsChanged) {
     // Group colours and names are drawn on their cards; group edits are rare.
-    full = true;
-    _shownGroups = groups;
-    _groupById.clear();
-    for (const auto& g : groups) _groupById.insert(g.id, g);
+    const QList<ProjectorGroup> groups = _workspace->groups();
+    if (groups != _shownGroups) {
+      full = true;
+      _shownGroups = groups;
+      _groupById.clear();
+      for (const auto& g : groups) _groupById.insert(g.id, g);
+    }
   }
 
-  bool sameIds = now.size() == _shown.size();
-  for (qsizetype i = 0; sameIds && i < now.size(); ++i) sameIds = now[i].id == _shown[i].id;
-  if (sameIds) {
-    for (qsizetype i = 0; i < now.size() && !full; ++i) {
-      if (now[i] == _shown[i]) continue;
-      touch(_shown[i]);
-      touch(now[i]);
+  if (change.isStructural()) {
+    // A card that changed places in the stacking order may now cover another differently.
+    if (change.reordered) full = true;
+    for (const QString& id : change.removed)
+      if (const ProjectorNode* old = findNode(id)) touch(*old);
+    for (const QString& id : change.changed) {
+      if (const ProjectorNode* old = findNode(id)) touch(*old);
+      if (const ProjectorNode* n = _workspace->nodeById(id)) touch(*n);
     }
-  } else {
-    QHash<QString, qsizetype> before;
-    before.reserve(_shown.size());
-    for (qsizetype i = 0; i < _shown.size(); ++i) before.insert(_shown[i].id, i);
-    qsizetype lastCommon = -1;
+    for (const QString& id : change.added)
+      if (const ProjectorNode* n = _workspace->nodeById(id)) touch(*n);
+    _shown = now;
+    _reindexShown();
     QSet<QString> ids;
-    for (const auto& n : now) {
-      ids.insert(n.id);
-      auto it = before.constFind(n.id);
-      if (it == before.cend()) {
-        touch(n);
-        continue;
-      }
-      // A card that changed places in the stacking order may now cover another differently.
-      if (*it < lastCommon) full = true;
-      lastCommon = *it;
-      if (!(n == _shown[*it])) {
-        touch(_shown[*it]);
-        touch(n);
-      }
-    }
-    for (const auto& n : std::as_const(_shown))
-      if (!ids.contains(n.id)) touch(n);
+    ids.reserve(_shown.size());
+    for (const auto& n : std::as_const(_shown)) ids.insert(n.id);
     _style.retain(ids);
+  } else {
+    // Written one card at a time, so the copy shown is not shared with the holder's list.
+    for (const QString& id : change.changed) {
+      const qsizetype i = _shownIndex.value(id, -1);
+      const ProjectorNode* n = _workspace->nodeById(id);
+      if (i < 0 || !n) continue;
+      if (*n == _shown[i]) continue;
+      touch(_shown[i]);
+      touch(*n);
+      _shown[i] = *n;
+    }
   }
-  _shown = now;
   if (full)
     viewport()->update();
   else if (!dirty.isEmpty())
     viewport()->update(dirty);
+}
+
+void ProjectorWorkspace::_reindexShown() {
+  _shownIndex.clear();
+  _shownIndex.reserve(_shown.size());
+  for (qsizetype i = 0; i < _shown.size(); ++i)
+    if (!_shownIndex.contains(_shown[i].id)) _shownIndex.insert(_shown[i].id, i);
 }
 
 // --- painting ------------------------------------------------------------------------

@@ -18,6 +18,7 @@ namespace halvex {
 
 class MultiSelectKeyState;
 class WorkspaceNotifier;
+struct WorkspaceChange;
 class ZoomControl;
 
 // The projector canvas: 3000 x 3000 units of grid with one painted card per projector, zoomed
@@ -80,7 +81,8 @@ class ProjectorWorkspace : public QAbstractScrollArea {
     bool dragging = false;
   };
 
-  void onWorkspaceChanged();
+  void onWorkspaceChanged(const WorkspaceChange& change);
+  void _reindexShown();
   void updateScrollBars();
   void placeZoomControl();
   void setPanning(bool panning);
@@ -106,6 +108,7 @@ class ProjectorWorkspace : public QAbstractScrollArea {
 
   // What was painted last, to find the cards that changed when the holder publishes.
   QList<ProjectorNode> _shown;
+  QHash<QString, qsizetype> _shownIndex;  // id -> index in _shown
   QList<ProjectorGroup> _shownGroups;
   QHash<QString, ProjectorGroup> _groupById;
 

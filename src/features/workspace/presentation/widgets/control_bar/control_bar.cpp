@@ -102,10 +102,7 @@ WorkspaceNotifier& ControlBar::workspace() {
   return *_workspace;
 }
 
-bool ControlBar::_anySelected() {
-  const auto& nodes = workspace().state();
-  return std::any_of(nodes.begin(), nodes.end(), [](const ProjectorNode& n) { return n.isSelected; });
-}
+bool ControlBar::_anySelected() { return workspace().anySelected(); }
 
 void ControlBar::_onWorkspaceChanged() {
   const bool enabled = _anySelected();

@@ -11,10 +11,11 @@ namespace halvex {
 MonitoringTableModel::MonitoringTableModel(WorkspaceNotifier* workspace, QObject* parent)
     : QAbstractTableModel(parent), _workspace(workspace) {
   if (_workspace) {
-    connect(_workspace.data(), &StateHolder::stateChanged, this, &MonitoringTableModel::onWorkspaceChanged);
+    connect(_workspace.data(), &WorkspaceNotifier::changed, this, &MonitoringTableModel::onWorkspaceChanged);
     _source = _workspace->state();
   }
   _rows = sortMonitoringNodes(_source, _sortColumn, _sortAscending);
+  _reindexRows();
 }
 
 int MonitoringTableModel::rowCount(const QModelIndex& parent) const {
@@ -75,36 +76,37 @@ void MonitoringTableModel::resort() {
   QList<ProjectorNode> sorted = sortMonitoringNodes(_source, _sortColumn, _sortAscending);
   Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   _rows = std::move(sorted);
+  _reindexRows();
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void MonitoringTableModel::onWorkspaceChanged() {
+void MonitoringTableModel::onWorkspaceChanged(const WorkspaceChange& change) {
   if (!_workspace) return;
   const QList<ProjectorNode>& now = _workspace->state();
-
-  bool sameIds = now.size() == _source.size();
-  for (qsizetype i = 0; sameIds && i < now.size(); ++i) sameIds = now[i].id == _source[i].id;
-  if (!sameIds) {
+  if (change.isStructural()) {
     // Projectors came, went or were put in another order: rows are built anew.
     beginResetModel();
     _source = now;
     _rows = sortMonitoringNodes(_source, _sortColumn, _sortAscending);
+    _reindexRows();
     endResetModel();
     return;
   }
+  if (change.changed.isEmpty()) return;
 
-  QList<qsizetype> changed;
+  // Written one record at a time, so neither list is shared with the holder's and each write
+  // stays in place.
   bool orderMayChange = false;
-  for (qsizetype i = 0; i < now.size(); ++i) {
-    if (now[i] == _source[i]) continue;
-    changed.append(i);
-    if (compareForColumn(now[i], _source[i], _sortColumn) != 0) orderMayChange = true;
+  QList<QPair<int, qsizetype>> touched;  // row, index in the holder's list
+  touched.reserve(change.changed.size());
+  for (const QString& id : change.changed) {
+    const qsizetype i = _workspace->indexOf(id);
+    const int r = _rowOf.value(id, -1);
+    if (i < 0 || r < 0) continue;
+    if (compareForColumn(now[i], _rows[r], _sortColumn) != 0) orderMayChange = true;
+    touched.append({r, i});
   }
-  if (changed.isEmpty()) {
-    _source = now;
-    return;
-  }
-  _source = now;
+  for (const auto& [r, i] : std::as_const(touched)) _source[i] = now[i];
   if (orderMayChange) {
     QList<ProjectorNode> sorted = sortMonitoringNodes(_source, _sortColumn, _sortAscending);
     bool sameOrder = true;
@@ -112,25 +114,13 @@ void MonitoringTableModel::onWorkspaceChanged() {
     if (!sameOrder) {
       Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
       _rows = std::move(sorted);
+      _reindexRows();
       Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
       return;
     }
   }
   // Same rows in the same order: replace and announce only the changed ones.
-  QHash<QString, int> rowOf;
-  if (changed.size() > 8) {
-    rowOf.reserve(_rows.size());
-    for (int r = 0; r < _rows.size(); ++r) rowOf.insert(_rows[r].id, r);
-  }
-  auto findRow = [&](const QString& id) {
-    if (!rowOf.isEmpty()) return rowOf.value(id, -1);
-    for (int r = 0; r < _rows.size(); ++r)
-      if (_rows[r].id == id) return r;
-    return -1;
-  };
-  for (qsizetype i : std::as_const(changed)) {
-    const int r = findRow(now[i].id);
-    if (r < 0) continue;
+  for (const auto& [r, i] : std::as_const(touched)) {
     // One signal for the row, over the cells that show something new.
     int first = monitoringColumnCount, last = -1;
     for (int c = 0; c < monitoringColumnCount; ++c) {
@@ -141,6 +131,13 @@ void MonitoringTableModel::onWorkspaceChanged() {
     _rows[r] = now[i];
     if (last >= 0) Q_EMIT dataChanged(index(r, first), index(r, last));
   }
+}
+
+void MonitoringTableModel::_reindexRows() {
+  _rowOf.clear();
+  _rowOf.reserve(_rows.size());
+  for (int r = 0; r < _rows.size(); ++r)
+    if (!_rowOf.contains(_rows[r].id)) _rowOf.insert(_rows[r].id, r);
 }
 
 }  // namespace halvex

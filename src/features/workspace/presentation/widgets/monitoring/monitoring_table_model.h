@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -9,10 +10,11 @@
 namespace halvex {
 
 class WorkspaceNotifier;
+struct WorkspaceChange;
 
-// The rows of the monitoring table: a sorted copy of the workspace's projectors. A new list from
-// the holder updates only the rows that changed (dataChanged per row); rows move only when the
-// sort order changed, and the model is reset only when projectors came or went.
+// The rows of the monitoring table: a sorted copy of the workspace's projectors. The holder's
+// announced change updates only the rows it names (dataChanged per row); rows move only when
+// the sort order changed, and the model is reset only when projectors came, went or moved.
 class MonitoringTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -34,12 +36,14 @@ class MonitoringTableModel : public QAbstractTableModel {
   const QList<ProjectorNode>& rows() const { return _rows; }
 
  private:
-  void onWorkspaceChanged();
+  void onWorkspaceChanged(const WorkspaceChange& change);
   void resort();
+  void _reindexRows();
 
   QPointer<WorkspaceNotifier> _workspace;
   QList<ProjectorNode> _source;  // the holder's list as last seen
   QList<ProjectorNode> _rows;    // sorted
+  QHash<QString, int> _rowOf;    // id -> row in _rows
   int _sortColumn = 3;
   bool _sortAscending = true;
 };

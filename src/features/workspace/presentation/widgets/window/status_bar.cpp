@@ -7,16 +7,31 @@
 
 namespace halvex {
 
+namespace {
+
+ProjectorCounts countOne(const ProjectorNode& n) {
+  ProjectorCounts c;
+  c.total = 1;
+  if (n.connectionStatus == ConnectionStatus::connected || n.connectionStatus == ConnectionStatus::unprotected)
+    ++c.online;
+  else if (n.connectionStatus == ConnectionStatus::offline)
+    ++c.offline;
+  if (n.errors != QStringLiteral("NO ERRORS") && n.errors != QStringLiteral("-")) ++c.warnings;
+  return c;
+}
+
+void addTo(ProjectorCounts& sum, const ProjectorCounts& c, int sign) {
+  sum.total += sign * c.total;
+  sum.online += sign * c.online;
+  sum.offline += sign * c.offline;
+  sum.warnings += sign * c.warnings;
+}
+
+}  // namespace
+
 ProjectorCounts countProjectors(const QList<ProjectorNode>& projectors) {
   ProjectorCounts c;
-  c.total = int(projectors.size());
-  for (const ProjectorNode& n : projectors) {
-    if (n.connectionStatus == ConnectionStatus::connected || n.connectionStatus == ConnectionStatus::unprotected)
-      ++c.online;
-    else if (n.connectionStatus == ConnectionStatus::offline)
-      ++c.offline;
-    if (n.errors != QStringLiteral("NO ERRORS") && n.errors != QStringLiteral("-")) ++c.warnings;
-  }
+  for (const ProjectorNode& n : projectors) addTo(c, countOne(n), 1);
   return c;
 }
 
@@ -35,13 +50,47 @@ StatusBar::StatusBar(ProviderContainer& container, QWidget* parent) : QWidget(pa
   setObjectName(QStringLiteral("StatusBar"));
   setFixedHeight(barHeight);
   auto& workspace = _container.watch(workspaceProvider, this);
-  connect(&workspace, &StateHolder::stateChanged, this, &StatusBar::recount);
+  connect(&workspace, &WorkspaceNotifier::changed, this, &StatusBar::onWorkspaceChanged);
   recount();
 }
 
 void StatusBar::recount() {
+  _counted.clear();
+  ProjectorCounts counts;
+  if (auto* workspace = _container.peek(workspaceProvider)) {
+    _counted.reserve(workspace->state().size());
+    for (const ProjectorNode& n : workspace->state()) {
+      const ProjectorCounts c = countOne(n);
+      _counted.insert(n.id, c);
+      addTo(counts, c, 1);
+    }
+  }
+  _show(counts);
+}
+
+void StatusBar::onWorkspaceChanged(const WorkspaceChange& change) {
   auto* workspace = _container.peek(workspaceProvider);
-  const ProjectorCounts counts = workspace ? countProjectors(workspace->state()) : ProjectorCounts{};
+  if (!workspace) return;
+  ProjectorCounts counts = _counts;
+  auto recountOf = [&](const QString& id) {
+    auto it = _counted.find(id);
+    if (it != _counted.end()) {
+      addTo(counts, *it, -1);
+      _counted.erase(it);
+    }
+    if (const ProjectorNode* n = workspace->nodeById(id)) {
+      const ProjectorCounts c = countOne(*n);
+      _counted.insert(id, c);
+      addTo(counts, c, 1);
+    }
+  };
+  for (const QString& id : change.removed) recountOf(id);
+  for (const QString& id : change.added) recountOf(id);
+  for (const QString& id : change.changed) recountOf(id);
+  _show(counts);
+}
+
+void StatusBar::_show(const ProjectorCounts& counts) {
   if (counts == _counts) return;
   _counts = counts;
   update();

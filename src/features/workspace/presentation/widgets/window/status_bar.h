@@ -5,6 +5,7 @@
 #include "features/workspace/domain/projector_node.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -32,7 +33,10 @@ QList<_StatusItem> statusItems(const ProjectorCounts& counts, const StatusColors
 // The label, ": " and the count.
 QString statusItemText(const _StatusItem& item);
 
-// The line above the projector canvas that counts the projectors; recounts on every change.
+struct WorkspaceChange;
+
+// The line above the projector canvas that counts the projectors; a change of some projectors
+// recounts those only.
 class StatusBar : public QWidget {
   Q_OBJECT
  public:
@@ -48,9 +52,12 @@ class StatusBar : public QWidget {
 
  private:
   void recount();
+  void onWorkspaceChanged(const WorkspaceChange& change);
+  void _show(const ProjectorCounts& counts);
 
   ProviderContainer& _container;
   ProjectorCounts _counts;
+  QHash<QString, ProjectorCounts> _counted;  // each projector's share of _counts
 };
 
 }  // namespace halvex

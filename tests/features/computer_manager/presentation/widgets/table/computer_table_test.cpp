@@ -176,6 +176,22 @@ TEST_F(ComputerTableTest, TapsCtrlTapsAndShiftRangesSelectRows) {
   }
 }
 
+TEST_F(ComputerTableTest, ShiftRangeIsOneWriteThatNamesItsRows) {
+  addSix();
+  tap(1);
+  QSignalSpy writes(&h.list(), &ComputerListNotifier::changed);
+  QSignalSpy rowUpdates(table->tableModel(), &QAbstractItemModel::dataChanged);
+  tap(4, Qt::ShiftModifier);
+  EXPECT_EQ(selectedRows(), (QList<int>{1, 2, 3, 4}));
+  ASSERT_EQ(writes.count(), 1);
+  const auto change = writes.first().first().value<ListChange>();
+  QSet<QString> expected;
+  for (int row : {2, 3, 4}) expected.insert(table->shownRows()[row].id);
+  EXPECT_EQ(change.changed, expected);
+  EXPECT_FALSE(change.isStructural());
+  EXPECT_EQ(rowUpdates.count(), 3) << "one update per newly selected row, none for the others";
+}
+
 TEST_F(ComputerTableTest, CheckBoxTogglesItsRowAlone) {
   addSix();
   tap(1);
