@@ -1,5 +1,13 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
@@ -8,15 +16,6 @@
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace halvex {
 
@@ -35,12 +34,15 @@ QVBoxLayout* column(QWidget* w, int spacing = 8) {
 
 }  // namespace
 
-ControlBar::ControlBar(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
+ControlBar::ControlBar(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent),
+      _container(container),
+      // Read before the bar is first drawn.
+      _favorites(container.watch(testPatternFavoritesProvider, this)) {
   setObjectName(QStringLiteral("ControlBar"));
   setFixedWidth(barWidth);
   setFocusPolicy(Qt::NoFocus);
-  // Read before the bar is first drawn.
-  _loadFavorites();
+  connect(&_favorites, &StateHolder::stateChanged, this, &ControlBar::_updateFavoriteSlots);
   // The custom tab's list is there from the start, though the tab is built later.
   _container.watch(customCommandsProvider, this);
 
@@ -257,8 +259,7 @@ QWidget* ControlBar::_buildLinearControl(const QString& title, LensAxis axis, QW
 }
 
 _DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
-                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent,
-                                    bool withIcons) {
+                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons) {
   _DropdownRow::IconBuilder icons;
   if (withIcons) icons = &ControlBar::_testPatternIconBuilder;
   auto* row = new _DropdownRow(
@@ -308,10 +309,10 @@ QWidget* ControlBar::_buildGeneralTab() {
   lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &_ControlBarState::_selectedLensType, 250, lens));
   l->addWidget(_collapsible(BarSection::lensShift, u("镜头位移"), lens, content));
 
-  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content),
-                            content));
-  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content),
-                            content));
+  l->addWidget(
+      _collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content), content));
+  l->addWidget(
+      _collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content), content));
 
   auto* patterns = new QWidget(content);
   auto* patternColumn = column(patterns, 8);
@@ -337,12 +338,12 @@ QWidget* ControlBar::_buildSystemTab() {
   l->addWidget(_dropdown(u("图像模式"), pictureModeChoices(), &_ControlBarState::_selectedPictureMode, 250, content));
   l->addWidget(_dropdown(u("背景色"), backColorChoices(), &_ControlBarState::_selectedBackColor, 250, content));
   l->addWidget(_dropdown(u("开机画面"), startupLogoChoices(), &_ControlBarState::_selectedStartupLogo, 250, content));
-  l->addWidget(_dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300,
-                         content));
+  l->addWidget(
+      _dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300, content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("快门设置"), false, content));
-  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250,
-                         content));
+  l->addWidget(
+      _dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250, content));
   l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(ShutterFade::fadeOut), &_ControlBarState::_selectedFadeOut, 250,
                          content));
   l->addSpacing(6);
@@ -380,7 +381,7 @@ void ControlBar::_updateFavoriteSlots() {
     const auto k = static_cast<std::size_t>(i);
     BarButton* b = _slotButtons[k];
     if (!b) return;
-    const _PatternSlot slot = patternSlot(_state._favorites, i, _state._selectedTestPattern, _enabled);
+    const _PatternSlot slot = patternSlot(_favorites.state(), i, _state._selectedTestPattern, _enabled);
     _slots[k] = slot;
     if (slot.iconAsset) {
       b->setText(QString());
@@ -414,28 +415,10 @@ void ControlBar::_onFavoriteClicked(int index) {
   if (slot.canAdd) _addFavorite(index);
 }
 
-void ControlBar::_loadFavorites() { _state._favorites = readFavoritesFile(); }
+const FavoriteSlots& ControlBar::favorites() const { return _favorites.state(); }
 
-void ControlBar::_saveFavorites() {
-  // Write errors are not the operator's business here: the favorites keep their contents.
-  writeFavoritesFile(_state._favorites);
-}
+void ControlBar::_addFavorite(int index) { _favorites.add(index, _state._selectedTestPattern); }
 
-void ControlBar::_addFavorite(int index) {
-  if (index < 0 || index >= 4) return;
-  auto& favorites = _state._favorites;
-  if (favorites[static_cast<std::size_t>(index)]) return;
-  if (std::find(favorites.begin(), favorites.end(), _state._selectedTestPattern) != favorites.end()) return;
-  favorites[static_cast<std::size_t>(index)] = _state._selectedTestPattern;
-  _updateFavoriteSlots();
-  _saveFavorites();
-}
-
-void ControlBar::_clearFavorite(int index) {
-  if (index < 0 || index >= 4) return;
-  _state._favorites[static_cast<std::size_t>(index)].reset();
-  _updateFavoriteSlots();
-  _saveFavorites();
-}
+void ControlBar::_clearFavorite(int index) { _favorites.clear(index); }
 
 }  // namespace halvex

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
-#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
-
 #include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "core/state/provider_container.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
 class QAbstractButton;
 class QStackedWidget;
@@ -31,7 +30,7 @@ class _DropdownRow;
 enum class BarSection { shutter, onScreenMenu, input, lensShift, focus, zoom, testPattern };
 inline constexpr int barSectionCount = 7;
 
-// What the bar remembers while the application runs (only the favourites are saved).
+// What the bar remembers while the application runs (the favourites live in their holder).
 struct _ControlBarState {
   // The wire texts of the chosen entries (a test-pattern text is also what the favourites keep).
   QString _selectedLensType = commands::lensType(1).wireText();
@@ -43,7 +42,6 @@ struct _ControlBarState {
   QString _selectedProjectionMethod = commands::projectionMethod(0).wireText();
   QString _selectedFadeIn = commands::shutterFade(commands::ShutterFade::fadeIn, QStringLiteral("0.0")).wireText();
   QString _selectedFadeOut = commands::shutterFade(commands::ShutterFade::fadeOut, QStringLiteral("0.0")).wireText();
-  FavoriteSlots _favorites;
   std::array<bool, barSectionCount> expanded{};  // every section starts collapsed
 
   bool isExpanded(BarSection s) const { return expanded[static_cast<std::size_t>(s)]; }
@@ -62,6 +60,7 @@ class ControlBar : public QWidget {
   ~ControlBar() override;
 
   const _ControlBarState& state() const { return _state; }
+  const FavoriteSlots& favorites() const;
   bool isBarEnabled() const { return _enabled; }
   BarTabStrip* tabStrip() const { return _tabs; }
   // The page of a tab, built now if it was not yet.
@@ -107,11 +106,9 @@ class ControlBar : public QWidget {
   void _updateFavoriteSlots();
   void _onFavoriteClicked(int index);
 
-  void _loadFavorites();
-  void _saveFavorites();
-
   ProviderContainer& _container;
   QPointer<WorkspaceNotifier> _workspace;
+  TestPatternFavoritesNotifier& _favorites;
   _ControlBarState _state;
   bool _enabled = false;
 

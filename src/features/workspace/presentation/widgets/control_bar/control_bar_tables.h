@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/commands/projector_command.h"
-
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "core/commands/projector_command.h"
+#include "core/commands/test_patterns.h"
 
 namespace halvex {
 
@@ -16,12 +16,6 @@ struct CommandChoice {
   QString caption;
 };
 
-struct TestPattern {
-  QString code;
-  QString caption;
-  QString picture;  // file name in the test-pattern picture folder
-};
-
 // One button of the lens pad or of a focus / zoom row.
 struct LensButton {
   QString asset;  // file stem in the lens-shift picture folder, e.g. "up_fast"
@@ -30,7 +24,6 @@ struct LensButton {
 
 // The lists in the order the operator sees them.
 const QList<CommandChoice>& lensTypeChoices();
-const QList<TestPattern>& testPatterns();
 const QList<CommandChoice>& pictureModeChoices();
 const QList<CommandChoice>& backColorChoices();
 const QList<CommandChoice>& startupLogoChoices();
@@ -47,7 +40,6 @@ QList<LensButton> linearControlButtons(commands::LensAxis axis);
 QString lensShiftIconName(const QString& asset);  // for tintedPixmap: "lens_shift/<asset>"
 QString testPatternPicturePath(const QString& picture);
 
-const TestPattern* findTestPattern(const QString& code);
 // The picture of a test-pattern code, or none for a code the table lacks.
 std::optional<QString> testPatternPicture(const QString& code);
 

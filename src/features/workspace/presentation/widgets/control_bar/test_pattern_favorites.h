@@ -1,27 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-
-#include <array>
 #include <optional>
 
+#include "features/workspace/presentation/providers/test_pattern_favorites_provider.h"
+
 namespace halvex {
-
-// Four favourite test patterns, slot 0 at the left; an empty slot holds none.
-using FavoriteSlots = std::array<std::optional<QString>, 4>;
-
-// "test_pattern_favorites.json": a compact array of four codes or nulls.
-QByteArray encodeFavorites(const FavoriteSlots& favorites);
-// Anything but an array gives four empty slots; of an array the first four elements are
-// taken, each only when it is a code of the test-pattern table.
-FavoriteSlots decodeFavorites(const QByteArray& bytes);
-
-// The file in the per-user folder; reading creates nothing.
-QString favoritesFilePath();
-FavoriteSlots readFavoritesFile();
-// Creates the folder when missing and replaces the file whole; false on failure.
-bool writeFavoritesFile(const FavoriteSlots& favorites);
 
 // What one slot shows and allows, from the slots, the list's current choice and whether the
 // control bar is enabled.

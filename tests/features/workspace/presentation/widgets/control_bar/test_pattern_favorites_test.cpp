@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "core/platform/file_io.h"
 #include "features/workspace/presentation/widgets/common/custom_tooltip.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
-
-#include <QDir>
 
 namespace halvex {
 namespace {
@@ -33,7 +33,7 @@ QString tooltipOf(const BarHarness& h, int index) {
 }
 
 std::vector<std::optional<QString>> slotsOf(const BarHarness& h) {
-  const auto& f = h.bar->state()._favorites;
+  const auto& f = h.bar->favorites();
   return {f.begin(), f.end()};
 }
 
@@ -49,7 +49,7 @@ TEST(TestPatternFavoritesTest, TheFileHoldsExactlyTheSlotsAfterEveryChange) {
   // No file: four empty slots, each offering to keep the list's choice.
   ASSERT_TRUE(QDir(h.folder.folder()).removeRecursively());
   for (int i = 0; i < 4; ++i) {
-    EXPECT_FALSE(h.bar->state()._favorites[i]);
+    EXPECT_FALSE(h.bar->favorites()[i]);
     EXPECT_EQ(h.slot(i)->symbol(), QStringLiteral("plus"));
     EXPECT_TRUE(h.slot(i)->isEnabled());
     EXPECT_EQ(tooltipOf(h, i), QStringLiteral("保存 \"White\""));
@@ -109,11 +109,13 @@ TEST(TestPatternFavoritesTest, FilesThatAreNotFourCodesAreReadAsFarAsTheyGoAndLe
       {"an object", R"({"0":"OTS:01"})", {{}, {}, {}, {}}},
       {"not JSON", "OTS:01,OTS:02", {{}, {}, {}, {}}},
       {"an empty file", "", {{}, {}, {}, {}}},
-      {"mixed elements", R"(["OTS:01","OTS:99",5,"OTS:78","OTS:02"])",
+      {"mixed elements",
+       R"(["OTS:01","OTS:99",5,"OTS:78","OTS:02"])",
        {QStringLiteral("OTS:01"), {}, {}, QStringLiteral("OTS:78")}},
       {"pattern off is no favourite", R"(["OTS:00",null,"OTS:02"])", {{}, {}, QStringLiteral("OTS:02"), {}}},
       {"a short array", R"(["OTS:87"])", {QStringLiteral("OTS:87"), {}, {}, {}}},
-      {"duplicates as they stand", R"(["OTS:05","OTS:05",null,null])",
+      {"duplicates as they stand",
+       R"(["OTS:05","OTS:05",null,null])",
        {QStringLiteral("OTS:05"), QStringLiteral("OTS:05"), {}, {}}},
   };
   for (const Case& c : cases) {
@@ -137,7 +139,7 @@ TEST(TestPatternFavoritesTest, AFileThatCannotBeWrittenLeavesTheSlotsAsChanged) 
   EXPECT_EQ(slotsOf(h), (std::vector<std::optional<QString>>{{}, QStringLiteral("OTS:01"), {}, {}}));
   EXPECT_EQ(h.slot(1)->picture(), QStringLiteral(":/icons/test_patterns/tp_white.svg"));
   click(h, 1, Qt::ControlModifier);
-  EXPECT_FALSE(h.bar->state()._favorites[1]);
+  EXPECT_FALSE(h.bar->favorites()[1]);
 }
 
 }  // namespace
