@@ -74,7 +74,7 @@ struct NetworkScannerPlatform {
   std::shared_ptr<NeighbourTable> neighbours;   // none: the system's
   // Ports tried in order before the ping; tests point them at loopback listeners.
   std::vector<int> tcpPorts = {445, 135};
-  // Replaces `_probeIp` when set (batching and progress tests).
+  // Replaces `probeIp` when set (batching and progress tests).
   std::function<QCoro::Task<std::optional<NetworkScanService>>(QString ip)> prober;
 };
 
@@ -105,11 +105,11 @@ class NetworkScanner {
   QCoro::Task<bool> clearArpCache() const;
 
   // After a stop request no further port or ping is tried.
-  QCoro::Task<std::optional<NetworkScanService>> _probeIp(QString ip, std::stop_token stop = {}) const;
+  QCoro::Task<std::optional<NetworkScanService>> probeIp(QString ip, std::stop_token stop = {}) const;
   QCoro::Task<NeighbourMap> _readArpTable() const;
   // Strict dotted IPv4 only; none for anything else.
-  static std::optional<std::uint32_t> _ipToInt(const QString& ip);
-  static QString _intToIp(std::uint32_t value);
+  static std::optional<std::uint32_t> ipToInt(const QString& ip);
+  static QString intToIp(std::uint32_t value);
 
  private:
   NetworkScannerPlatform _platform;

@@ -142,7 +142,7 @@ TEST(InterfaceListing, SystemListingLeavesOutLoopbackAndLinkLocal) {
   for (const auto& i : infos) {
     EXPECT_FALSE(i.ip.startsWith("127.")) << i.name.toStdString();
     EXPECT_FALSE(i.ip.startsWith("169.254.")) << i.name.toStdString();
-    EXPECT_TRUE(NetworkScanner::_ipToInt(i.ip).has_value()) << i.ip.toStdString();
+    EXPECT_TRUE(NetworkScanner::ipToInt(i.ip).has_value()) << i.ip.toStdString();
   }
 }
 
@@ -223,11 +223,11 @@ TEST(RangeArithmetic, ParseRangeRefusesInvertedOversizedAndMalformedRanges) {
 }
 
 TEST(RangeArithmetic, IntegerConversionRoundTrips) {
-  EXPECT_EQ(NetworkScanner::_ipToInt("1.2.3.4"), 0x01020304u);
-  EXPECT_EQ(NetworkScanner::_ipToInt("255.255.255.255"), 0xFFFFFFFFu);
-  EXPECT_EQ(NetworkScanner::_intToIp(0xFFFFFFFFu), "255.255.255.255");
-  EXPECT_EQ(NetworkScanner::_intToIp(0), "0.0.0.0");
-  EXPECT_EQ(NetworkScanner::_intToIp(*NetworkScanner::_ipToInt("192.168.10.1")), "192.168.10.1");
+  EXPECT_EQ(NetworkScanner::ipToInt("1.2.3.4"), 0x01020304u);
+  EXPECT_EQ(NetworkScanner::ipToInt("255.255.255.255"), 0xFFFFFFFFu);
+  EXPECT_EQ(NetworkScanner::intToIp(0xFFFFFFFFu), "255.255.255.255");
+  EXPECT_EQ(NetworkScanner::intToIp(0), "0.0.0.0");
+  EXPECT_EQ(NetworkScanner::intToIp(*NetworkScanner::ipToInt("192.168.10.1")), "192.168.10.1");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -382,13 +382,13 @@ TEST(ProbeIp, TriesThePortsInOrderThenGivesUp) {
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
   NetworkScanner scanner(50, kGenerous, {}, {.processes = runner, .tcpPorts = {first.port(), second.port()}});
-  const auto a = QCoro::waitFor(scanner._probeIp("127.93.17.10"));
+  const auto a = QCoro::waitFor(scanner.probeIp("127.93.17.10"));
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(a->ip, "127.93.17.10");
   EXPECT_GE(a->latencyMs, 0);
   EXPECT_FALSE(a->mac.has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.11")).has_value());  // second port only
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.12")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner.probeIp("127.93.17.11")).has_value());  // second port only
+  EXPECT_FALSE(QCoro::waitFor(scanner.probeIp("127.93.17.12")).has_value());
 }
 
 TEST(ProbeIp, NeverHandsAMalformedAddressToAProcess) {
@@ -396,7 +396,7 @@ TEST(ProbeIp, NeverHandsAMalformedAddressToAProcess) {
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(0); });
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {1}});
   for (const char* bad : {"127.93.17.1 -f", "-c 9 127.93.17.1", "127.93.17.1;reboot", "localhost", "127.1"})
-    EXPECT_FALSE(QCoro::waitFor(scanner._probeIp(bad)).has_value()) << bad;
+    EXPECT_FALSE(QCoro::waitFor(scanner.probeIp(bad)).has_value()) << bad;
   EXPECT_TRUE(runner->calls().empty());
 }
 
@@ -429,11 +429,11 @@ TEST(ProbeIp, FallsBackToPingWithTheScannerTimeout) {
   ASSERT_TRUE(hosts.ok());
   auto runner = std::make_shared<FakeProcessRunner>(pingAnswering({"127.93.17.20"}));
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {hosts.port()}});
-  const auto answered = QCoro::waitFor(scanner._probeIp("127.93.17.20"));
+  const auto answered = QCoro::waitFor(scanner.probeIp("127.93.17.20"));
   ASSERT_TRUE(answered.has_value());
   EXPECT_EQ(answered->latencyMs, 3);
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.21")).has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.10")).has_value());
+  EXPECT_FALSE(QCoro::waitFor(scanner.probeIp("127.93.17.21")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner.probeIp("127.93.17.10")).has_value());
   const auto calls = runner->calls();  // the TCP hit needs no ping
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].program, "ping");

@@ -164,7 +164,7 @@ class ScanResultsModel : public QAbstractListModel {
   QSet<QString> _ticked;
 };
 
-QString _interfaceLabel(const NetworkInterfaceInfo& info) {
+QString interfaceLabel(const NetworkInterfaceInfo& info) {
   return info.name + QStringLiteral(" (") + info.ip + QStringLiteral(")") +
          (info.isWireless ? QStringLiteral(" [无线]") : QStringLiteral(" [有线]"));
 }
@@ -227,7 +227,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
   connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
   _scan = addButton(QStringLiteral("扫描"), ButtonStyle::outlined);
   _scan->setObjectName(QStringLiteral("scan"));
-  connect(_scan, &QPushButton::clicked, this, &ScanDialog::_startScan);
+  connect(_scan, &QPushButton::clicked, this, &ScanDialog::startScan);
   _add = addButton(QStringLiteral("添加 (0)"), ButtonStyle::filled);
   _add->setObjectName(QStringLiteral("add"));
   connect(_add, &QPushButton::clicked, this, &ScanDialog::_addToComputers);
@@ -408,7 +408,7 @@ void ScanDialog::_interfacesListed(std::vector<NetworkInterfaceInfo> list) {
   else if (!_interfaces.empty())
     _selectedInterface = _interfaces.front();
   _interfaceBox->clear();
-  for (const auto& i : _interfaces) _interfaceBox->addItem(_interfaceLabel(i));
+  for (const auto& i : _interfaces) _interfaceBox->addItem(interfaceLabel(i));
   if (_selectedInterface)
     _interfaceBox->setCurrentIndex(static_cast<int>(
         std::distance(_interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
@@ -468,7 +468,7 @@ void ScanDialog::_toggleSelectAll() {
   redraw();
 }
 
-void ScanDialog::_startScan() {
+void ScanDialog::startScan() {
   if (_scanning || _closed) return;
   _scanning = true;
   _results.clear();

@@ -41,7 +41,7 @@ struct ScanDialogSettings {
 };
 
 // "Name (address) [无线]" or "[有线]": an entry of the interface drop-down.
-QString _interfaceLabel(const NetworkInterfaceInfo& info);
+QString interfaceLabel(const NetworkInterfaceInfo& info);
 // A computer made from a scan hit: id = the time in microseconds, "_" and the address with
 // every "." replaced by "_"; named by its address; online and on.
 ComputerNode computerFromScanHit(const NetworkScanService& hit, qint64 microsSinceEpoch);
@@ -86,7 +86,7 @@ class ScanDialog : public DialogFrame {
   QPushButton* scanButton() const { return _scan; }
   QPushButton* addToListButton() const { return _add; }
 
-  void _startScan();
+  void startScan();
   void _toggleSelectAll();
   void _addToComputers();
   void setTicked(const QString& ip, bool ticked);
