@@ -64,7 +64,7 @@ void hideNotices(ShotEnv& env) {
 }
 
 // Scans that never leave this process: the probes are scripted, the cache clear is a fake.
-ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<NetworkScanService>>(QString)> prober) {
+ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<NetworkScanHit>>(QString)> prober) {
   ScanDialogSettings s;
   s.startIp = QStringLiteral("127.0.0.1");
   s.endIp = QStringLiteral("127.0.0.254");
@@ -92,14 +92,14 @@ ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<Netw
   return s;
 }
 
-QCoro::Task<std::optional<NetworkScanService>> demoHit(QString ip) {
+QCoro::Task<std::optional<NetworkScanHit>> demoHit(QString ip) {
   static const QMap<QString, int> hits = {{QStringLiteral("127.0.0.101"), 2},
                                           {QStringLiteral("127.0.0.104"), 1},
                                           {QStringLiteral("127.0.0.109"), 6},
                                           {QStringLiteral("127.0.0.150"), 14},
                                           {QStringLiteral("127.0.0.201"), 3}};
   if (!hits.contains(ip)) co_return std::nullopt;
-  co_return NetworkScanService{.ip = ip, .latencyMs = hits.value(ip)};
+  co_return NetworkScanHit{.ip = ip, .latencyMs = hits.value(ip)};
 }
 
 QPointer<ScanDialog> openScan(ShotEnv& env, ScanDialogSettings settings) {
@@ -194,7 +194,7 @@ const AddShot scanProgress{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       scanRelease() = Completion<bool>();
-      auto dialog = openScan(env, demoScanSettings([](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+      auto dialog = openScan(env, demoScanSettings([](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
                                const Completion<bool> release = scanRelease();
                                if (ip.section(QLatin1Char('.'), 3).toInt() > 50 && !release.isDone())
                                  co_await release.wait();
@@ -227,7 +227,7 @@ const AddShot scanNone{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       auto settings =
-          demoScanSettings([](QString) -> QCoro::Task<std::optional<NetworkScanService>> { co_return std::nullopt; });
+          demoScanSettings([](QString) -> QCoro::Task<std::optional<NetworkScanHit>> { co_return std::nullopt; });
       settings.startIp = QStringLiteral("127.0.0.1");
       settings.endIp = QStringLiteral("127.0.0.20");
       auto dialog = openScan(env, std::move(settings));

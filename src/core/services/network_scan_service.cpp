@@ -28,20 +28,20 @@ QString rangeTooLarge(qint64 count) {
 // The scan runs on its own copy of the scanner, shared with the probes it starts: the listener
 // may drop the stream (or the scanner that started it) in the middle of a batch, and a probe
 // still under way then finishes against that copy, not against the destroyed frame.
-QCoro::AsyncGenerator<NetworkScanService> runScan(std::shared_ptr<const NetworkScanner> scanner,
+QCoro::AsyncGenerator<NetworkScanHit> runScan(std::shared_ptr<const NetworkScanner> scanner,
                                                   QStringList addresses) {
   const qsizetype total = addresses.size();
   if (total > kMaxScanAddresses) throw ScanRangeError(rangeTooLarge(total));
   const qsizetype batchSize = std::max(1, scanner->concurrency);
-  std::vector<NetworkScanService> hits;
+  std::vector<NetworkScanHit> hits;
   for (qsizetype begin = 0; begin < total; begin += batchSize) {
     const qsizetype end = std::min(total, begin + batchSize);
-    TaskBatch<std::optional<NetworkScanService>> batch;
+    TaskBatch<std::optional<NetworkScanHit>> batch;
     const std::stop_token stop = batch.stopToken();
     for (qsizetype i = begin; i < end; ++i)
       batch.start([scanner, ip = addresses[i], stop] { return scanner->probeIp(ip, stop); });
     // All probes of the batch run at once; the results come in address order.
-    std::vector<std::optional<NetworkScanService>> results = co_await batch.all();
+    std::vector<std::optional<NetworkScanHit>> results = co_await batch.all();
     for (auto& hit : results)
       if (hit) hits.push_back(std::move(*hit));
     if (scanner->onProgress) scanner->onProgress(static_cast<int>(end), static_cast<int>(total));
@@ -122,7 +122,7 @@ AddressList NetworkScanner::parseRange(const QString& start, const QString& end)
   return result;
 }
 
-QCoro::AsyncGenerator<NetworkScanService> NetworkScanner::scanRange(QStringList addresses) const {
+QCoro::AsyncGenerator<NetworkScanHit> NetworkScanner::scanRange(QStringList addresses) const {
   return runScan(std::make_shared<const NetworkScanner>(*this), std::move(addresses));
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<bool> NetworkScanner::clearArpCache() const {
   co_return r.started && !r.timedOut && r.exitCode == 0;
 }
 
-QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::probeIp(QString ip, std::stop_token stop) const {
+QCoro::Task<std::optional<NetworkScanHit>> NetworkScanner::probeIp(QString ip, std::stop_token stop) const {
   if (_platform.prober) {
     auto hit = co_await _platform.prober(ip);
     co_return hit;
@@ -172,11 +172,11 @@ QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::probeIp(QString i
   for (const int port : ports) {
     if (stop.stop_requested()) co_return std::nullopt;
     const int ms = co_await tcpProbe(ip, port, stop);
-    if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
+    if (ms >= 0) co_return NetworkScanHit{.ip = ip, .latencyMs = ms};
   }
   if (stop.stop_requested()) co_return std::nullopt;
   const int ms = co_await ping(ip, stop);
-  if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
+  if (ms >= 0) co_return NetworkScanHit{.ip = ip, .latencyMs = ms};
   co_return std::nullopt;
 }
 

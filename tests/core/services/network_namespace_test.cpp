@@ -238,7 +238,7 @@ TEST_F(NetworkNamespaces, ScannerOverTheSubnetFindsExactlyTheHostsThatAnswerWith
   ASSERT_TRUE(addresses.ok());
   ASSERT_EQ(addresses.addresses.size(), 254);
 
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(addresses.addresses)));
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange(addresses.addresses)));
   std::set<QString> found;
   for (const auto& hit : hits) {
     found.insert(hit.ip);

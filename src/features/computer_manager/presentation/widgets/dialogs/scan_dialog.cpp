@@ -62,7 +62,7 @@ std::pair<QWidget*, QVBoxLayout*> tabPage(QWidget* parent, const QString& info) 
 
 // What a failed stream raised, as the operator reads it.
 
-QString macText(const NetworkScanService& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
+QString macText(const NetworkScanHit& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
 
 // The tiles of the results list: check box, address in bold, "address | MAC: ..." under it
 // and the latency at the side.
@@ -129,7 +129,7 @@ class ScanResultsModel : public QAbstractListModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= _rows.size()) return {};
-    const NetworkScanService& hit = _rows[index.row()];
+    const NetworkScanHit& hit = _rows[index.row()];
     switch (role) {
       case Qt::DisplayRole:
         return hit.ip;
@@ -144,7 +144,7 @@ class ScanResultsModel : public QAbstractListModel {
     }
   }
 
-  void show(const QList<NetworkScanService>& rows, const QSet<QString>& ticked) {
+  void show(const QList<NetworkScanHit>& rows, const QSet<QString>& ticked) {
     if (rows != _rows) {
       beginResetModel();
       _rows = rows;
@@ -160,7 +160,7 @@ class ScanResultsModel : public QAbstractListModel {
   QString ipAt(int row) const { return row >= 0 && row < _rows.size() ? _rows[row].ip : QString(); }
 
  private:
-  QList<NetworkScanService> _rows;
+  QList<NetworkScanHit> _rows;
   QSet<QString> _ticked;
 };
 
@@ -169,7 +169,7 @@ QString interfaceLabel(const NetworkInterfaceInfo& info) {
          (info.isWireless ? QStringLiteral(" [无线]") : QStringLiteral(" [有线]"));
 }
 
-ComputerNode computerFromScanHit(const NetworkScanService& hit, qint64 microsSinceEpoch) {
+ComputerNode computerFromScanHit(const NetworkScanHit& hit, qint64 microsSinceEpoch) {
   QString suffix = hit.ip;
   suffix.replace(QLatin1Char('.'), QLatin1Char('_'));
   return ComputerNode{.id = QString::number(microsSinceEpoch) + QLatin1Char('_') + suffix,
@@ -239,7 +239,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
     _progress = scanned;
     redraw();
   });
-  connect(_session.get(), &ComputerScanSession::found, this, [this](const NetworkScanService& hit) {
+  connect(_session.get(), &ComputerScanSession::found, this, [this](const NetworkScanHit& hit) {
     _results.append(hit);
     redraw();
   });

@@ -382,10 +382,10 @@ TEST_F(ScanDialogTest, AutomaticScanCoversTheInterfacesSubnet) {
   lister = std::make_shared<ScriptedLister>(QString("Ethernet|10.1.2.77|29|False\n"));
   auto probed = std::make_shared<QStringList>();
   auto s = settings({1});
-  s.platform.prober = [probed](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+  s.platform.prober = [probed](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
     probed->append(ip);
     if (ip != "10.1.2.75") co_return std::nullopt;
-    co_return NetworkScanService{.ip = ip, .latencyMs = 2};
+    co_return NetworkScanHit{.ip = ip, .latencyMs = 2};
   };
   open(std::move(s));
   dialog->tabs()->setCurrentIndex(ScanDialog::autoTab);
