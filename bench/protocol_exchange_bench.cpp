@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const std::string sip = ip.toStdString();
   const auto minimalOnce = [&] { return halvex::test::minimalExchange(sip, port, "admin", "panasonic", "QID"); };
   const auto oursOnce = [&] {
-    return QCoro::waitFor(service._sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")).reply;
+    return QCoro::waitFor(service.sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")).reply;
   };
   const auto minimalBench = [&](benchmark::State& state) {
     for (auto _ : state) {

@@ -550,7 +550,7 @@ int main(int argc, char** argv) {
       farm.resetRecords();
       QElapsedTimer t;
       t.start();
-      QCoro::waitFor(ws._pollAllProjectors());
+      QCoro::waitFor(ws.pollAllProjectors());
       passMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
       if (killer.isActive()) {
         killer.stop();

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   halvex::EventLogNotifier& log = container.read(halvex::eventLogProvider);
   bool failed = false;
   const auto workspacePass = [&] {
-    QCoro::waitFor(ws._pollAllProjectors());
+    QCoro::waitFor(ws.pollAllProjectors());
     for (const auto& n : ws.state())
       if (n.connectionStatus != ConnectionStatus::connected || n.serialNumber != QStringLiteral("SH1234567") ||
           n.errors != QStringLiteral("NO ERRORS"))

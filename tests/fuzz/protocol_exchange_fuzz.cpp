@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool done = false;
   ExchangeResult result;
   auto exchange = [&]() -> QCoro::Task<> {
-    result = co_await service._sendSingleCommandEx(ip, port, QStringLiteral("admin"), QStringLiteral("pass"),
+    result = co_await service.sendSingleCommandEx(ip, port, QStringLiteral("admin"), QStringLiteral("pass"),
                                                    QStringLiteral("QID"));
     done = true;
   };

@@ -86,7 +86,7 @@ QCoro::Task<> openGeometry(ShotEnv& env, const char* mode, bool cornerDetails) {
   if (!dialog || !cornerDetails) co_return;
   // One corner selected, and the pointer over the reset button with its tooltip.
   CornerCorrectionCanvas* canvas = dialog->cornerCanvas();
-  const QPointF at = canvas->toWidget(_positionOf(dialog->corner(), Corner::ur));
+  const QPointF at = canvas->toWidget(positionOf(dialog->corner(), Corner::ur));
   QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,

@@ -64,7 +64,7 @@ void hideNotices(ShotEnv& env) {
 }
 
 // Scans that never leave this process: the probes are scripted, the cache clear is a fake.
-ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<NetworkScanService>>(QString)> prober) {
+ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<NetworkScanHit>>(QString)> prober) {
   ScanDialogSettings s;
   s.startIp = QStringLiteral("127.0.0.1");
   s.endIp = QStringLiteral("127.0.0.254");
@@ -92,14 +92,14 @@ ScanDialogSettings demoScanSettings(std::function<QCoro::Task<std::optional<Netw
   return s;
 }
 
-QCoro::Task<std::optional<NetworkScanService>> demoHit(QString ip) {
+QCoro::Task<std::optional<NetworkScanHit>> demoHit(QString ip) {
   static const QMap<QString, int> hits = {{QStringLiteral("127.0.0.101"), 2},
                                           {QStringLiteral("127.0.0.104"), 1},
                                           {QStringLiteral("127.0.0.109"), 6},
                                           {QStringLiteral("127.0.0.150"), 14},
                                           {QStringLiteral("127.0.0.201"), 3}};
   if (!hits.contains(ip)) co_return std::nullopt;
-  co_return NetworkScanService{.ip = ip, .latencyMs = hits.value(ip)};
+  co_return NetworkScanHit{.ip = ip, .latencyMs = hits.value(ip)};
 }
 
 QPointer<ScanDialog> openScan(ShotEnv& env, ScanDialogSettings settings) {
@@ -132,12 +132,12 @@ const AddShot refreshing{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       // Sorted by status: online first, list order among equals.
-      env.screen->computerView()->table()->_sort(1);
+      env.screen->computerView()->table()->sort(1);
       env.container->read(computerRefreshingProvider).setRefreshing(true);
     },
     [](ShotEnv& env) {
       env.container->read(computerRefreshingProvider).setRefreshing(false);
-      env.screen->computerView()->table()->_sort(2);
+      env.screen->computerView()->table()->sort(2);
     },
     101, 600)};
 
@@ -151,7 +151,7 @@ const AddShot addDialog{computerShot(
       if (auto* d = qobject_cast<AddComputerDialog*>(DialogFrame::openFrames().value(0))) {
         d->nameField()->setText(QStringLiteral("渲染主机-05"));
         d->ipField()->setText(QStringLiteral("127.0.0.010"));
-        d->_submit();
+        d->submit();
       }
     },
     {}, 102)};
@@ -161,7 +161,7 @@ const AddShot editDialog{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       for (const auto& n : env.container->read(computerListProvider).state())
-        if (n.id == demoId(109)) env.screen->computerView()->_showEditDialog(n);
+        if (n.id == demoId(109)) env.screen->computerView()->showEditDialog(n);
     },
     {}, 103)};
 
@@ -170,7 +170,7 @@ const AddShot confirmShutdown{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       selectDemo(env, {101, 102});
-      env.screen->computerView()->toolbar()->_showShutdownConfirmDialog(2);
+      env.screen->computerView()->toolbar()->showShutdownConfirmDialog(2);
     },
     [](ShotEnv& env) { selectDemo(env, {}); }, 104)};
 
@@ -181,7 +181,7 @@ const AddShot scanResults{computerShot(
       auto dialog = openScan(env, demoScanSettings(demoHit));
       co_await waitMs(100);
       if (!dialog) co_return;
-      dialog->_startScan();
+      dialog->startScan();
       for (int i = 0; i < 40 && dialog && dialog->scanning(); ++i) co_await waitMs(50);
       if (!dialog) co_return;
       dialog->setTicked(QStringLiteral("127.0.0.101"), true);
@@ -194,7 +194,7 @@ const AddShot scanProgress{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       scanRelease() = Completion<bool>();
-      auto dialog = openScan(env, demoScanSettings([](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+      auto dialog = openScan(env, demoScanSettings([](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
                                const Completion<bool> release = scanRelease();
                                if (ip.section(QLatin1Char('.'), 3).toInt() > 50 && !release.isDone())
                                  co_await release.wait();
@@ -203,7 +203,7 @@ const AddShot scanProgress{computerShot(
                              }));
       co_await waitMs(100);
       if (!dialog) co_return;
-      dialog->_startScan();
+      dialog->startScan();
     },
     [](ShotEnv& env) {
       // The held probes end now, so the scan is over before the dialog closes.
@@ -227,12 +227,12 @@ const AddShot scanNone{computerShot(
     [](ShotEnv& env) -> QCoro::Task<> {
       co_await showComputerView(env);
       auto settings =
-          demoScanSettings([](QString) -> QCoro::Task<std::optional<NetworkScanService>> { co_return std::nullopt; });
+          demoScanSettings([](QString) -> QCoro::Task<std::optional<NetworkScanHit>> { co_return std::nullopt; });
       settings.startIp = QStringLiteral("127.0.0.1");
       settings.endIp = QStringLiteral("127.0.0.20");
       auto dialog = openScan(env, std::move(settings));
       co_await waitMs(100);
-      if (dialog) dialog->_startScan();
+      if (dialog) dialog->startScan();
     },
     hideNotices, 108, 500)};
 
@@ -265,7 +265,7 @@ QCoro::Task<> ensureDemoComputers(ShotEnv& env) {
   auto& current = env.container->read(computerListProvider);
   for (const auto& d : kDemo)
     for (const auto& n : current.state())
-      if (n.id == demoId(d.host)) current._applyStatus(n, d.status, d.latency);
+      if (n.id == demoId(d.host)) current.applyStatus(n, d.status, d.latency);
 }
 
 }  // namespace halvex::shots

@@ -9,7 +9,7 @@
 
 namespace halvex {
 
-std::optional<QString> AppVersionService::_readVersion() {
+std::optional<QString> AppVersionService::readVersion() {
   const QString v = QString::fromLatin1(HALVEX_VERSION).trimmed();
   static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
   if (!dotted.match(v).hasMatch()) return std::nullopt;
@@ -26,7 +26,7 @@ QString AppVersionService::currentVersion() {
   static QMutex mutex;
   static std::optional<QString> cache;
   QMutexLocker lock(&mutex);
-  return cachedVersion(cache, &AppVersionService::_readVersion);
+  return cachedVersion(cache, &AppVersionService::readVersion);
 }
 
 }  // namespace halvex

@@ -14,7 +14,7 @@ class AppVersionService {
   static QString currentVersion();
 
   // The embedded version, or none when the build carries none.
-  static std::optional<QString> _readVersion();
+  static std::optional<QString> readVersion();
 
   // The caching rule, over any reader: the cache filled on the first call (the fallback too).
   static QString cachedVersion(std::optional<QString>& cache, const std::function<std::optional<QString>()>& read);

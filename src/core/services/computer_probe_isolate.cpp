@@ -52,7 +52,7 @@ void ComputerProbeIsolate::beginStart() {
   // Deleted on its own thread as the loop ends.
   connect(_worker.get(), &QThread::finished, _workerObject, &QObject::deleteLater);
   connect(_workerObject, &ComputerProbeWorker::ready, this, &ComputerProbeIsolate::onWorkerReady, Qt::QueuedConnection);
-  connect(_workerObject, &ComputerProbeWorker::probed, this, &ComputerProbeIsolate::_receiveResult,
+  connect(_workerObject, &ComputerProbeWorker::probed, this, &ComputerProbeIsolate::receiveResult,
           Qt::QueuedConnection);
   connect(this, &ComputerProbeIsolate::requestProbe, _workerObject, &ComputerProbeWorker::handleRequest,
           Qt::QueuedConnection);
@@ -94,7 +94,7 @@ QCoro::Task<ProbeReply> ComputerProbeIsolate::probe(ProbeRequest request) {
   co_return result;
 }
 
-void ComputerProbeIsolate::_receiveResult(quint64 generation, const ProbeResult& result) {
+void ComputerProbeIsolate::receiveResult(quint64 generation, const ProbeResult& result) {
   if (generation != _generation || _disposed) return;
   const auto it = _waiting->pending.find(result.id);
   if (it == _waiting->pending.end()) return;

@@ -51,7 +51,7 @@ class ComputerProbeIsolate : public QObject, public computer_probe::ComputerProb
   quint64 generation() const { return _generation; }
 
   // The one place results come in; a result whose id is not pending is dropped.
-  void _receiveResult(quint64 generation, const computer_probe::ProbeResult& result);
+  void receiveResult(quint64 generation, const computer_probe::ProbeResult& result);
 
  Q_SIGNALS:
   void requestProbe(halvex::computer_probe::ProbeRequest request);

@@ -41,7 +41,7 @@ void ComputerProbeWorker::handleRequest(ProbeRequest request) {
 
 QCoro::Task<> ComputerProbeWorker::_run(ProbeRequest request) {
   ++_inFlight;
-  const ProbeResult result = co_await _runProbe(std::move(request));
+  const ProbeResult result = co_await runProbe(std::move(request));
   --_inFlight;
   if (!_stopping)
     Q_EMIT probed(_generation, result);
@@ -100,7 +100,7 @@ QCoro::Task<> ComputerProbeWorker::_delay(int ms) {
   timer->deleteLater();
 }
 
-QCoro::Task<ProbeResult> ComputerProbeWorker::_runProbe(ProbeRequest request) {
+QCoro::Task<ProbeResult> ComputerProbeWorker::runProbe(ProbeRequest request) {
   ProbeResult result{.id = request.id};
   // Nothing that is not a plain address goes near a socket or a command line.
   if (!isValidIpv4(request.ipAddress)) co_return result;

@@ -22,7 +22,7 @@ class ComputerProbeWorker : public QObject {
   QCoro::Task<qint64> _pingInIsolate(QString ip, int timeoutMs);
   QCoro::Task<std::optional<QString>> _getMacFromArpInIsolate(QString ip);
   // Ports at once; then ping; then, after the ARP delay, the neighbour table.
-  QCoro::Task<ProbeResult> _runProbe(ProbeRequest request);
+  QCoro::Task<ProbeResult> runProbe(ProbeRequest request);
 
   int inFlight() const { return _inFlight; }
 

@@ -60,9 +60,9 @@ void ComputerScanSession::_run(quint64 run, QStringList addresses) {
       _platform);
   // Destroying the listener destroys the stream. A stream may yield before the listener is
   // stored (nothing to wait for): the run number also retires a scan stopped from a callback.
-  _listener = std::make_unique<StreamSubscription<NetworkScanService>>(
+  _listener = std::make_unique<StreamSubscription<NetworkScanHit>>(
       scanner.scanRange(std::move(addresses)),
-      [this, run](const NetworkScanService& hit) {
+      [this, run](const NetworkScanHit& hit) {
         if (run == _scanRun) Q_EMIT found(hit);
       },
       [this, run] {

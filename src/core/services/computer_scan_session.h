@@ -32,7 +32,7 @@ class ComputerScanSession : public QObject {
  Q_SIGNALS:
   void interfacesListed(const std::vector<NetworkInterfaceInfo>& list);
   void progressed(int scanned);
-  void found(const NetworkScanService& hit);
+  void found(const NetworkScanHit& hit);
   // An empty error: the scan ran out. Otherwise it failed and is not done.
   void finished(const QString& error);
 
@@ -44,7 +44,7 @@ class ComputerScanSession : public QObject {
   NetworkScannerPlatform _platform;
   NetworkScanner _scanner;
   quint64 _scanRun = 0;  // retires the callbacks of a scan once stopped or replaced
-  std::unique_ptr<StreamSubscription<NetworkScanService>> _listener;
+  std::unique_ptr<StreamSubscription<NetworkScanHit>> _listener;
 };
 
 }  // namespace halvex

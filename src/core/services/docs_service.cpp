@@ -128,7 +128,7 @@ void reportFailure(const QString& why) {
 
 }  // namespace
 
-QString DocsService::_oscReferencePath() { return userFilePath(QStringLiteral("osc_reference.html")); }
+QString DocsService::oscReferencePath() { return userFilePath(QStringLiteral("osc_reference.html")); }
 
 QString DocsService::oscReferencePage() {
   return QString::fromUtf8(kHead) + contents() + QString::fromUtf8(kSendingCommands) + commandTables() +
@@ -136,7 +136,7 @@ QString DocsService::oscReferencePage() {
 }
 
 bool DocsService::openOscReference() const {
-  const QString path = _oscReferencePath();
+  const QString path = oscReferencePath();
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     reportFailure(QStringLiteral("could not create the folder %1").arg(folder));

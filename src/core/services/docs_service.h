@@ -16,7 +16,7 @@ class DocsService {
   // only; the result says whether the page was handed to the desktop.
   bool openOscReference() const;
 
-  static QString _oscReferencePath();
+  static QString oscReferencePath();
   // The page's whole text; its tables come from the server's own path table.
   static QString oscReferencePage();
 

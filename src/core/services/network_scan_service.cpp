@@ -28,20 +28,20 @@ QString rangeTooLarge(qint64 count) {
 // The scan runs on its own copy of the scanner, shared with the probes it starts: the listener
 // may drop the stream (or the scanner that started it) in the middle of a batch, and a probe
 // still under way then finishes against that copy, not against the destroyed frame.
-QCoro::AsyncGenerator<NetworkScanService> runScan(std::shared_ptr<const NetworkScanner> scanner,
+QCoro::AsyncGenerator<NetworkScanHit> runScan(std::shared_ptr<const NetworkScanner> scanner,
                                                   QStringList addresses) {
   const qsizetype total = addresses.size();
   if (total > kMaxScanAddresses) throw ScanRangeError(rangeTooLarge(total));
   const qsizetype batchSize = std::max(1, scanner->concurrency);
-  std::vector<NetworkScanService> hits;
+  std::vector<NetworkScanHit> hits;
   for (qsizetype begin = 0; begin < total; begin += batchSize) {
     const qsizetype end = std::min(total, begin + batchSize);
-    TaskBatch<std::optional<NetworkScanService>> batch;
+    TaskBatch<std::optional<NetworkScanHit>> batch;
     const std::stop_token stop = batch.stopToken();
     for (qsizetype i = begin; i < end; ++i)
-      batch.start([scanner, ip = addresses[i], stop] { return scanner->_probeIp(ip, stop); });
+      batch.start([scanner, ip = addresses[i], stop] { return scanner->probeIp(ip, stop); });
     // All probes of the batch run at once; the results come in address order.
-    std::vector<std::optional<NetworkScanService>> results = co_await batch.all();
+    std::vector<std::optional<NetworkScanHit>> results = co_await batch.all();
     for (auto& hit : results)
       if (hit) hits.push_back(std::move(*hit));
     if (scanner->onProgress) scanner->onProgress(static_cast<int>(end), static_cast<int>(total));
@@ -92,7 +92,7 @@ QCoro::Task<std::vector<NetworkInterfaceInfo>> NetworkScanner::listInterfaces() 
 }
 
 HostRange NetworkScanner::interfaceToRange(const NetworkInterfaceInfo& info) {
-  const auto address = _ipToInt(info.ip);
+  const auto address = ipToInt(info.ip);
   if (!address) return {.error = invalidAddress(info.ip)};
   if (info.prefixLength < 0 || info.prefixLength > 32)
     return {.error = QStringLiteral("Invalid prefix length: %1").arg(info.prefixLength)};
@@ -101,16 +101,16 @@ HostRange NetworkScanner::interfaceToRange(const NetworkInterfaceInfo& info) {
   const std::uint64_t network = *address & ~(block - 1);
   // A /32 is one host and a /31 two (point-to-point), with no network or broadcast address.
   if (hostBits <= 1)
-    return {.first = _intToIp(static_cast<std::uint32_t>(network)),
-            .last = _intToIp(static_cast<std::uint32_t>(network + block - 1))};
-  return {.first = _intToIp(static_cast<std::uint32_t>(network + 1)),
-          .last = _intToIp(static_cast<std::uint32_t>(network + block - 2))};
+    return {.first = intToIp(static_cast<std::uint32_t>(network)),
+            .last = intToIp(static_cast<std::uint32_t>(network + block - 1))};
+  return {.first = intToIp(static_cast<std::uint32_t>(network + 1)),
+          .last = intToIp(static_cast<std::uint32_t>(network + block - 2))};
 }
 
 AddressList NetworkScanner::parseRange(const QString& start, const QString& end) {
-  const auto first = _ipToInt(start);
+  const auto first = ipToInt(start);
   if (!first) return {.error = invalidAddress(start)};
-  const auto last = _ipToInt(end);
+  const auto last = ipToInt(end);
   if (!last) return {.error = invalidAddress(end)};
   if (*last < *first) return {.error = QStringLiteral("Start IP must be less than or equal to end IP")};
   const qint64 count = qint64{*last} - qint64{*first} + 1;
@@ -118,16 +118,16 @@ AddressList NetworkScanner::parseRange(const QString& start, const QString& end)
   AddressList result;
   result.addresses.reserve(count);
   for (qint64 value = *first; value <= *last; ++value)
-    result.addresses.push_back(_intToIp(static_cast<std::uint32_t>(value)));
+    result.addresses.push_back(intToIp(static_cast<std::uint32_t>(value)));
   return result;
 }
 
-QCoro::AsyncGenerator<NetworkScanService> NetworkScanner::scanRange(QStringList addresses) const {
+QCoro::AsyncGenerator<NetworkScanHit> NetworkScanner::scanRange(QStringList addresses) const {
   return runScan(std::make_shared<const NetworkScanner>(*this), std::move(addresses));
 }
 
 QCoro::Task<int> NetworkScanner::tcpProbe(QString ip, int port, std::stop_token stop) const {
-  if (!_ipToInt(ip) || port < 1 || port > 65535 || stop.stop_requested()) co_return -1;
+  if (!ipToInt(ip) || port < 1 || port > 65535 || stop.stop_requested()) co_return -1;
   QElapsedTimer stopwatch;
   stopwatch.start();
   const QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
@@ -161,22 +161,22 @@ QCoro::Task<bool> NetworkScanner::clearArpCache() const {
   co_return r.started && !r.timedOut && r.exitCode == 0;
 }
 
-QCoro::Task<std::optional<NetworkScanService>> NetworkScanner::_probeIp(QString ip, std::stop_token stop) const {
+QCoro::Task<std::optional<NetworkScanHit>> NetworkScanner::probeIp(QString ip, std::stop_token stop) const {
   if (_platform.prober) {
     auto hit = co_await _platform.prober(ip);
     co_return hit;
   }
   // Nothing that is not a strict dotted address reaches a socket or a process.
-  if (!_ipToInt(ip)) co_return std::nullopt;
+  if (!ipToInt(ip)) co_return std::nullopt;
   const std::vector<int> ports = _platform.tcpPorts;
   for (const int port : ports) {
     if (stop.stop_requested()) co_return std::nullopt;
     const int ms = co_await tcpProbe(ip, port, stop);
-    if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
+    if (ms >= 0) co_return NetworkScanHit{.ip = ip, .latencyMs = ms};
   }
   if (stop.stop_requested()) co_return std::nullopt;
   const int ms = co_await ping(ip, stop);
-  if (ms >= 0) co_return NetworkScanService{.ip = ip, .latencyMs = ms};
+  if (ms >= 0) co_return NetworkScanHit{.ip = ip, .latencyMs = ms};
   co_return std::nullopt;
 }
 
@@ -186,8 +186,8 @@ QCoro::Task<NeighbourMap> NetworkScanner::_readArpTable() const {
   co_return table;
 }
 
-std::optional<std::uint32_t> NetworkScanner::_ipToInt(const QString& ip) { return parseIpv4(ip); }
+std::optional<std::uint32_t> NetworkScanner::ipToInt(const QString& ip) { return parseIpv4(ip); }
 
-QString NetworkScanner::_intToIp(std::uint32_t value) { return formatIpv4(value); }
+QString NetworkScanner::intToIp(std::uint32_t value) { return formatIpv4(value); }
 
 }  // namespace halvex

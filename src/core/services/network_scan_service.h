@@ -29,11 +29,11 @@ struct NetworkInterfaceInfo {
 };
 
 // One scan hit.
-struct NetworkScanService {
+struct NetworkScanHit {
   QString ip;
   std::optional<QString> mac;  // upper case, ":" between the pairs; none when the ARP table lacks it
   int latencyMs = 0;
-  bool operator==(const NetworkScanService&) const = default;
+  bool operator==(const NetworkScanHit&) const = default;
 };
 
 // The first and last host of an interface's network, or the reason there is none.
@@ -74,8 +74,8 @@ struct NetworkScannerPlatform {
   std::shared_ptr<NeighbourTable> neighbours;   // none: the system's
   // Ports tried in order before the ping; tests point them at loopback listeners.
   std::vector<int> tcpPorts = {445, 135};
-  // Replaces `_probeIp` when set (batching and progress tests).
-  std::function<QCoro::Task<std::optional<NetworkScanService>>(QString ip)> prober;
+  // Replaces `probeIp` when set (batching and progress tests).
+  std::function<QCoro::Task<std::optional<NetworkScanHit>>(QString ip)> prober;
 };
 
 // Finds the hosts of a local IPv4 network: interfaces, ranges, TCP and ping probes, ARP table.
@@ -98,18 +98,18 @@ class NetworkScanner {
   // ScanRangeError. Destroying the generator at any moment ends the scan: probes in flight
   // are cut short (sockets aborted, pings killed) and nothing is reported afterwards.
   // `onProgress` runs inside the scan and must not destroy the generator.
-  QCoro::AsyncGenerator<NetworkScanService> scanRange(QStringList addresses) const;
+  QCoro::AsyncGenerator<NetworkScanHit> scanRange(QStringList addresses) const;
   // A stop request ends these early with -1.
   QCoro::Task<int> tcpProbe(QString ip, int port, std::stop_token stop = {}) const;
   QCoro::Task<int> ping(QString ip, std::stop_token stop = {}) const;
   QCoro::Task<bool> clearArpCache() const;
 
   // After a stop request no further port or ping is tried.
-  QCoro::Task<std::optional<NetworkScanService>> _probeIp(QString ip, std::stop_token stop = {}) const;
+  QCoro::Task<std::optional<NetworkScanHit>> probeIp(QString ip, std::stop_token stop = {}) const;
   QCoro::Task<NeighbourMap> _readArpTable() const;
   // Strict dotted IPv4 only; none for anything else.
-  static std::optional<std::uint32_t> _ipToInt(const QString& ip);
-  static QString _intToIp(std::uint32_t value);
+  static std::optional<std::uint32_t> ipToInt(const QString& ip);
+  static QString intToIp(std::uint32_t value);
 
  private:
   NetworkScannerPlatform _platform;

@@ -24,7 +24,7 @@ QCoro::AsyncGenerator<FoundProjector> discover(PanasonicProtocolService service,
     const std::stop_token stop = batch.stopToken();
     for (int host = first; host <= last; ++host)
       batch.start([service, ip = prefix + QLatin1Char('.') + QString::number(host), port, login, password, stop] {
-        return service._pingProjector(ip, port, login, password, stop);
+        return service.pingProjector(ip, port, login, password, stop);
       });
     std::vector<std::optional<FoundProjector>> found = co_await batch.all();
     for (auto& entry : found)
@@ -48,11 +48,11 @@ QCoro::AsyncGenerator<FoundProjector> PanasonicProtocolService::scanNetwork(QStr
   return discover(*this, std::move(prefix), port, std::move(login), std::move(password));
 }
 
-QCoro::Task<std::optional<FoundProjector>> PanasonicProtocolService::_pingProjector(QString ip, int port, QString login,
+QCoro::Task<std::optional<FoundProjector>> PanasonicProtocolService::pingProjector(QString ip, int port, QString login,
                                                                                     QString password,
                                                                                     std::stop_token stop) const {
   const QString command = QStringLiteral("QID");
-  const ExchangeResult result = co_await _sendSingleCommandEx(ip, port, login, password, command, std::move(stop));
+  const ExchangeResult result = co_await sendSingleCommandEx(ip, port, login, password, command, std::move(stop));
   co_return discoveryEntry(ip, result);
 }
 

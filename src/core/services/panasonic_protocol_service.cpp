@@ -226,7 +226,7 @@ bool isFailedQuery(const QString& key, const QString& reply) {
 
 }  // namespace
 
-QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QString ip, int port, QString login,
+QCoro::Task<ExchangeResult> PanasonicProtocolService::sendSingleCommandEx(QString ip, int port, QString login,
                                                                            QString password, QString command,
                                                                            std::stop_token stop) const {
   // Copied before the first suspension: the service may be gone before the exchange ends
@@ -255,7 +255,7 @@ QCoro::Task<ExchangeResult> PanasonicProtocolService::_sendSingleCommandEx(QStri
 QCoro::Task<QString> PanasonicProtocolService::_sendSingleCommand(QString ip, int port, QString login, QString password,
                                                                   QString command) const {
   const auto result =
-      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), std::move(command));
+      co_await sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), std::move(command));
   co_return result.reply;
 }
 
@@ -287,7 +287,7 @@ QCoro::Task<ProbeResult> PanasonicProtocolService::probeProjector(QString ip, in
                                                                   QString password) const {
   const QString command = QStringLiteral("QID");
   const ExchangeResult result =
-      co_await _sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), command);
+      co_await sendSingleCommandEx(std::move(ip), port, std::move(login), std::move(password), command);
   co_return classifyProbe(result);
 }
 

@@ -50,7 +50,7 @@ class PanasonicProtocolService {
   explicit PanasonicProtocolService(ProtocolTimeouts timeouts = {}) : _timeouts(timeouts) {}
 
   // A stop request ends the exchange at once with "Timeout".
-  QCoro::Task<ExchangeResult> _sendSingleCommandEx(QString ip, int port, QString login, QString password,
+  QCoro::Task<ExchangeResult> sendSingleCommandEx(QString ip, int port, QString login, QString password,
                                                    QString command, std::stop_token stop = {}) const;
   QCoro::Task<QString> _sendSingleCommand(QString ip, int port, QString login, QString password,
                                           QString command) const;
@@ -73,7 +73,7 @@ class PanasonicProtocolService {
   // nothing is emitted afterwards.
   QCoro::AsyncGenerator<FoundProjector> scanNetwork(QString prefix, int port, QString login,
                                                     QString password) const;
-  QCoro::Task<std::optional<FoundProjector>> _pingProjector(QString ip, int port, QString login, QString password,
+  QCoro::Task<std::optional<FoundProjector>> pingProjector(QString ip, int port, QString login, QString password,
                                                             std::stop_token stop = {}) const;
 
   const ProtocolTimeouts& timeouts() const { return _timeouts; }

@@ -24,7 +24,7 @@ std::array<quint8, 6> WolService::_parseMacToBytes(const QString& normalizedMac)
   return bytes;
 }
 
-QByteArray WolService::_buildMagicPacket(const QString& normalizedMac) {
+QByteArray WolService::buildMagicPacket(const QString& normalizedMac) {
   const auto mac = _parseMacToBytes(normalizedMac);
   QByteArray packet(6, '\xFF');
   for (int i = 0; i < 16; ++i) packet.append(reinterpret_cast<const char*>(mac.data()), 6);
@@ -50,7 +50,7 @@ bool sendToEach(QUdpSocket& socket, const QByteArray& packet, const QList<Ipv4Br
 QCoro::Task<bool> WolService::wakeOnLan(QString mac) const {
   const auto normalized = normalizeMac(mac);
   if (!normalized) co_return false;
-  const QByteArray packet = _buildMagicPacket(*normalized);
+  const QByteArray packet = buildMagicPacket(*normalized);
   // Copied: the owner may be gone when the timer fires.
   const WolSettings settings = _settings;
   QList<Ipv4BroadcastRoute> routes{{QString(), 0, settings.destination}};

@@ -40,7 +40,7 @@ class WolService {
   QCoro::Task<bool> wakeOnLan(QString mac) const;
 
   static std::array<quint8, 6> _parseMacToBytes(const QString& normalizedMac);
-  static QByteArray _buildMagicPacket(const QString& normalizedMac);
+  static QByteArray buildMagicPacket(const QString& normalizedMac);
 
  private:
   WolSettings _settings;

@@ -6,7 +6,7 @@ namespace halvex {
 namespace {
 
 TEST(AppVersionTest, EmbeddedProductVersion) {
-  EXPECT_EQ(AppVersionService::_readVersion(), std::optional<QString>(QStringLiteral("1.0.2")));
+  EXPECT_EQ(AppVersionService::readVersion(), std::optional<QString>(QStringLiteral("1.0.2")));
   EXPECT_EQ(AppVersionService::currentVersion(), QStringLiteral("1.0.2"));
   EXPECT_EQ(AppVersionService::currentVersion(), QStringLiteral("1.0.2"));
 }

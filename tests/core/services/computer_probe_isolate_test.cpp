@@ -102,7 +102,7 @@ TEST_F(WorkerSteps, DecidesFromPortsThenPingThenNeighbourTable) {
     setArp(c.inArpTable ? QStringList{"127.0.0.1"} : QStringList{});
     ComputerProbeWorker worker(environment(), 1);
     const QList<quint16> ports{closedPort(), closedPort(), closedPort(), c.portOpen ? open() : closedPort()};
-    const ProbeResult r = QCoro::waitFor(worker._runProbe(request(42, ports)));
+    const ProbeResult r = QCoro::waitFor(worker.runProbe(request(42, ports)));
     EXPECT_EQ(r.id, 42) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
     if (c.latency) {
@@ -119,7 +119,7 @@ TEST_F(WorkerSteps, RefusedAddressTouchesNothing) {
   for (const char* bad : {"-f", "127.0.0.01", "localhost", ""}) {
     auto req = request(1, {open()});
     req.ipAddress = bad;
-    const auto r = QCoro::waitFor(worker._runProbe(req));
+    const auto r = QCoro::waitFor(worker.runProbe(req));
     EXPECT_EQ(r.status, ProbeConnectionStatus::offline) << bad;
   }
   EXPECT_TRUE(runner->calls().empty());
@@ -174,7 +174,7 @@ TEST_F(Isolate, ResultsComeBackInAnyOrderTiedByTheirIds) {
 TEST_F(Isolate, StrayResultsAreDropped) {
   ComputerProbeIsolate isolate(fast(environment()));
   ASSERT_TRUE(QCoro::waitFor(isolate.start()).isEmpty());
-  isolate._receiveResult(isolate.generation(), ProbeResult{.id = 99, .status = ProbeConnectionStatus::online});
+  isolate.receiveResult(isolate.generation(), ProbeResult{.id = 99, .status = ProbeConnectionStatus::online});
   EXPECT_EQ(isolate.pendingCount(), 0u);
   const auto reply = QCoro::waitFor(isolate.probe(request(99, {open()})));
   ASSERT_TRUE(reply.result);

@@ -30,14 +30,14 @@ struct Rig {
     NetworkScannerPlatform p;
     p.processes = runner;
     p.prober = [probed = probed, runner = runner,
-                cleared = clearedBeforeProbe](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+                cleared = clearedBeforeProbe](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
       if (probed->isEmpty()) {
         const auto calls = runner->calls();
         *cleared = !calls.empty() && isArpClear(calls.front());
       }
       probed->append(ip);
       if (ip != "10.1.2.3" && ip != "10.1.2.5") co_return std::nullopt;
-      co_return NetworkScanService{.ip = ip, .latencyMs = 2};
+      co_return NetworkScanHit{.ip = ip, .latencyMs = 2};
     };
     return p;
   }
@@ -47,7 +47,7 @@ TEST(ComputerScanSessionTest, ClearsTheCacheThenReportsProgressHitsAndTheEnd) {
   Rig rig;
   ComputerScanSession session(2, 300ms, rig.platform());
   QStringList hits;
-  QObject::connect(&session, &ComputerScanSession::found, [&](const NetworkScanService& h) { hits << h.ip; });
+  QObject::connect(&session, &ComputerScanSession::found, [&](const NetworkScanHit& h) { hits << h.ip; });
   QSignalSpy progressed(&session, &ComputerScanSession::progressed);
   QSignalSpy finished(&session, &ComputerScanSession::finished);
   session.start({"10.1.2.1", "10.1.2.2", "10.1.2.3", "10.1.2.4"});

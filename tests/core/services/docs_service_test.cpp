@@ -152,7 +152,7 @@ TEST(DocsServiceTest, WritesThePageAnewEachTimeAndOpensIt) {
   EXPECT_FALSE(QFileInfo::exists(folder.folder()));
 
   EXPECT_TRUE(docs.openOscReference());  // creates the missing folder
-  EXPECT_EQ(DocsService::_oscReferencePath(), path);
+  EXPECT_EQ(DocsService::oscReferencePath(), path);
   EXPECT_EQ(readWholeFile(path), DocsService::oscReferencePage().toUtf8());
   ASSERT_TRUE(writeFileAtomically(path, "edited by hand"));
   EXPECT_TRUE(docs.openOscReference());

@@ -159,7 +159,7 @@ WakeOutcome wakeHost8(QUdpSocket* listener, const WolService& wol, int expectedP
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QObject::disconnect(listener, nullptr, nullptr, nullptr);
   for (const QByteArray& p : out.packets)
-    EXPECT_EQ(p, WolService::_buildMagicPacket(QStringLiteral("02:48:58:4C:00:08")));
+    EXPECT_EQ(p, WolService::buildMagicPacket(QStringLiteral("02:48:58:4C:00:08")));
   return out;
 }
 
@@ -238,7 +238,7 @@ TEST_F(NetworkNamespaces, ScannerOverTheSubnetFindsExactlyTheHostsThatAnswerWith
   ASSERT_TRUE(addresses.ok());
   ASSERT_EQ(addresses.addresses.size(), 254);
 
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(addresses.addresses)));
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange(addresses.addresses)));
   std::set<QString> found;
   for (const auto& hit : hits) {
     found.insert(hit.ip);

@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 namespace halvex {
 namespace {
 
-QStringList ips(const std::vector<NetworkScanService>& hits) {
+QStringList ips(const std::vector<NetworkScanHit>& hits) {
   QStringList out;
   for (const auto& h : hits) out << h.ip;
   return out;
@@ -142,7 +142,7 @@ TEST(InterfaceListing, SystemListingLeavesOutLoopbackAndLinkLocal) {
   for (const auto& i : infos) {
     EXPECT_FALSE(i.ip.startsWith("127.")) << i.name.toStdString();
     EXPECT_FALSE(i.ip.startsWith("169.254.")) << i.name.toStdString();
-    EXPECT_TRUE(NetworkScanner::_ipToInt(i.ip).has_value()) << i.ip.toStdString();
+    EXPECT_TRUE(NetworkScanner::ipToInt(i.ip).has_value()) << i.ip.toStdString();
   }
 }
 
@@ -223,11 +223,11 @@ TEST(RangeArithmetic, ParseRangeRefusesInvertedOversizedAndMalformedRanges) {
 }
 
 TEST(RangeArithmetic, IntegerConversionRoundTrips) {
-  EXPECT_EQ(NetworkScanner::_ipToInt("1.2.3.4"), 0x01020304u);
-  EXPECT_EQ(NetworkScanner::_ipToInt("255.255.255.255"), 0xFFFFFFFFu);
-  EXPECT_EQ(NetworkScanner::_intToIp(0xFFFFFFFFu), "255.255.255.255");
-  EXPECT_EQ(NetworkScanner::_intToIp(0), "0.0.0.0");
-  EXPECT_EQ(NetworkScanner::_intToIp(*NetworkScanner::_ipToInt("192.168.10.1")), "192.168.10.1");
+  EXPECT_EQ(NetworkScanner::ipToInt("1.2.3.4"), 0x01020304u);
+  EXPECT_EQ(NetworkScanner::ipToInt("255.255.255.255"), 0xFFFFFFFFu);
+  EXPECT_EQ(NetworkScanner::intToIp(0xFFFFFFFFu), "255.255.255.255");
+  EXPECT_EQ(NetworkScanner::intToIp(0), "0.0.0.0");
+  EXPECT_EQ(NetworkScanner::intToIp(*NetworkScanner::ipToInt("192.168.10.1")), "192.168.10.1");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -246,7 +246,7 @@ NetworkScannerPlatform scriptedProber(std::shared_ptr<ProbeLog> log, QSet<QStrin
   NetworkScannerPlatform p;
   p.processes = std::make_shared<FakeProcessRunner>();
   p.neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{});
-  p.prober = [log, hits](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+  p.prober = [log, hits](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
     ++log->started;
     log->startOrder << ip;
     log->peak = std::max(log->peak, ++log->active);
@@ -254,7 +254,7 @@ NetworkScannerPlatform scriptedProber(std::shared_ptr<ProbeLog> log, QSet<QStrin
     co_await QCoro::sleepFor(std::chrono::milliseconds(1 + (last % 50 == 0 ? 0 : 5 - last % 5)));
     --log->active;
     if (!hits.contains(ip)) co_return std::nullopt;
-    co_return NetworkScanService{.ip = ip, .latencyMs = last};
+    co_return NetworkScanHit{.ip = ip, .latencyMs = last};
   };
   return p;
 }
@@ -272,7 +272,7 @@ TEST(ScanRange, ProbesInBatchesReportsProgressAndEmitsHitsInAddressOrderAtTheEnd
       },
       scriptedProber(log, {"127.93.17.3", "127.93.17.4", "127.93.17.77", "127.93.17.120"}));
   std::vector<std::size_t> progressSeenAtEmission;
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(addresses), [&](const auto&) {
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange(addresses), [&](const auto&) {
     progressSeenAtEmission.push_back(progress.size());
     return true;
   }));
@@ -290,7 +290,7 @@ TEST(ScanRange, ConcurrencyBelowOneStillProbesOneAtATime) {
   auto log = std::make_shared<ProbeLog>();
   NetworkScanner scanner(0, 800ms, {}, scriptedProber(log, {"127.93.17.2"}));
   const auto hits =
-      QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange({"127.93.17.1", "127.93.17.2", "127.93.17.3"})));
+      QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange({"127.93.17.1", "127.93.17.2", "127.93.17.3"})));
   EXPECT_THAT(ips(hits), ElementsAre("127.93.17.2"));
   EXPECT_EQ(log->peak, 1);
 }
@@ -299,7 +299,7 @@ TEST(ScanRange, CancellingStopsTheEmission) {
   auto log = std::make_shared<ProbeLog>();
   NetworkScanner scanner(50, 800ms, {}, scriptedProber(log, {"127.93.17.5", "127.93.17.6", "127.93.17.200"}));
   const auto hits = QCoro::waitFor(
-      test::collect<NetworkScanService>(scanner.scanRange(loopbackRange()), [](const auto&) { return false; }));
+      test::collect<NetworkScanHit>(scanner.scanRange(loopbackRange()), [](const auto&) { return false; }));
   EXPECT_THAT(ips(hits), ElementsAre("127.93.17.5"));
   EXPECT_EQ(log->active, 0);
 }
@@ -311,7 +311,7 @@ TEST(ScanRange, OutlivesTheScannerThatStartedIt) {
       2, 800ms, [&](int s, int t) { progress.emplace_back(s, t); }, scriptedProber(log, {"127.93.17.2"}));
   auto generator = scanner->scanRange({"127.93.17.1", "127.93.17.2", "127.93.17.3"});
   scanner.reset();
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(std::move(generator)));
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(std::move(generator)));
   EXPECT_THAT(ips(hits), ElementsAre("127.93.17.2"));
   EXPECT_THAT(progress, ElementsAre(std::pair{2, 3}, std::pair{3, 3}));
 }
@@ -323,7 +323,7 @@ TEST(ScanRange, RefusesAnOversizedListWithAnErrorAndWithoutProbing) {
   int progressCalls = 0;
   NetworkScanner scanner(
       50, 800ms, [&](int, int) { ++progressCalls; }, scriptedProber(log, {"10.0.0.1"}));
-  test::StreamListener<NetworkScanService> listener(scanner.scanRange(huge));
+  test::StreamListener<NetworkScanHit> listener(scanner.scanRange(huge));
   ASSERT_TRUE(listener.finished());
   ASSERT_TRUE(listener.error());
   try {
@@ -337,7 +337,7 @@ TEST(ScanRange, RefusesAnOversizedListWithAnErrorAndWithoutProbing) {
 
   // Exactly at the cap it scans.
   huge.removeLast();
-  test::StreamListener<NetworkScanService> atCap(scanner.scanRange(huge));
+  test::StreamListener<NetworkScanHit> atCap(scanner.scanRange(huge));
   EXPECT_FALSE(atCap.error());
   EXPECT_EQ(log->started, 50);
 }
@@ -347,7 +347,7 @@ TEST(ScanRange, EmptyListEndsAtOnce) {
   int progressCalls = 0;
   NetworkScanner scanner(
       50, 800ms, [&](int, int) { ++progressCalls; }, scriptedProber(log, {}));
-  EXPECT_TRUE(QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange({}))).empty());
+  EXPECT_TRUE(QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange({}))).empty());
   EXPECT_EQ(progressCalls, 0);
 }
 
@@ -382,13 +382,13 @@ TEST(ProbeIp, TriesThePortsInOrderThenGivesUp) {
   auto runner =
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(1); });
   NetworkScanner scanner(50, kGenerous, {}, {.processes = runner, .tcpPorts = {first.port(), second.port()}});
-  const auto a = QCoro::waitFor(scanner._probeIp("127.93.17.10"));
+  const auto a = QCoro::waitFor(scanner.probeIp("127.93.17.10"));
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(a->ip, "127.93.17.10");
   EXPECT_GE(a->latencyMs, 0);
   EXPECT_FALSE(a->mac.has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.11")).has_value());  // second port only
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.12")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner.probeIp("127.93.17.11")).has_value());  // second port only
+  EXPECT_FALSE(QCoro::waitFor(scanner.probeIp("127.93.17.12")).has_value());
 }
 
 TEST(ProbeIp, NeverHandsAMalformedAddressToAProcess) {
@@ -396,7 +396,7 @@ TEST(ProbeIp, NeverHandsAMalformedAddressToAProcess) {
       std::make_shared<FakeProcessRunner>([](const test::ProcessCall&) { return FakeProcessRunner::exited(0); });
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {1}});
   for (const char* bad : {"127.93.17.1 -f", "-c 9 127.93.17.1", "127.93.17.1;reboot", "localhost", "127.1"})
-    EXPECT_FALSE(QCoro::waitFor(scanner._probeIp(bad)).has_value()) << bad;
+    EXPECT_FALSE(QCoro::waitFor(scanner.probeIp(bad)).has_value()) << bad;
   EXPECT_TRUE(runner->calls().empty());
 }
 
@@ -410,7 +410,7 @@ TEST(ScanRange, FindsExactlyTheListeningLoopbackHosts) {
                          {.processes = runner,
                           .neighbours = std::make_shared<ScriptedNeighbours>(NeighbourMap{}),
                           .tcpPorts = {hosts.port()}});
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange(loopbackRange())));
   EXPECT_THAT(ips(hits), ElementsAre("127.93.17.10", "127.93.17.60", "127.93.17.254"));
   EXPECT_THAT(progress, ElementsAre(std::pair{50, 254}, std::pair{100, 254}, std::pair{150, 254}, std::pair{200, 254},
                                     std::pair{250, 254}, std::pair{254, 254}));
@@ -429,11 +429,11 @@ TEST(ProbeIp, FallsBackToPingWithTheScannerTimeout) {
   ASSERT_TRUE(hosts.ok());
   auto runner = std::make_shared<FakeProcessRunner>(pingAnswering({"127.93.17.20"}));
   NetworkScanner scanner(50, 300ms, {}, {.processes = runner, .tcpPorts = {hosts.port()}});
-  const auto answered = QCoro::waitFor(scanner._probeIp("127.93.17.20"));
+  const auto answered = QCoro::waitFor(scanner.probeIp("127.93.17.20"));
   ASSERT_TRUE(answered.has_value());
   EXPECT_EQ(answered->latencyMs, 3);
-  EXPECT_FALSE(QCoro::waitFor(scanner._probeIp("127.93.17.21")).has_value());
-  EXPECT_TRUE(QCoro::waitFor(scanner._probeIp("127.93.17.10")).has_value());
+  EXPECT_FALSE(QCoro::waitFor(scanner.probeIp("127.93.17.21")).has_value());
+  EXPECT_TRUE(QCoro::waitFor(scanner.probeIp("127.93.17.10")).has_value());
   const auto calls = runner->calls();  // the TCP hit needs no ping
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].program, "ping");
@@ -454,7 +454,7 @@ TEST(ScanRange, ReadsTheNeighbourTableOnceAfterTheLastBatch) {
                          {.processes = std::make_shared<FakeProcessRunner>(pingAnswering({"127.93.17.200"})),
                           .neighbours = table,
                           .tcpPorts = {hosts.port()}});
-  const auto hits = QCoro::waitFor(test::collect<NetworkScanService>(scanner.scanRange(loopbackRange())));
+  const auto hits = QCoro::waitFor(test::collect<NetworkScanHit>(scanner.scanRange(loopbackRange())));
   ASSERT_THAT(ips(hits), ElementsAre("127.93.17.10", "127.93.17.60", "127.93.17.200"));
   EXPECT_EQ(hits[0].mac, "AA:BB:CC:DD:EE:01");
   EXPECT_EQ(hits[1].mac, std::nullopt);
@@ -516,7 +516,7 @@ TEST(ScanRangeDrop, DuringTheTcpWaitEndsTheProbeAndStartsNoPing) {
   {
     NetworkScanner scanner(50, 300ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
                            {.processes = runner, .neighbours = rig.neighbours, .tcpPorts = {silent.port()}});
-    test::StreamListener<NetworkScanService> listener(scanner.scanRange({"127.93.17.40", "127.93.17.41"}));
+    test::StreamListener<NetworkScanHit> listener(scanner.scanRange({"127.93.17.40", "127.93.17.41"}));
     test::spinFor(50);  // .41 is refused and pinged; .40 sits in its connection wait
     ASSERT_FALSE(rig.workEnded());
     listener.drop();
@@ -538,7 +538,7 @@ TEST(ScanRangeDrop, DuringPingKillsEveryChild) {
     NetworkScanner scanner(50, std::chrono::milliseconds(10'000),
                            [&](int s, int t) { rig.progress.emplace_back(s, t); },
                            {.neighbours = rig.neighbours, .tcpPorts = {refusedPort()}});
-    test::StreamListener<NetworkScanService> listener(
+    test::StreamListener<NetworkScanHit> listener(
         scanner.scanRange({"127.93.17.50", "127.93.17.51", "127.93.17.52", "127.93.17.53"}));
     ASSERT_TRUE(test::spinUntil([] { return test::childProcesses().size() == 4; }, 5000));
     listener.drop();
@@ -555,7 +555,7 @@ TEST(ScanRangeDrop, InALaterBatchEndsItAndReportsNothingMore) {
   ASSERT_TRUE(hosts.ok());
   DropRig rig;
   // The scanner goes at once; the stream runs on.
-  test::StreamListener<NetworkScanService> listener(
+  test::StreamListener<NetworkScanHit> listener(
       NetworkScanner(2, std::chrono::milliseconds(10'000), [&](int s, int t) { rig.progress.emplace_back(s, t); },
                      {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
           .scanRange({"127.93.17.10", "127.93.17.11", "127.93.17.12", "127.93.17.13", "127.93.17.14"}));
@@ -590,7 +590,7 @@ esac)");
     const int dropAfterMs = random.bounded(0, 400);
     SCOPED_TRACE(::testing::Message() << "dropped after " << dropAfterMs << " ms");
     DropRig rig;
-    test::StreamListener<NetworkScanService> listener(
+    test::StreamListener<NetworkScanHit> listener(
         NetworkScanner(2, 60ms, [&](int s, int t) { rig.progress.emplace_back(s, t); },
                        {.neighbours = rig.neighbours, .tcpPorts = {hosts.port()}})
             .scanRange(addresses));

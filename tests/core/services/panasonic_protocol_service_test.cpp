@@ -53,7 +53,7 @@ int closedPort() {
 ExchangeResult exchange(const FakeProjector& projector, const QString& command, ProtocolTimeouts timeouts = kTimeouts,
                         const QString& login = kLogin, const QString& password = kPassword) {
   const PanasonicProtocolService service(timeouts);
-  return run(service._sendSingleCommandEx(projector.ip(), projector.port(), login, password, command));
+  return run(service.sendSingleCommandEx(projector.ip(), projector.port(), login, password, command));
 }
 
 TEST(PanasonicProtocolService, ProtectedExchangeSendsDigestOfTokenAsReceived) {
@@ -146,7 +146,7 @@ TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
   const int port = closedPort();
   QElapsedTimer elapsed;
   elapsed.start();
-  EXPECT_EQ(run(service._sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
+  EXPECT_EQ(run(service.sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
             (ExchangeResult{"Timeout", false}));
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", port)));
   EXPECT_LT(elapsed.elapsed(), 5000);
@@ -163,7 +163,7 @@ TEST(PanasonicProtocolService, ConnectionTimeOutsOnAHostThatNeverAnswers) {
 
   elapsed.start();
   const PanasonicProtocolService shortConnect({150, kLong, kLong, kLong});
-  EXPECT_EQ(run(shortConnect._sendSingleCommandEx("127.0.0.40", port, kLogin, kPassword, "QID")),
+  EXPECT_EQ(run(shortConnect.sendSingleCommandEx("127.0.0.40", port, kLogin, kPassword, "QID")),
             (ExchangeResult{"Timeout", false}));
   EXPECT_GE(elapsed.elapsed(), 150);
   EXPECT_LT(elapsed.elapsed(), 5000);
@@ -275,7 +275,7 @@ TEST(PanasonicProtocolService, CommandsOutsidePrintableAsciiAreNeverSent) {
 TEST(PanasonicProtocolService, AddressesMustBeLiterals) {
   const PanasonicProtocolService service(kShort);
   for (const QString& ip : {QStringLiteral("localhost"), QStringLiteral(""), QStringLiteral("127.0.0.1; rm")}) {
-    EXPECT_EQ(run(service._sendSingleCommandEx(ip, 1024, kLogin, kPassword, "QID")).reply, "Timeout");
+    EXPECT_EQ(run(service.sendSingleCommandEx(ip, 1024, kLogin, kPassword, "QID")).reply, "Timeout");
     EXPECT_FALSE(run(service.checkConnection(ip, 1024)));
   }
   // Loose forms that a lenient parser reads as another host (127.0.0.1 or 127.0.0.8 here) reach
@@ -289,7 +289,7 @@ TEST(PanasonicProtocolService, AddressesMustBeLiterals) {
         QStringLiteral("127.0.0.010"), QStringLiteral("127.0.0.08"), QStringLiteral(" 127.0.0.1"),
         QStringLiteral("127.0.0.1 "), QStringLiteral("::ffff:127.0.0.1")}) {
     SCOPED_TRACE(ip.toStdString());
-    EXPECT_EQ(run(service._sendSingleCommandEx(ip, one.port(), kLogin, kPassword, "QID")).reply, "Timeout");
+    EXPECT_EQ(run(service.sendSingleCommandEx(ip, one.port(), kLogin, kPassword, "QID")).reply, "Timeout");
     EXPECT_FALSE(run(service.checkConnection(ip, one.port())));
   }
   EXPECT_EQ(one.connectionCount(), 0);
@@ -410,7 +410,7 @@ TEST(PanasonicProtocolService, ManyExchangesAtOnceShareNothing) {
   const PanasonicProtocolService service(kTimeouts);
   std::vector<QCoro::Task<ExchangeResult>> tasks;
   for (const auto& p : projectors)
-    tasks.push_back(service._sendSingleCommandEx(p->ip(), p->port(), kLogin, kPassword, "QID"));
+    tasks.push_back(service.sendSingleCommandEx(p->ip(), p->port(), kLogin, kPassword, "QID"));
   for (int i = 0; i < kProjectors; ++i) {
     EXPECT_EQ(run(std::move(tasks[i])), (ExchangeResult{QStringLiteral("MODEL-%1").arg(i), i % 2 == 0}));
   }
@@ -431,7 +431,7 @@ TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
   const QString ip = peer.projector().ip();
   const int port = peer.projector().port();
 
-  EXPECT_EQ(run(PanasonicProtocolService(kTimeouts)._sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")),
+  EXPECT_EQ(run(PanasonicProtocolService(kTimeouts).sendSingleCommandEx(ip, port, kLogin, kPassword, "QID")),
             (ExchangeResult{"PT-RZ120", true}));
   EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "panasonic", "QID"), "PT-RZ120");
   EXPECT_EQ(test::minimalExchange(ip.toStdString(), port, "admin", "wrong", "QID"), "ERRA");

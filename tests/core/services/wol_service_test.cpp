@@ -25,7 +25,7 @@ TEST(WolService, NormalisesEveryCommonSpelling) {
 }
 
 TEST(WolService, MagicPacketIsSixFfThenTheAddressSixteenTimes) {
-  const QByteArray packet = WolService::_buildMagicPacket("00:11:22:33:44:55");
+  const QByteArray packet = WolService::buildMagicPacket("00:11:22:33:44:55");
   ASSERT_EQ(packet.size(), WolService::packetSize);
   EXPECT_EQ(packet.left(6), QByteArray(6, '\xFF'));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(packet.mid(6 + 6 * i, 6), QByteArray("\x00\x11\x22\x33\x44\x55", 6)) << i;
@@ -131,7 +131,7 @@ TEST(WolService, SendsToTheLimitedBroadcastAndToEveryInterfacesBroadcast) {
   EXPECT_EQ(rx.counts(), (QList<qsizetype>{2, 2, 2}));
   EXPECT_EQ(listed, 1) << "the interfaces are read once per wake";
   for (const auto& list : rx.datagrams)
-    for (const QByteArray& d : list) EXPECT_EQ(d, WolService::_buildMagicPacket("00:11:22:33:44:55"));
+    for (const QByteArray& d : list) EXPECT_EQ(d, WolService::buildMagicPacket("00:11:22:33:44:55"));
 }
 
 TEST(WolService, AWakeFailsOnlyWhenNoDestinationTookThePacket) {

@@ -65,7 +65,7 @@ ComputerListNotifier::ComputerListNotifier(ProviderContainer& container, Compute
   _probeIsolate->start();
   _batchTimer.setInterval(_settings.batchIntervalMs);
   _batchTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 3 s off
-  connect(&_batchTimer, &QTimer::timeout, this, [this] { _scheduledBatchProbe(); });
+  connect(&_batchTimer, &QTimer::timeout, this, [this] { scheduledBatchProbe(); });
   _batchTimer.start();
 }
 
@@ -190,11 +190,11 @@ QCoro::Task<QString> ComputerListNotifier::_probeNodeInIsolate(ComputerNode node
   const computer_probe::ProbeReply reply = co_await _probeIsolate->probe(std::move(request));
   if (!reply.result) co_return reply.error;
   if (!alive(self) || self->container().appClosing()) co_return QString();
-  self->_applyStatus(node, fromProbe(reply.result->status), reply.result->latencyMs);
+  self->applyStatus(node, fromProbe(reply.result->status), reply.result->latencyMs);
   co_return QString();
 }
 
-void ComputerListNotifier::_applyStatus(const ComputerNode& node, ComputerConnectionStatus status, qint64 latencyMs) {
+void ComputerListNotifier::applyStatus(const ComputerNode& node, ComputerConnectionStatus status, qint64 latencyMs) {
   // A computer deleted while it was probed gets nothing, not even a log entry.
   const auto current = find(node.id);
   if (!current) return;
@@ -212,7 +212,7 @@ void ComputerListNotifier::_applyStatus(const ComputerNode& node, ComputerConnec
   replace(next);
 }
 
-QCoro::Task<QString> ComputerListNotifier::_scheduledBatchProbe() {
+QCoro::Task<QString> ComputerListNotifier::scheduledBatchProbe() {
   if (container().appClosing()) co_return QString();
   const QList<ComputerNode> list = _state;
   if (list.isEmpty()) co_return QString();

@@ -94,8 +94,8 @@ class ComputerListNotifier : public StateHolder {
 
   // Steps, public for tests.
   QCoro::Task<QString> _probeNodeInIsolate(ComputerNode node);
-  void _applyStatus(const ComputerNode& node, ComputerConnectionStatus status, qint64 latencyMs);
-  QCoro::Task<QString> _scheduledBatchProbe();
+  void applyStatus(const ComputerNode& node, ComputerConnectionStatus status, qint64 latencyMs);
+  QCoro::Task<QString> scheduledBatchProbe();
   QCoro::Task<RemoteShutdownResult> _shutdownComputer(QString ip);
   QCoro::Task<> _pollUntil(QList<ComputerNode> records, std::function<bool(const ComputerNode&)> predicate,
                            int intervalMs, int limitMs, QString timeoutText);

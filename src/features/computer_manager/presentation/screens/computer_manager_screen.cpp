@@ -24,13 +24,13 @@ ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidg
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   _table = new ComputerTable(
-      _container, [this](const ComputerNode& n) { _showEditDialog(n); }, this);
+      _container, [this](const ComputerNode& n) { showEditDialog(n); }, this);
   column->addWidget(_table, 1);
   _toolbar = new ComputerToolbar(_container, this);
   column->addWidget(_toolbar);
 }
 
-void ComputerManagerScreen::_showEditDialog(const ComputerNode& record) {
+void ComputerManagerScreen::showEditDialog(const ComputerNode& record) {
   QPointer<ComputerManagerScreen> self(this);
   const QString id = record.id;
   showEditComputerDialog(_container, this, record, [self, id](QString name, QString ip, QString mac, QString notes) {

@@ -21,7 +21,7 @@ class ComputerManagerScreen : public QWidget {
   ComputerToolbar* toolbar() const { return _toolbar; }
 
   // The edit dialog for the record; its submit updates that computer.
-  void _showEditDialog(const ComputerNode& record);
+  void showEditDialog(const ComputerNode& record);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -8,16 +8,16 @@ namespace halvex {
 
 AppSettingsNotifier::AppSettingsNotifier(ProviderContainer& c) : StateHolder(c), _state(_load()) {}
 
-QString AppSettingsNotifier::_filePath() { return userFilePath(QStringLiteral("app_settings.json")); }
+QString AppSettingsNotifier::filePath() { return userFilePath(QStringLiteral("app_settings.json")); }
 
 AppSettings AppSettingsNotifier::_load() {
-  const auto bytes = readUserFile(_filePath());
+  const auto bytes = readUserFile(filePath());
   if (!bytes) return {};
   return AppSettings::fromJson(*bytes).value_or(AppSettings{});
 }
 
 void AppSettingsNotifier::_save(const AppSettings& settings) {
-  writeFileAtomically(_filePath(), settings.toJson());
+  writeFileAtomically(filePath(), settings.toJson());
 }
 
 void AppSettingsNotifier::setState(AppSettings s) {

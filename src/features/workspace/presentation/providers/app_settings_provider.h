@@ -25,7 +25,7 @@ class AppSettingsNotifier : public StateHolder {
   void setShowLogs(bool show);
   void setWorkspaceView(WorkspaceView view);
 
-  static QString _filePath();
+  static QString filePath();
 
  private:
   static AppSettings _load();

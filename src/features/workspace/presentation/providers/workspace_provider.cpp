@@ -53,7 +53,7 @@ WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSett
   _pollTimer->setSingleShot(true);
   _pollTimer->setTimerType(Qt::PreciseTimer);
   connect(_pollTimer, &QTimer::timeout, this, [this] { _runTimerPass(_pollTimerGeneration); });
-  _startPolling(_settings.pollInterval);
+  startPolling(_settings.pollInterval);
 }
 
 WorkspaceNotifier::~WorkspaceNotifier() = default;
@@ -160,7 +160,7 @@ bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
         break;
       case ConnectionStatus::connected:
       case ConnectionStatus::unprotected:
-        _pollSingleProjector(n);
+        pollSingleProjector(n);
         break;
       case ConnectionStatus::unauthorized:
         break;
@@ -404,9 +404,9 @@ void WorkspaceNotifier::snapNodeToGrid(const QString& id) {
 
 // --- poll loop -----------------------------------------------------------------------
 
-void WorkspaceNotifier::_startPolling(int seconds) { _startPolling(std::chrono::seconds(seconds)); }
+void WorkspaceNotifier::startPolling(int seconds) { startPolling(std::chrono::seconds(seconds)); }
 
-void WorkspaceNotifier::_startPolling(std::chrono::milliseconds interval) {
+void WorkspaceNotifier::startPolling(std::chrono::milliseconds interval) {
   if (interval.count() <= 0) return;
   _pollingInterval = interval;
   const quint64 g = ++_pollGeneration;
@@ -422,7 +422,7 @@ void WorkspaceNotifier::_scheduleNextPoll(quint64 generation) {
 QCoro::Task<> WorkspaceNotifier::_runTimerPass(quint64 generation) {
   Self self(this);
   if (!container().appClosing()) {
-    co_await _pollAllProjectors();
+    co_await pollAllProjectors();
     if (gone(self)) co_return;
   }
   if (_pollGeneration != generation) co_return;  // a newer chain has taken over
@@ -430,7 +430,7 @@ QCoro::Task<> WorkspaceNotifier::_runTimerPass(quint64 generation) {
   _scheduleNextPoll(generation);
 }
 
-QCoro::Task<> WorkspaceNotifier::_pollAllProjectors() {
+QCoro::Task<> WorkspaceNotifier::pollAllProjectors() {
   Self self(this);
   QStringList ids;
   ids.reserve(_state.nodes.size());
@@ -441,7 +441,7 @@ QCoro::Task<> WorkspaceNotifier::_pollAllProjectors() {
     if (n->connectionStatus == ConnectionStatus::offline)
       co_await _checkAndSetNodeStatus(id, n->ipAddress, n->port);
     else
-      co_await _pollSingleProjector(*n);
+      co_await pollSingleProjector(*n);
     if (gone(self)) co_return;
   }
 }
@@ -452,10 +452,10 @@ QCoro::Task<> WorkspaceNotifier::_checkAndSetNodeStatus(QString id, QString ipAd
   const bool reachable = co_await service->checkConnection(ipAddress, port);
   if (gone(self) || !reachable) co_return;
   _updateById(id, {.connectionStatus = ConnectionStatus::connected}, _Announce::stateAndStatus);
-  if (const ProjectorNode* n = _find(id)) co_await _pollSingleProjector(*n, ConnectionStatus::offline);
+  if (const ProjectorNode* n = _find(id)) co_await pollSingleProjector(*n, ConnectionStatus::offline);
 }
 
-QCoro::Task<> WorkspaceNotifier::_pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior) {
+QCoro::Task<> WorkspaceNotifier::pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior) {
   Self self(this);
   const auto service = _service;
   const ConnectionStatus p = prior.value_or(projector.connectionStatus);

@@ -117,12 +117,12 @@ class WorkspaceNotifier : public StateHolder {
   // --- poll loop ---
   // A new chain (superseding the old one); the first pass comes one interval later.
   // A non-positive interval is ignored.
-  void _startPolling(int seconds = 60);
-  void _startPolling(std::chrono::milliseconds interval);
+  void startPolling(int seconds = 60);
+  void startPolling(std::chrono::milliseconds interval);
   // One pass over all projectors, strictly one after another.
-  QCoro::Task<> _pollAllProjectors();
+  QCoro::Task<> pollAllProjectors();
   // Probe and queries of one projector; `prior` overrides its status as the one before.
-  QCoro::Task<> _pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt);
+  QCoro::Task<> pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt);
   QCoro::Task<> _checkAndSetNodeStatus(QString id, QString ipAddress, int port);
   std::chrono::milliseconds pollingInterval() const { return _pollingInterval; }
   quint64 pollGeneration() const { return _pollGeneration; }

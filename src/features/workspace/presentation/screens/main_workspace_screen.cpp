@@ -24,7 +24,7 @@
 
 namespace halvex {
 
-std::optional<_ScreenIntent> _screenIntentFor(int key, Qt::KeyboardModifiers modifiers) {
+std::optional<_ScreenIntent> screenIntentFor(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   struct Entry {
@@ -148,7 +148,7 @@ QWidget* _WorkspaceBody::focusTarget(int view) const {
   return scope;
 }
 
-void _WorkspaceBody::_requestViewFocus(int view) {
+void _WorkspaceBody::requestViewFocus(int view) {
   QTimer::singleShot(0, this, [this, view] {
     if (!isVisible() || _views->currentIndex() != view) return;
     if (QWidget* target = focusTarget(view)) target->setFocus(Qt::OtherFocusReason);
@@ -167,7 +167,7 @@ void _WorkspaceBody::onSettingsChanged() {
   if (_views->currentIndex() != view) {
     _ensureView(view);
     _views->setCurrentIndex(view);
-    _requestViewFocus(view);
+    requestViewFocus(view);
   }
   if (s.showLogs && !_logPanel) {
     _logPanel = new EventLogPanel(_container, logPanelMaxHeight(height()), this);
@@ -193,7 +193,7 @@ void _WorkspaceBody::showEvent(QShowEvent* event) {
   _shownOnce = true;
   // Whichever view the window opens with holds the focus, so the keys work before any click
   // (the host gives it to the root widget, which passes no key down).
-  _requestViewFocus(_views->currentIndex());
+  requestViewFocus(_views->currentIndex());
 }
 
 // --- MainWorkspaceScreen --------------------------------------------------------------------
@@ -255,7 +255,7 @@ void MainWorkspaceScreen::_updateWindowTitle(const ProjectState& state) {
 
 void MainWorkspaceScreen::keyPressEvent(QKeyEvent* event) {
   // Reached only by keys the focused view left (its table comes first); repeats fire too.
-  const auto intent = _screenIntentFor(event->key(), event->modifiers());
+  const auto intent = screenIntentFor(event->key(), event->modifiers());
   if (!intent) {
     QWidget::keyPressEvent(event);
     return;

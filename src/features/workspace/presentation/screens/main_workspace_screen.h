@@ -39,7 +39,7 @@ enum class _ScreenIntent {
 };
 
 // The window's key table: one key with exactly these modifiers (the keypad flag aside).
-std::optional<_ScreenIntent> _screenIntentFor(int key, Qt::KeyboardModifiers modifiers);
+std::optional<_ScreenIntent> screenIntentFor(int key, Qt::KeyboardModifiers modifiers);
 
 // "Halvex" for a new project without changes; else "Halvex - <file name or New Project> "
 // with "● " after it while there are unsaved changes (the trailing blank belongs to it).
@@ -72,7 +72,7 @@ class _WorkspaceBody : public QWidget {
   QWidget* focusScope(int view) const;
   QWidget* focusTarget(int view) const;
   // After the next frame, if the body is still shown and the view still current.
-  void _requestViewFocus(int view);
+  void requestViewFocus(int view);
   // At once, into the view shown now.
   void focusCurrentView();
 

@@ -150,7 +150,7 @@ TEST_F(ComputerListTest, ApplyStatusComparesWithTheProbedRecord) {
     // The list's record says something else: the probed one counts.
     l.updateComputer("id1", {.notes = "edited"});
     const auto before = container.read(eventLogProvider).state().size();
-    l._applyStatus(node, c.next, 17);
+    l.applyStatus(node, c.next, 17);
     const auto& after = container.read(eventLogProvider).state();
     if (*c.log) {
       ASSERT_EQ(after.size(), before + 1);
@@ -168,7 +168,7 @@ TEST_F(ComputerListTest, ApplyStatusComparesWithTheProbedRecord) {
     EXPECT_EQ(r.lastOnlineAt, c.next == C::online ? clock->now() : earlier);
   }
   const auto before = container.read(eventLogProvider).state().size();
-  l._applyStatus(pc("9"), C::online, 1);
+  l.applyStatus(pc("9"), C::online, 1);
   EXPECT_EQ(container.read(eventLogProvider).state().size(), before) << "not in the list: nothing";
 }
 
@@ -211,7 +211,7 @@ TEST_F(ComputerListTest, BackgroundPassProbesInBatchesOfFive) {
   settle();
   prober->requests.clear();
   prober->hold = true;
-  auto pass = l._scheduledBatchProbe();
+  auto pass = l.scheduledBatchProbe();
   EXPECT_EQ(prober->requests.size(), 5u) << "one batch at a time";
   prober->release();
   EXPECT_EQ(prober->requests.size(), 7u);
@@ -221,13 +221,13 @@ TEST_F(ComputerListTest, BackgroundPassProbesInBatchesOfFive) {
   prober->hold = false;
   prober->failWith = "down";
   prober->requests.clear();
-  EXPECT_EQ(QCoro::waitFor(l._scheduledBatchProbe()), "down");
+  EXPECT_EQ(QCoro::waitFor(l.scheduledBatchProbe()), "down");
   EXPECT_EQ(prober->requests.size(), 5u) << "a failed batch ends the pass";
 
   prober->failWith.clear();
   prober->requests.clear();
   container.setAppClosing(true);
-  QCoro::waitFor(l._scheduledBatchProbe());
+  QCoro::waitFor(l.scheduledBatchProbe());
   EXPECT_TRUE(prober->requests.empty());
 }
 
@@ -271,7 +271,7 @@ TEST_F(ComputerListTest, WakeSkipsOnlineReportsBadAddressesAndFollowsUpUntilTheL
   EXPECT_EQ(probesOf("10.0.0.2"), 0u) << "a failed send gets no follow-up";
   EXPECT_EQ(probesOf("10.0.0.1"), 0u);
   ASSERT_TRUE(QTest::qWaitFor([&] { return wolReceiver.hasPendingDatagrams(); }, 1000));
-  EXPECT_EQ(wolReceiver.receiveDatagram().data(), WolService::_buildMagicPacket("00:1A:2B:3C:4D:5E"));
+  EXPECT_EQ(wolReceiver.receiveDatagram().data(), WolService::buildMagicPacket("00:1A:2B:3C:4D:5E"));
 }
 
 TEST_F(ComputerListTest, WakeFollowUpEndsWhenTheComputerComesUp) {

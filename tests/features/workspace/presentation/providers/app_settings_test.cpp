@@ -239,7 +239,7 @@ TEST(AppSettingsTest, NoRegularFileGivesTheDefaultsAndIsLeftAlone) {
 
 TEST(AppSettingsTest, FileLivesInTheUserFolder) {
   test::TempUserFolder folder;
-  EXPECT_EQ(AppSettingsNotifier::_filePath(), folder.file("app_settings.json"));
+  EXPECT_EQ(AppSettingsNotifier::filePath(), folder.file("app_settings.json"));
 }
 
 }  // namespace

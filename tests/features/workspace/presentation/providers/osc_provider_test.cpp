@@ -294,7 +294,7 @@ TEST_F(OscNotifierTest, WithTheApplicationSettingsTheStoredFlagFollowsTheBind) {
   start();
   EXPECT_FALSE(osc().state());
   EXPECT_FALSE(appSettings.state().oscActive);
-  EXPECT_FALSE(AppSettings::fromJson(*readWholeFile(AppSettingsNotifier::_filePath()))->oscActive);
+  EXPECT_FALSE(AppSettings::fromJson(*readWholeFile(AppSettingsNotifier::filePath()))->oscActive);
 
   const quint16 free = test::freeUdpPort();
   appSettings.setOscReceivePort(free);

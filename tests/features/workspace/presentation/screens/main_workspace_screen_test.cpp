@@ -250,8 +250,8 @@ TEST(MainScreenKeysTest, ASwitchMovesTheFocusIntoTheViewAfterTheNextFrame) {
   h.container.read(appSettingsProvider).setShowLogs(true);
   QLineEdit* search = h.screen->eventLogPanel()->searchField();
   search->setFocus();
-  h.screen->body()->_requestViewFocus(0);
-  h.screen->body()->_requestViewFocus(1);
+  h.screen->body()->requestViewFocus(0);
+  h.screen->body()->requestViewFocus(1);
   EXPECT_EQ(h.screen->window()->focusWidget(), search);
   QTest::qWait(5);
   EXPECT_EQ(h.screen->window()->focusWidget(), table);
@@ -386,7 +386,7 @@ TEST(MainScreenKeysTest, KeyTable) {
       {Qt::Key_Z, ctrl, std::nullopt},        {Qt::Key_Y, ctrl, std::nullopt},
       {Qt::Key_N, Qt::MetaModifier, std::nullopt}, {Qt::Key_1, {}, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(_screenIntentFor(c.key, c.modifiers), c.want) << c.key << " " << int(c.modifiers);
+  for (const auto& c : cases) EXPECT_EQ(screenIntentFor(c.key, c.modifiers), c.want) << c.key << " " << int(c.modifiers);
 }
 
 // --- title ------------------------------------------------------------------------------------

@@ -54,7 +54,7 @@ AddComputerDialog::AddComputerDialog(QWidget* from, Options options)
   connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   _submitButton = addButton(isEditMode() ? QStringLiteral("保存") : QStringLiteral("添加"), ButtonStyle::filled);
   _submitButton->setObjectName(QStringLiteral("submit"));
-  connect(_submitButton, &QPushButton::clicked, this, &AddComputerDialog::_submit);
+  connect(_submitButton, &QPushButton::clicked, this, &AddComputerDialog::submit);
   applyColors();
   _nameController->setFocus(Qt::OtherFocusReason);
 }
@@ -113,14 +113,14 @@ QStringList AddComputerDialog::shownMessages() const {
   return out;
 }
 
-void AddComputerDialog::_submit() {
+void AddComputerDialog::submit() {
   const QString name = _nameController->text();
   const QString ip = _ipController->text();
   const QString mac = _macController->text();
   const std::pair<QLabel*, QString> checks[] = {
-      {_nameError, _validateName(name)},
-      {_ipError, _validateIp(ip, _options.existingIps, isEditMode())},
-      {_macError, _validateMac(mac)},
+      {_nameError, validateName(name)},
+      {_ipError, validateIp(ip, _options.existingIps, isEditMode())},
+      {_macError, validateMac(mac)},
   };
   bool ok = true;
   // Every failing field shows its message at once; they stay until the next press.

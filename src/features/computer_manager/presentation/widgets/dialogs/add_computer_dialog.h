@@ -45,7 +45,7 @@ class AddComputerDialog : public DialogFrame {
   QStringList shownMessages() const;
 
   // Checks every field; on success hands the values on and closes.
-  void _submit();
+  void submit();
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -5,9 +5,9 @@
 
 namespace halvex::add_computer {
 
-QString _validateName(const QString& text) { return text.isEmpty() ? QStringLiteral("请输入名称") : QString(); }
+QString validateName(const QString& text) { return text.isEmpty() ? QStringLiteral("请输入名称") : QString(); }
 
-QString _validateIp(const QString& text, const std::optional<QStringList>& existingIps, bool editMode) {
+QString validateIp(const QString& text, const std::optional<QStringList>& existingIps, bool editMode) {
   if (text.isEmpty()) return QStringLiteral("请输入IP地址");
   const QString trimmed = text.trimmed();
   if (!isValidIpv4(trimmed)) return QStringLiteral("IP地址格式错误");
@@ -15,7 +15,7 @@ QString _validateIp(const QString& text, const std::optional<QStringList>& exist
   return {};
 }
 
-QString _validateMac(const QString& text) {
+QString validateMac(const QString& text) {
   if (text.isEmpty()) return QStringLiteral("请输入MAC地址");
   if (!WolService::isValidMac(text)) return QStringLiteral("MAC地址格式错误");
   return {};

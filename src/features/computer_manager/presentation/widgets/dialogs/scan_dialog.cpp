@@ -62,7 +62,7 @@ std::pair<QWidget*, QVBoxLayout*> tabPage(QWidget* parent, const QString& info) 
 
 // What a failed stream raised, as the operator reads it.
 
-QString macText(const NetworkScanService& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
+QString macText(const NetworkScanHit& hit) { return hit.mac.value_or(QStringLiteral("未知")); }
 
 // The tiles of the results list: check box, address in bold, "address | MAC: ..." under it
 // and the latency at the side.
@@ -129,7 +129,7 @@ class ScanResultsModel : public QAbstractListModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= _rows.size()) return {};
-    const NetworkScanService& hit = _rows[index.row()];
+    const NetworkScanHit& hit = _rows[index.row()];
     switch (role) {
       case Qt::DisplayRole:
         return hit.ip;
@@ -144,7 +144,7 @@ class ScanResultsModel : public QAbstractListModel {
     }
   }
 
-  void show(const QList<NetworkScanService>& rows, const QSet<QString>& ticked) {
+  void show(const QList<NetworkScanHit>& rows, const QSet<QString>& ticked) {
     if (rows != _rows) {
       beginResetModel();
       _rows = rows;
@@ -160,16 +160,16 @@ class ScanResultsModel : public QAbstractListModel {
   QString ipAt(int row) const { return row >= 0 && row < _rows.size() ? _rows[row].ip : QString(); }
 
  private:
-  QList<NetworkScanService> _rows;
+  QList<NetworkScanHit> _rows;
   QSet<QString> _ticked;
 };
 
-QString _interfaceLabel(const NetworkInterfaceInfo& info) {
+QString interfaceLabel(const NetworkInterfaceInfo& info) {
   return info.name + QStringLiteral(" (") + info.ip + QStringLiteral(")") +
          (info.isWireless ? QStringLiteral(" [无线]") : QStringLiteral(" [有线]"));
 }
 
-ComputerNode computerFromScanHit(const NetworkScanService& hit, qint64 microsSinceEpoch) {
+ComputerNode computerFromScanHit(const NetworkScanHit& hit, qint64 microsSinceEpoch) {
   QString suffix = hit.ip;
   suffix.replace(QLatin1Char('.'), QLatin1Char('_'));
   return ComputerNode{.id = QString::number(microsSinceEpoch) + QLatin1Char('_') + suffix,
@@ -227,7 +227,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
   connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
   _scan = addButton(QStringLiteral("扫描"), ButtonStyle::outlined);
   _scan->setObjectName(QStringLiteral("scan"));
-  connect(_scan, &QPushButton::clicked, this, &ScanDialog::_startScan);
+  connect(_scan, &QPushButton::clicked, this, &ScanDialog::startScan);
   _add = addButton(QStringLiteral("添加 (0)"), ButtonStyle::filled);
   _add->setObjectName(QStringLiteral("add"));
   connect(_add, &QPushButton::clicked, this, &ScanDialog::_addToComputers);
@@ -239,7 +239,7 @@ ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
     _progress = scanned;
     redraw();
   });
-  connect(_session.get(), &ComputerScanSession::found, this, [this](const NetworkScanService& hit) {
+  connect(_session.get(), &ComputerScanSession::found, this, [this](const NetworkScanHit& hit) {
     _results.append(hit);
     redraw();
   });
@@ -408,7 +408,7 @@ void ScanDialog::_interfacesListed(std::vector<NetworkInterfaceInfo> list) {
   else if (!_interfaces.empty())
     _selectedInterface = _interfaces.front();
   _interfaceBox->clear();
-  for (const auto& i : _interfaces) _interfaceBox->addItem(_interfaceLabel(i));
+  for (const auto& i : _interfaces) _interfaceBox->addItem(interfaceLabel(i));
   if (_selectedInterface)
     _interfaceBox->setCurrentIndex(static_cast<int>(
         std::distance(_interfaces.begin(), std::find(_interfaces.begin(), _interfaces.end(), *_selectedInterface))));
@@ -468,7 +468,7 @@ void ScanDialog::_toggleSelectAll() {
   redraw();
 }
 
-void ScanDialog::_startScan() {
+void ScanDialog::startScan() {
   if (_scanning || _closed) return;
   _scanning = true;
   _results.clear();

@@ -41,10 +41,10 @@ struct ScanDialogSettings {
 };
 
 // "Name (address) [无线]" or "[有线]": an entry of the interface drop-down.
-QString _interfaceLabel(const NetworkInterfaceInfo& info);
+QString interfaceLabel(const NetworkInterfaceInfo& info);
 // A computer made from a scan hit: id = the time in microseconds, "_" and the address with
 // every "." replaced by "_"; named by its address; online and on.
-ComputerNode computerFromScanHit(const NetworkScanService& hit, qint64 microsSinceEpoch);
+ComputerNode computerFromScanHit(const NetworkScanHit& hit, qint64 microsSinceEpoch);
 
 // Finds computers on the local network, by a typed range or by a network interface's whole
 // subnet, and hands the ones the operator ticks to onAdd. Closing it ends a scan under way.
@@ -64,7 +64,7 @@ class ScanDialog : public DialogFrame {
   int progress() const { return _progress; }
   int total() const { return _total; }
   QString scanLabel() const { return _scanLabel; }
-  const QList<NetworkScanService>& results() const { return _results; }
+  const QList<NetworkScanHit>& results() const { return _results; }
   const QSet<QString>& selectedIps() const { return _selectedIps; }
   const std::vector<NetworkInterfaceInfo>& interfaces() const { return _interfaces; }
   std::optional<NetworkInterfaceInfo> selectedInterface() const { return _selectedInterface; }
@@ -86,7 +86,7 @@ class ScanDialog : public DialogFrame {
   QPushButton* scanButton() const { return _scan; }
   QPushButton* addToListButton() const { return _add; }
 
-  void _startScan();
+  void startScan();
   void _toggleSelectAll();
   void _addToComputers();
   void setTicked(const QString& ip, bool ticked);
@@ -116,7 +116,7 @@ class ScanDialog : public DialogFrame {
   std::vector<NetworkInterfaceInfo> _interfaces;
   std::optional<NetworkInterfaceInfo> _selectedInterface;
   bool _loadingInterfaces = true;
-  QList<NetworkScanService> _results;
+  QList<NetworkScanHit> _results;
   QSet<QString> _selectedIps;
   bool _scanning = false;
   int _progress = 0;

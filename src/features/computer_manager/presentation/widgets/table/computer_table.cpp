@@ -237,7 +237,7 @@ ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidge
   for (int i = 0; i < static_cast<int>(columnWidths.size()); ++i)
     _header->resizeSection(i, columnWidths[static_cast<std::size_t>(i)]);
   _header->setSort(_sortColumn, _sortAscending);
-  connect(_header, &QHeaderView::sectionClicked, this, &ComputerTable::_sort);
+  connect(_header, &QHeaderView::sectionClicked, this, &ComputerTable::sort);
 
   applyColors();
   // The view repaints only the cells of a changed row; its background reaches further.
@@ -254,7 +254,7 @@ ComputerListNotifier& ComputerTable::list() const { return _container.read(compu
 void ComputerTable::_rebuild(const QSet<QString>* changedIds) {
   const int h = horizontalScrollBar()->value();
   const int v = verticalScrollBar()->value();
-  _model->setRows(_sortNodes(list().state(), _sortColumn, _sortAscending), changedIds);
+  _model->setRows(sortNodes(list().state(), _sortColumn, _sortAscending), changedIds);
   // A reset must not throw the operator back to the top left.
   horizontalScrollBar()->setValue(h);
   verticalScrollBar()->setValue(v);
@@ -264,7 +264,7 @@ void ComputerTable::_onListChanged(const ListChange& change) {
   if (change.hasRecordChanges()) _rebuild(&change.changed);
 }
 
-void ComputerTable::_sort(int column) {
+void ComputerTable::sort(int column) {
   if (column == _sortColumn) {
     _sortAscending = !_sortAscending;
   } else {

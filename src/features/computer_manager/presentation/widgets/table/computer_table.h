@@ -62,7 +62,7 @@ class ComputerTable : public QTableView {
   ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidget* parent = nullptr);
 
   // Tapping a header cell: the same column flips the order, another sorts ascending by it.
-  void _sort(int column);
+  void sort(int column);
   // A tap on the row at `index` of `rows` (the rows shown at the tap), with the keys held.
   void _handleRowTap(int index, const QList<ComputerNode>& rows, Qt::KeyboardModifiers modifiers);
 

@@ -25,7 +25,7 @@ QStringList columnTitles() {
           QStringLiteral("延迟")};
 }
 
-int _compareIp(const QString& a, const QString& b) { return compareDottedAddresses(a, b); }
+int compareIp(const QString& a, const QString& b) { return compareDottedAddresses(a, b); }
 
 int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b) {
   // Text order is by UTF-16 code unit, case-sensitive, without locale rules.
@@ -38,7 +38,7 @@ int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b) {
     case 2:
       return text(a.name, b.name);
     case 3:
-      return _compareIp(a.ipAddress, b.ipAddress);
+      return compareIp(a.ipAddress, b.ipAddress);
     case 4:
       return text(a.macAddress, b.macAddress);
     case 5:
@@ -50,7 +50,7 @@ int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b) {
   }
 }
 
-QList<ComputerNode> _sortNodes(QList<ComputerNode> nodes, int column, bool ascending) {
+QList<ComputerNode> sortNodes(QList<ComputerNode> nodes, int column, bool ascending) {
   std::stable_sort(nodes.begin(), nodes.end(), [column, ascending](const ComputerNode& a, const ComputerNode& b) {
     const int c = compareByColumn(column, a, b);
     return ascending ? c < 0 : c > 0;

@@ -22,14 +22,14 @@ QStringList columnTitles();
 
 // Address order: the first four "."-separated parts as integers, a missing or non-numeric
 // part counting 0. Negative, zero or positive like a three-way comparison.
-int _compareIp(const QString& a, const QString& b);
+int compareIp(const QString& a, const QString& b);
 
 // The three-way comparison of one column (ascending).
 int compareByColumn(int column, const ComputerNode& a, const ComputerNode& b);
 
 // The rows as shown: a copy sorted by the column, descending by the negated comparison. The
 // sort is stable, so computers that compare equal keep the order of the list.
-QList<ComputerNode> _sortNodes(QList<ComputerNode> nodes, int column, bool ascending);
+QList<ComputerNode> sortNodes(QList<ComputerNode> nodes, int column, bool ascending);
 
 QString statusText(ComputerConnectionStatus status);
 QString latencyText(qint64 latencyMs);

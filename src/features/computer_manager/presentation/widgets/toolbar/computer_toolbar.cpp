@@ -215,7 +215,7 @@ ComputerToolbar::ComputerToolbar(ProviderContainer& container, QWidget* parent)
   row->addWidget(_delete);
   // The count is the one the bar shows when the button is pressed.
   connect(_wake, &QPushButton::clicked, this, [this] { _showWakeConfirmDialog(_selectedCount); });
-  connect(_shutdown, &QPushButton::clicked, this, [this] { _showShutdownConfirmDialog(_selectedCount); });
+  connect(_shutdown, &QPushButton::clicked, this, [this] { showShutdownConfirmDialog(_selectedCount); });
   connect(_delete, &QPushButton::clicked, this, [this] { _showDeleteConfirmDialog(_selectedCount); });
 
   connect(&_container.watch(computerListProvider, this), &StateHolder::stateChanged, this, &ComputerToolbar::redraw);
@@ -276,7 +276,7 @@ QCoro::Task<> ComputerToolbar::_showWakeConfirmDialog(int count) {
                      [](ComputerListNotifier& l) { l.wakeSelected(); });
 }
 
-QCoro::Task<> ComputerToolbar::_showShutdownConfirmDialog(int count) {
+QCoro::Task<> ComputerToolbar::showShutdownConfirmDialog(int count) {
   return confirmThen(this, _container, request(QStringLiteral("确认关机"), QStringLiteral("远程关闭"), count, true),
                      [](ComputerListNotifier& l) { l.shutdownSelected(); });
 }

@@ -44,7 +44,7 @@ class ComputerToolbar : public QWidget {
   QList<int> shownCounts() const;
 
   QCoro::Task<> _showWakeConfirmDialog(int count);
-  QCoro::Task<> _showShutdownConfirmDialog(int count);
+  QCoro::Task<> showShutdownConfirmDialog(int count);
   QCoro::Task<> _showDeleteConfirmDialog(int count);
 
  protected:

@@ -575,11 +575,11 @@ ProjectorCardActions ProjectorWorkspace::cardActions(const ProjectorNode& node) 
                           [id = node.id](WorkspaceNotifier& w) { w.deleteNode(id); });
     }
   };
-  a.groupMenuBuilder = [this, node] { return _buildGroupMenuItems(node); };
+  a.groupMenuBuilder = [this, node] { return buildGroupMenuItems(node); };
   return a;
 }
 
-QList<GroupMenuEntry> ProjectorWorkspace::_buildGroupMenuItems(const ProjectorNode& node) {
+QList<GroupMenuEntry> ProjectorWorkspace::buildGroupMenuItems(const ProjectorNode& node) {
   QList<GroupMenuEntry> entries;
   if (!_workspace) return entries;
   // The whole selection when this projector is part of it, else this projector alone.

@@ -56,7 +56,7 @@ class ProjectorWorkspace : public QAbstractScrollArea {
   // Opens the context menu of a projector's card at a viewport point.
   void openCardMenu(const QString& id, QPoint viewportPos);
   // The entries of the group submenu for a projector, as the menu shows them.
-  QList<GroupMenuEntry> _buildGroupMenuItems(const ProjectorNode& node);
+  QList<GroupMenuEntry> buildGroupMenuItems(const ProjectorNode& node);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

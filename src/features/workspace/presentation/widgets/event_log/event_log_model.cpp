@@ -100,7 +100,7 @@ QList<LogEvent> EventLogFilterModel::visibleEvents() const {
 
 bool EventLogFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
   const LogEvent& e = _source.eventAt(sourceRow);
-  return _matchesTypeFilter(e, _filter) && _matchesSearch(e, _query);
+  return matchesTypeFilter(e, _filter) && matchesSearch(e, _query);
 }
 
 }  // namespace halvex

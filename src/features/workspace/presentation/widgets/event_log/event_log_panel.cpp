@@ -57,7 +57,7 @@ class LogRowDelegate : public QStyledItemDelegate {
     const LogEvent& e = _rows.eventAt(index.row());
     const ColorScheme& c = AppTheme::current();
     const QRect r = option.rect;
-    const QColor eventColour = QColor::fromRgba(_overrideColor(e));
+    const QColor eventColour = QColor::fromRgba(overrideColor(e));
     const QColor dim = c.onSurfaceVariant;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -71,7 +71,7 @@ class LogRowDelegate : public QStyledItemDelegate {
       p->drawText(box, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(font).elidedText(s, Qt::ElideRight, width));
       x += width;
     };
-    text(60, _formatTime(e.timestamp()), _mono, dim);
+    text(60, formatTime(e.timestamp()), _mono, dim);
     p->setPen(Qt::NoPen);
     p->setBrush(eventColour);
     p->drawEllipse(QRectF(x + 2, r.center().y() - 2.5, 6, 6));
@@ -113,7 +113,7 @@ class _LogDragStrip : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (!_dragging) return;
-    _panel->setPanelHeight(_dragHeight(_startHeight, int(e->globalPosition().y() - _startY), _panel->maxHeight()));
+    _panel->setPanelHeight(dragHeight(_startHeight, int(e->globalPosition().y() - _startY), _panel->maxHeight()));
   }
   void mouseReleaseEvent(QMouseEvent*) override { _dragging = false; }
   void paintEvent(QPaintEvent*) override {
@@ -266,7 +266,7 @@ QString EventLogPanel::searchQuery() const { return _visible->query(); }
 void EventLogPanel::refresh() {
   const QList<LogEvent>& all = _model->events();
   for (auto it = _tabs.begin(); it != _tabs.end(); ++it) {
-    const QString text = logTabText(it.key(), _countForFilter(all, it.key()));
+    const QString text = logTabText(it.key(), countForFilter(all, it.key()));
     if (it.value()->text() != text) it.value()->setText(text);
   }
   const bool anyVisible = _visible->rowCount() > 0;
@@ -283,7 +283,7 @@ void EventLogPanel::refresh() {
 void EventLogPanel::_copyToClipboard() {
   const QList<LogEvent> events = _visible->visibleEvents();
   if (events.isEmpty()) return;
-  QGuiApplication::clipboard()->setText(_copyText(events));
+  QGuiApplication::clipboard()->setText(copyText(events));
   showNotice(this, copiedNotice(int(events.size())), NoticeKind::success, 2000);
 }
 

@@ -25,7 +25,7 @@ QString logTabText(_LogFilter filter, int count) {
   return logFilterCaption(filter) + QStringLiteral("  ") + QString::number(count);
 }
 
-bool _matchesTypeFilter(const LogEvent& e, _LogFilter filter) {
+bool matchesTypeFilter(const LogEvent& e, _LogFilter filter) {
   switch (filter) {
     case _LogFilter::all:
       return true;
@@ -41,25 +41,25 @@ bool _matchesTypeFilter(const LogEvent& e, _LogFilter filter) {
   return false;
 }
 
-bool _matchesSearch(const LogEvent& e, const QString& query) {
+bool matchesSearch(const LogEvent& e, const QString& query) {
   if (query.isEmpty()) return true;
   const QString q = query.toLower();
   auto holds = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
   return holds(e.projectorIp()) || holds(e.projectorName()) || e.message().toLower().contains(q);
 }
 
-QList<LogEvent> _filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query) {
+QList<LogEvent> filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query) {
   QList<LogEvent> out;
   for (const LogEvent& e : events)
-    if (_matchesTypeFilter(e, filter) && _matchesSearch(e, query)) out.append(e);
+    if (matchesTypeFilter(e, filter) && matchesSearch(e, query)) out.append(e);
   return out;
 }
 
-int _countForFilter(const QList<LogEvent>& events, _LogFilter filter) {
-  return int(std::count_if(events.begin(), events.end(), [filter](const LogEvent& e) { return _matchesTypeFilter(e, filter); }));
+int countForFilter(const QList<LogEvent>& events, _LogFilter filter) {
+  return int(std::count_if(events.begin(), events.end(), [filter](const LogEvent& e) { return matchesTypeFilter(e, filter); }));
 }
 
-QString _formatTime(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+QString formatTime(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
 
 QString severityName(LogSeverity severity) {
   switch (severity) {
@@ -75,21 +75,21 @@ QString severityName(LogSeverity severity) {
   return {};
 }
 
-QString _copyLine(const QDateTime& time, LogSeverity severity, const std::optional<QString>& ip,
+QString copyLine(const QDateTime& time, LogSeverity severity, const std::optional<QString>& ip,
                   const std::optional<QString>& name, const QString& message) {
-  QString line = QStringLiteral("[") + _formatTime(time) + QStringLiteral("] [") + severityName(severity) +
+  QString line = QStringLiteral("[") + formatTime(time) + QStringLiteral("] [") + severityName(severity) +
                  QStringLiteral("] [") + ip.value_or(QStringLiteral("\u2013")) + QStringLiteral("]");
   if (name) line += QStringLiteral(" (") + *name + QStringLiteral(")");
   return line + QStringLiteral(" ") + message;
 }
 
-QString _copyLine(const LogEvent& e) {
-  return _copyLine(e.timestamp(), e.severity(), e.projectorIp(), e.projectorName(), e.message());
+QString copyLine(const LogEvent& e) {
+  return copyLine(e.timestamp(), e.severity(), e.projectorIp(), e.projectorName(), e.message());
 }
 
-QString _copyText(const QList<LogEvent>& events) {
+QString copyText(const QList<LogEvent>& events) {
   QString text;
-  for (const LogEvent& e : events) text += _copyLine(e) + QLatin1Char('\n');
+  for (const LogEvent& e : events) text += copyLine(e) + QLatin1Char('\n');
   return text;
 }
 
@@ -97,7 +97,7 @@ QString copiedNotice(int lines) {
   return QStringLiteral("已复制 ") + QString::number(lines) + QStringLiteral(" 条事件到剪贴板");
 }
 
-QRgb _overrideColor(LogSeverity severity, const QString& message) {
+QRgb overrideColor(LogSeverity severity, const QString& message) {
   constexpr QRgb red = 0xFFEF5350, green = 0xFF66BB6A, amber = 0xFFFFB300, blue = 0xFF42A5F5;
   if (message.contains(QStringLiteral("已离线"))) return red;
   if (message.contains(QStringLiteral("已上线"))) return green;
@@ -114,7 +114,7 @@ QRgb _overrideColor(LogSeverity severity, const QString& message) {
   return blue;
 }
 
-QRgb _overrideColor(const LogEvent& e) { return _overrideColor(e.severity(), e.message()); }
+QRgb overrideColor(const LogEvent& e) { return overrideColor(e.severity(), e.message()); }
 
 int logPanelMaxHeight(int bodyHeight) { return std::clamp(bodyHeight - 150, logPanelMinHeight, logPanelPreferredHeight); }
 
@@ -122,6 +122,6 @@ int clampLogPanelHeight(int height, int maxHeight) {
   return std::clamp(height, logPanelMinHeight, std::max(logPanelMinHeight, maxHeight));
 }
 
-int _dragHeight(int startHeight, int dy, int maxHeight) { return clampLogPanelHeight(startHeight - dy, maxHeight); }
+int dragHeight(int startHeight, int dy, int maxHeight) { return clampLogPanelHeight(startHeight - dy, maxHeight); }
 
 }  // namespace halvex

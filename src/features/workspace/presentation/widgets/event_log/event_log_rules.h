@@ -21,31 +21,31 @@ QString logFilterCaption(_LogFilter filter);
 // "全部" alone for 0, else the caption, two blanks and the count.
 QString logTabText(_LogFilter filter, int count);
 
-bool _matchesTypeFilter(const LogEvent& event, _LogFilter filter);
+bool matchesTypeFilter(const LogEvent& event, _LogFilter filter);
 // The query as typed (blanks included), lower-cased; an empty query matches every event.
-bool _matchesSearch(const LogEvent& event, const QString& query);
+bool matchesSearch(const LogEvent& event, const QString& query);
 // The events that pass both, in the log's order (newest first).
-QList<LogEvent> _filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query);
+QList<LogEvent> filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query);
 // Events of the whole log that pass the tab's type test; the search does not count.
-int _countForFilter(const QList<LogEvent>& events, _LogFilter filter);
+int countForFilter(const QList<LogEvent>& events, _LogFilter filter);
 
 // Local time as two-digit hours, minutes and seconds.
-QString _formatTime(const QDateTime& time);
+QString formatTime(const QDateTime& time);
 // "ERROR", "WARNING", "INFO", "SUCCESS".
 QString severityName(LogSeverity severity);
 // One line of the copied text, without its line end:
 // "[hh:mm:ss] [SEVERITY] [ip or –]" + " (name)" when there is one + " " + message.
-QString _copyLine(const QDateTime& time, LogSeverity severity, const std::optional<QString>& ip,
+QString copyLine(const QDateTime& time, LogSeverity severity, const std::optional<QString>& ip,
                   const std::optional<QString>& name, const QString& message);
-QString _copyLine(const LogEvent& event);
+QString copyLine(const LogEvent& event);
 // Every line ended by "\n", the last one too.
-QString _copyText(const QList<LogEvent>& events);
+QString copyText(const QList<LogEvent>& events);
 QString copiedNotice(int lines);
 
 // The dot's colour (and the message's, for errors): the device going offline or coming online
 // first, then the severity.
-QRgb _overrideColor(const LogEvent& event);
-QRgb _overrideColor(LogSeverity severity, const QString& message);
+QRgb overrideColor(const LogEvent& event);
+QRgb overrideColor(LogSeverity severity, const QString& message);
 
 // The panel's height limits.
 inline constexpr int logPanelMinHeight = 100;
@@ -55,6 +55,6 @@ int logPanelMaxHeight(int bodyHeight);
 // A height kept within 100..maxHeight.
 int clampLogPanelHeight(int height, int maxHeight);
 // Dragging the top edge by dy (down is positive) from a start height.
-int _dragHeight(int startHeight, int dy, int maxHeight);
+int dragHeight(int startHeight, int dy, int maxHeight);
 
 }  // namespace halvex

@@ -43,8 +43,8 @@ TEST(AddComputerValidation, AddressCheck) {
       {"10.0.0.5", true, ""},                // editing: another computer's address is accepted
   };
   for (const auto& c : cases)
-    EXPECT_EQ(_validateIp(c.text, existing, c.editMode), QString::fromUtf8(c.message)) << '"' << c.text << '"';
-  EXPECT_EQ(_validateIp("10.0.0.5", std::nullopt, false), "") << "no list: no duplicate check";
+    EXPECT_EQ(validateIp(c.text, existing, c.editMode), QString::fromUtf8(c.message)) << '"' << c.text << '"';
+  EXPECT_EQ(validateIp("10.0.0.5", std::nullopt, false), "") << "no list: no duplicate check";
 }
 
 TEST(AddComputerValidation, HardwareAddressAndNameChecks) {
@@ -63,9 +63,9 @@ TEST(AddComputerValidation, HardwareAddressAndNameChecks) {
       {"00:11:22:33:44:55:66", "MAC地址格式错误"},
       {"   ", "MAC地址格式错误"},
   };
-  for (const auto& c : cases) EXPECT_EQ(_validateMac(c.text), QString::fromUtf8(c.message)) << c.text;
-  EXPECT_EQ(_validateName(""), "请输入名称");
-  EXPECT_EQ(_validateName("  "), "") << "blanks pass";
+  for (const auto& c : cases) EXPECT_EQ(validateMac(c.text), QString::fromUtf8(c.message)) << c.text;
+  EXPECT_EQ(validateName(""), "请输入名称");
+  EXPECT_EQ(validateName("  "), "") << "blanks pass";
 }
 
 TEST(AddComputerValidation, SubmissionIsTrimmedAndNormalised) {

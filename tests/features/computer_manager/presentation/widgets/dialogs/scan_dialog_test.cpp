@@ -80,8 +80,8 @@ std::unique_ptr<test::LoopbackHosts> hostsAlone(const QStringList& addresses, co
 }
 
 TEST(ScanDialogRules, InterfaceLabelsAndComputersFromHits) {
-  EXPECT_EQ(_interfaceLabel({"Ethernet", "192.168.1.7", 24, false}), "Ethernet (192.168.1.7) [有线]");
-  EXPECT_EQ(_interfaceLabel({"WLAN", "10.0.0.3", 16, true}), "WLAN (10.0.0.3) [无线]");
+  EXPECT_EQ(interfaceLabel({"Ethernet", "192.168.1.7", 24, false}), "Ethernet (192.168.1.7) [有线]");
+  EXPECT_EQ(interfaceLabel({"WLAN", "10.0.0.3", 16, true}), "WLAN (10.0.0.3) [无线]");
 
   const ComputerNode withMac =
       computerFromScanHit({.ip = "127.0.0.12", .mac = QString("AA:BB:CC:DD:EE:01"), .latencyMs = 4}, 1767600000123456);
@@ -290,7 +290,7 @@ TEST_F(ScanDialogTest, TickingSelectingAllAndAdding) {
   ASSERT_TRUE(hosts);
   clock->setMicroExtra(321);
   open(settings({hosts->port()}));
-  dialog->_startScan();
+  dialog->startScan();
   ASSERT_TRUE(waitForEnd());
   ASSERT_EQ(resultIps(), (QStringList{"127.0.0.2", "127.0.0.5"}));
 
@@ -355,7 +355,7 @@ TEST_F(ScanDialogTest, FailedScansReportTheFailureOnly) {
 
 TEST_F(ScanDialogTest, NothingFoundOpensTheNoDevicesDialog) {
   open(settings({1}, " 127.0.0.3 ", "127.0.0.4 "));
-  dialog->_startScan();
+  dialog->startScan();
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(dialog->total(), 2) << "the fields are trimmed";
   EXPECT_EQ(notices(), (QStringList{"范围扫描完成：发现 0 台设备"}));
@@ -382,15 +382,15 @@ TEST_F(ScanDialogTest, AutomaticScanCoversTheInterfacesSubnet) {
   lister = std::make_shared<ScriptedLister>(QString("Ethernet|10.1.2.77|29|False\n"));
   auto probed = std::make_shared<QStringList>();
   auto s = settings({1});
-  s.platform.prober = [probed](QString ip) -> QCoro::Task<std::optional<NetworkScanService>> {
+  s.platform.prober = [probed](QString ip) -> QCoro::Task<std::optional<NetworkScanHit>> {
     probed->append(ip);
     if (ip != "10.1.2.75") co_return std::nullopt;
-    co_return NetworkScanService{.ip = ip, .latencyMs = 2};
+    co_return NetworkScanHit{.ip = ip, .latencyMs = 2};
   };
   open(std::move(s));
   dialog->tabs()->setCurrentIndex(ScanDialog::autoTab);
   EXPECT_EQ(dialog->rangeLine()->text(), "将扫描范围：10.1.2.73 - 10.1.2.78");
-  dialog->_startScan();
+  dialog->startScan();
   EXPECT_EQ(dialog->scanLabel(), "自动扫描");
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(*probed, (QStringList{"10.1.2.73", "10.1.2.74", "10.1.2.75", "10.1.2.76", "10.1.2.77", "10.1.2.78"}));
@@ -404,11 +404,11 @@ TEST_F(ScanDialogTest, ASecondPressWhileScanningDoesNothing) {
   auto s = settings({silent.port()}, "127.0.0.2", "127.0.0.2");
   s.timeout = 300ms;
   open(std::move(s));
-  dialog->_startScan();
+  dialog->startScan();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->calls().empty(); }, 2000));
   EXPECT_TRUE(dialog->scanning());
   EXPECT_FALSE(dialog->scanButton()->isEnabled());
-  dialog->_startScan();
+  dialog->startScan();
   // The tabs stay usable; the label keeps the mode the scan began with.
   dialog->tabs()->setCurrentIndex(ScanDialog::autoTab);
   EXPECT_EQ(dialog->scanLabel(), "范围扫描");
@@ -426,7 +426,7 @@ TEST_F(ScanDialogTest, ClosingMidScanEndsTheScan) {
   auto s = settings({silent.port()}, "127.0.0.1", "127.0.0.3");
   s.timeout = 400ms;
   open(std::move(s));
-  dialog->_startScan();
+  dialog->startScan();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->calls().empty(); }, 2000));
   QTest::qWait(50);
   ASSERT_TRUE(dialog->scanning());

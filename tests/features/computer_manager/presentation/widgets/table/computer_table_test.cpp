@@ -13,8 +13,8 @@
 namespace halvex {
 namespace {
 
-using computer_table::_compareIp;
-using computer_table::_sortNodes;
+using computer_table::compareIp;
+using computer_table::sortNodes;
 using test::computer;
 using C = ComputerConnectionStatus;
 
@@ -39,8 +39,8 @@ TEST(ComputerTableRules, AddressOrderReadsFourNumericParts) {
       {"1.2.3.4", "1.2.3.4", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sign(_compareIp(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
-    EXPECT_EQ(sign(_compareIp(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
+    EXPECT_EQ(sign(compareIp(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(sign(compareIp(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
   }
 }
 
@@ -79,7 +79,7 @@ TEST(ComputerTableRules, EachColumnSortsByItsKeyAndEqualKeysKeepListOrder) {
       {6, false, {"b", "d", "a", "c"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ids(_sortNodes(list, c.column, c.ascending)), c.expected)
+    EXPECT_EQ(ids(sortNodes(list, c.column, c.ascending)), c.expected)
         << "column " << c.column << (c.ascending ? " ascending" : " descending");
 }
 
@@ -269,7 +269,7 @@ TEST_F(ComputerTableTest, ListChangesUpdateOnlyTheRowsThatChanged) {
   QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
   QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
   const ComputerNode third = table->shownRows()[3];
-  h.list()._applyStatus(third, C::online, 5);
+  h.list().applyStatus(third, C::online, 5);
   EXPECT_EQ(resets.count(), 0);
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed[0][0].toModelIndex().row(), 3);

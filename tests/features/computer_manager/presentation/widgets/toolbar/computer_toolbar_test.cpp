@@ -53,7 +53,7 @@ TEST_F(ComputerToolbarTest, EmptyListShowsZerosAndDisabledActions) {
 TEST_F(ComputerToolbarTest, BootingCountsAsOffline) {
   addThree();
   EXPECT_EQ(bar->shownCounts(), (QList<int>{3, 1, 2}));
-  h.list()._applyStatus(h.list().state()[1], C::online, 1);
+  h.list().applyStatus(h.list().state()[1], C::online, 1);
   EXPECT_EQ(bar->shownCounts(), (QList<int>{3, 2, 1}));
 }
 

@@ -626,7 +626,7 @@ TEST_F(CardMenuTest, GroupEntriesAssignThisCardOrTheWholeSelection) {
   // With a group: the check mark, selecting the group, removal.
   h.ws->setNodes({test::node("a", 40, 40).copyWith({.groupId = QString("g2")}), test::node("b", 200, 40),
                   test::node("c", 360, 40).copyWith({.isSelected = true, .groupId = QString("g2")})});
-  const QList<GroupMenuEntry> items = canvas->_buildGroupMenuItems(*h.byId("a"));
+  const QList<GroupMenuEntry> items = canvas->buildGroupMenuItems(*h.byId("a"));
   ASSERT_EQ(items.size(), 5);
   EXPECT_FALSE(items[0].current);
   EXPECT_TRUE(items[1].current);

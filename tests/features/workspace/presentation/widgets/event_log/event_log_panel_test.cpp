@@ -49,9 +49,9 @@ TEST(EventLogRulesTest, TabsPassTheirEventsAndCountTheWholeLog) {
   };
   for (const auto& c : cases) {
     QString got;
-    for (const LogEvent& e : _filterEvents(log, c.filter, {})) got += e.message();
+    for (const LogEvent& e : filterEvents(log, c.filter, {})) got += e.message();
     EXPECT_EQ(got, c.messages) << c.tab.toStdString();
-    EXPECT_EQ(logTabText(c.filter, _countForFilter(log, c.filter)), c.tab);
+    EXPECT_EQ(logTabText(c.filter, countForFilter(log, c.filter)), c.tab);
     EXPECT_EQ(logTabText(c.filter, 0), logFilterCaption(c.filter));
   }
 }
@@ -69,25 +69,25 @@ TEST(EventLogRulesTest, SearchIgnoresCaseKeepsBlanksAndSkipsAbsentFields) {
       {"hall ", true, false},    {"left ", false, false},    {"–", false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(_matchesSearch(hall, QString::fromUtf8(c.query)), c.hall) << c.query;
-    EXPECT_EQ(_matchesSearch(bare, QString::fromUtf8(c.query)), c.bare) << c.query;
+    EXPECT_EQ(matchesSearch(hall, QString::fromUtf8(c.query)), c.hall) << c.query;
+    EXPECT_EQ(matchesSearch(bare, QString::fromUtf8(c.query)), c.bare) << c.query;
   }
 }
 
 TEST(EventLogRulesTest, CopyLines) {
   const QDateTime at(QDate(2026, 3, 1), QTime(9, 5, 3));
-  EXPECT_EQ(_copyLine(at, S::warning, QStringLiteral("192.168.0.21"), QStringLiteral("Hall left"), QStringLiteral("Lamp")),
+  EXPECT_EQ(copyLine(at, S::warning, QStringLiteral("192.168.0.21"), QStringLiteral("Hall left"), QStringLiteral("Lamp")),
             QStringLiteral("[09:05:03] [WARNING] [192.168.0.21] (Hall left) Lamp"));
-  EXPECT_EQ(_copyLine(QDateTime(QDate(2026, 3, 1), QTime(14, 0)), S::info, std::nullopt, std::nullopt,
+  EXPECT_EQ(copyLine(QDateTime(QDate(2026, 3, 1), QTime(14, 0)), S::info, std::nullopt, std::nullopt,
                       QStringLiteral("Started")),
             QStringLiteral("[14:00:00] [INFO] [\u2013] Started"));
-  EXPECT_EQ(_copyLine(at, S::error, QStringLiteral("10.0.0.1"), std::nullopt, QStringLiteral("x")),
+  EXPECT_EQ(copyLine(at, S::error, QStringLiteral("10.0.0.1"), std::nullopt, QStringLiteral("x")),
             QStringLiteral("[09:05:03] [ERROR] [10.0.0.1] x"));
-  EXPECT_EQ(_copyLine(at, S::success, std::nullopt, QStringLiteral("<b>n</b>"), QStringLiteral("y")),
+  EXPECT_EQ(copyLine(at, S::success, std::nullopt, QStringLiteral("<b>n</b>"), QStringLiteral("y")),
             QStringLiteral("[09:05:03] [SUCCESS] [\u2013] (<b>n</b>) y"));
 
   const QList<LogEvent> three = {ev("third"), ev("second"), ev("first")};
-  const QString text = _copyText(three);
+  const QString text = copyText(three);
   EXPECT_EQ(text.count(QLatin1Char('\n')), 3);
   EXPECT_TRUE(text.endsWith(QStringLiteral(" first\n")));
   EXPECT_TRUE(text.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(" third")));
@@ -105,7 +105,7 @@ TEST(EventLogRulesTest, RowColours) {
       {S::warning, "Lamp", 0xFFFFB300},         {S::info, "Sent: Power On", 0xFF42A5F5},
       {S::success, "ok", 0xFF66BB6A},
   };
-  for (const auto& c : cases) EXPECT_EQ(_overrideColor(c.severity, QString::fromUtf8(c.message)), c.want) << c.message;
+  for (const auto& c : cases) EXPECT_EQ(overrideColor(c.severity, QString::fromUtf8(c.message)), c.want) << c.message;
 }
 
 TEST(EventLogRulesTest, PanelHeights) {
@@ -116,7 +116,7 @@ TEST(EventLogRulesTest, PanelHeights) {
   struct Drag {
     int start, dy, max, want;
   } drags[] = {{200, 50, 240, 150}, {200, 150, 240, 100}, {200, -100, 240, 240}, {150, -20, 150, 150}, {100, 0, 100, 100}};
-  for (const auto& d : drags) EXPECT_EQ(_dragHeight(d.start, d.dy, d.max), d.want) << d.start << " " << d.dy;
+  for (const auto& d : drags) EXPECT_EQ(dragHeight(d.start, d.dy, d.max), d.want) << d.start << " " << d.dy;
 }
 
 // --- the model ---------------------------------------------------------------------------------

@@ -116,7 +116,7 @@ class ColorTile : public QWidget {
       QPainter p(&dot);
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(128, 128, 128, 160), 1));
-      p.setBrush(_swatchFor(name));
+      p.setBrush(swatchFor(name));
       p.drawEllipse(QRectF(1, 1, 14, 14));
     }
     swatch->setPixmap(dot);
@@ -282,7 +282,7 @@ QWidget* ColorCorrectionDialog::_buildTempTab() {
   band->setContentsMargins(16, 0, 16, 0);
   _kelvinSlider = new KelvinSlider(_customBox);
   _kelvinSlider->onChanged = [this](double v) { _setKelvin(v, false); };
-  _kelvinSlider->onChangeEnd = [this](double) { _send(_colorTempCommand(TempMode::custom, _values.kelvin)); };
+  _kelvinSlider->onChangeEnd = [this](double) { _send(colorTempCommand(TempMode::custom, _values.kelvin)); };
   band->addWidget(_kelvinSlider);
   custom->addLayout(band);
   column->addWidget(_customBox);
@@ -304,15 +304,15 @@ QWidget* ColorCorrectionDialog::_buildTempTab() {
           _render();
         };
         row->onChangeEnd = [this, ch](double v) {
-          _send(_whHighCommand(ch, static_cast<int>(std::clamp<qint64>(roundHalfAwayFromZero(v), 0, 255))));
+          _send(whHighCommand(ch, static_cast<int>(std::clamp<qint64>(roundHalfAwayFromZero(v), 0, 255))));
         };
         _highRows.append(row);
       } else {
         row->onChanged = [this, i](double v) {
-          _values.whLow[i] = _whLowDragValue(v);
+          _values.whLow[i] = whLowDragValue(v);
           _render();
         };
-        row->onChangeEnd = [this, ch, i](double) { _send(_whLowCommand(ch, _values.whLow[i])); };
+        row->onChangeEnd = [this, ch, i](double) { _send(whLowCommand(ch, _values.whLow[i])); };
         _lowRows.append(row);
       }
       balance->addWidget(row);
@@ -342,7 +342,7 @@ QCoro::Task<> ColorCorrectionDialog::_loadValues() {
   const auto replies = co_await _link.queryAll(colorQueries());
   // Closed meanwhile: the replies are dropped unseen.
   if (!self || _closing) co_return;
-  _values = _applyColorReplies(_values, replies);
+  _values = applyColorReplies(_values, replies);
   _loading = false;
   _render();
 }
@@ -368,7 +368,7 @@ void ColorCorrectionDialog::_render() {
 void ColorCorrectionDialog::_setMethod(int n) {
   _values.method = n;
   _render();
-  _send(_setMethodCommand(n));
+  _send(setMethodCommand(n));
 }
 
 void ColorCorrectionDialog::_colorDragged(bool sevenColors, const QString& name, int channel, double v) {
@@ -381,9 +381,9 @@ void ColorCorrectionDialog::_colorDragged(bool sevenColors, const QString& name,
 void ColorCorrectionDialog::_colorReleased(bool sevenColors, const QString& name) {
   const Rgb triple = (sevenColors ? _values.colors7 : _values.colors3).at(name);
   if (sevenColors) {
-    if (const auto command = _set7ColorCommand(name, triple)) _send(*command);
+    if (const auto command = set7ColorCommand(name, triple)) _send(*command);
   } else {
-    _send(_set3ColorCommand(name, triple));
+    _send(set3ColorCommand(name, triple));
   }
 }
 
@@ -391,7 +391,7 @@ void ColorCorrectionDialog::_chooseTemp(int index) {
   if (index < 0 || index > static_cast<int>(TempMode::custom)) return;
   _values.tempMode = static_cast<TempMode>(index);
   _render();
-  _send(_colorTempCommand(_values.tempMode, _values.kelvin));
+  _send(colorTempCommand(_values.tempMode, _values.kelvin));
 }
 
 void ColorCorrectionDialog::_setKelvin(double v, bool send) {
@@ -399,7 +399,7 @@ void ColorCorrectionDialog::_setKelvin(double v, bool send) {
   // From the slider the value comes in steps of 100; from the field it is taken as it is.
   _values.kelvin = static_cast<int>(send ? rounded : rounded / 100 * 100);
   _render();
-  if (send) _send(_colorTempCommand(TempMode::custom, _values.kelvin));
+  if (send) _send(colorTempCommand(TempMode::custom, _values.kelvin));
 }
 
 }  // namespace halvex

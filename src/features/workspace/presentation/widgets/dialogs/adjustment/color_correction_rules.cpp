@@ -52,7 +52,7 @@ const QStringList& colorNames() {
   return names;
 }
 
-QColor _swatchFor(const QString& name) {
+QColor swatchFor(const QString& name) {
   if (name == QStringLiteral("Red")) return QColor(Qt::red);
   if (name == QStringLiteral("Green")) return QColor(Qt::green);
   if (name == QStringLiteral("Blue")) return QColor(Qt::blue);
@@ -73,7 +73,7 @@ const QStringList& colorQueries() {
   return queries;
 }
 
-std::optional<Rgb> _parseRgb(const QString& text) {
+std::optional<Rgb> parseRgb(const QString& text) {
   const QStringList parts = text.trimmed().split(QLatin1Char(','));
   if (parts.size() != 3) return std::nullopt;
   Rgb rgb{};
@@ -85,7 +85,7 @@ std::optional<Rgb> _parseRgb(const QString& text) {
   return rgb;
 }
 
-ColorValues _applyColorReplies(ColorValues values, const std::vector<std::optional<QString>>& replies) {
+ColorValues applyColorReplies(ColorValues values, const std::vector<std::optional<QString>>& replies) {
   const auto reply = [&replies](std::size_t i) -> std::optional<QString> {
     return i < replies.size() ? replies[i] : std::nullopt;
   };
@@ -94,13 +94,13 @@ ColorValues _applyColorReplies(ColorValues values, const std::vector<std::option
   }
   for (std::size_t i = 0; i < 3; ++i) {
     if (const auto r = reply(1 + i)) {
-      if (const auto rgb = _parseRgb(*r)) values.colors3[colorNames()[static_cast<int>(i)]] = *rgb;
+      if (const auto rgb = parseRgb(*r)) values.colors3[colorNames()[static_cast<int>(i)]] = *rgb;
     }
   }
   for (std::size_t i = 0; i < 7; ++i) {
     if (auto r = reply(4 + i)) {
       if (r->contains(QLatin1Char('='))) *r = r->mid(r->lastIndexOf(QLatin1Char('=')) + 1);
-      if (const auto rgb = _parseRgb(*r)) values.colors7[colorNames()[static_cast<int>(i)]] = *rgb;
+      if (const auto rgb = parseRgb(*r)) values.colors7[colorNames()[static_cast<int>(i)]] = *rgb;
     }
   }
   if (const auto r = reply(11)) {
@@ -126,22 +126,22 @@ ColorValues _applyColorReplies(ColorValues values, const std::vector<std::option
 
 QString _fmt3(qint64 v) { return zeroPadded(v, 3); }
 
-QString _setMethodCommand(int n) { return QStringLiteral("VXX:CMAI0=+") + zeroPadded(n, 5); }
+QString setMethodCommand(int n) { return QStringLiteral("VXX:CMAI0=+") + zeroPadded(n, 5); }
 
-QString _set3ColorCommand(const QString& name, const Rgb& rgb) {
+QString set3ColorCommand(const QString& name, const Rgb& rgb) {
   const QString head = name == QStringLiteral("Red")     ? QStringLiteral("VMR")
                        : name == QStringLiteral("Green") ? QStringLiteral("VMG")
                                                          : QStringLiteral("VMB");
   return head + u':' + rgbText(rgb);
 }
 
-std::optional<QString> _set7ColorCommand(const QString& name, const Rgb& rgb) {
+std::optional<QString> set7ColorCommand(const QString& name, const Rgb& rgb) {
   const qsizetype index = colorNames().indexOf(name);
   if (index < 0) return std::nullopt;
   return QStringLiteral("VXX:C7CS") + QString::number(index) + u'=' + rgbText(rgb);
 }
 
-QString _colorTempCommand(TempMode mode, int kelvin) {
+QString colorTempCommand(TempMode mode, int kelvin) {
   switch (mode) {
     case TempMode::defaultTemp:
       return QStringLiteral("OTE:10");
@@ -155,16 +155,16 @@ QString _colorTempCommand(TempMode mode, int kelvin) {
   return {};
 }
 
-QString _whHighCommand(int channel, int v) {
+QString whHighCommand(int channel, int v) {
   return QStringLiteral("VH") + QLatin1Char(kChannels[std::clamp(channel, 0, 2)]) + u':' + _fmt3(v);
 }
 
-QString _whLowCommand(int channel, int v) {
+QString whLowCommand(int channel, int v) {
   return QStringLiteral("VO") + QLatin1Char(kChannels[std::clamp(channel, 0, 2)]) + u':' +
          _fmt3(std::clamp(v + 128, 1, 255));
 }
 
-int _whLowDragValue(double v) {
+int whLowDragValue(double v) {
   const qint64 rounded = roundHalfAwayFromZero(v);
   if (v >= -3 && v <= 3) return 0;
   return static_cast<int>(

@@ -22,7 +22,7 @@ QString tempModeCaption(TempMode mode);  // "默认", "用户1", "用户2", "自
 // "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow", "White": the keys, the captions and,
 // by position, the index of the seven-colour commands.
 const QStringList& colorNames();
-QColor _swatchFor(const QString& name);
+QColor swatchFor(const QString& name);
 
 struct ColorValues {
   int method = 0;  // 0 off, 1 three colours, 2 seven colours
@@ -45,20 +45,20 @@ struct ColorValues {
 // The eighteen queries of the load, in the order their replies are read.
 const QStringList& colorQueries();
 // The values after the load: each reply (none when its exchange failed) read into `values`.
-ColorValues _applyColorReplies(ColorValues values, const std::vector<std::optional<QString>>& replies);
+ColorValues applyColorReplies(ColorValues values, const std::vector<std::optional<QString>>& replies);
 
 // Three integers separated by ","; nothing unless there are exactly three and each reads.
-std::optional<Rgb> _parseRgb(const QString& text);
+std::optional<Rgb> parseRgb(const QString& text);
 
 QString _fmt3(qint64 v);
-QString _setMethodCommand(int n);
-QString _set3ColorCommand(const QString& name, const Rgb& rgb);
+QString setMethodCommand(int n);
+QString set3ColorCommand(const QString& name, const Rgb& rgb);
 // Nothing for a name outside the seven.
-std::optional<QString> _set7ColorCommand(const QString& name, const Rgb& rgb);
-QString _colorTempCommand(TempMode mode, int kelvin);
-QString _whHighCommand(int channel, int v);
-QString _whLowCommand(int channel, int v);
+std::optional<QString> set7ColorCommand(const QString& name, const Rgb& rgb);
+QString colorTempCommand(TempMode mode, int kelvin);
+QString whHighCommand(int channel, int v);
+QString whLowCommand(int channel, int v);
 // What dragging a low white-balance slider stores: 0 within 3 of zero.
-int _whLowDragValue(double v);
+int whLowDragValue(double v);
 
 }  // namespace halvex

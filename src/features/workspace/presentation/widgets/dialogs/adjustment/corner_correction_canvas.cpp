@@ -47,7 +47,7 @@ void CornerCorrectionCanvas::setClock(std::shared_ptr<Clock> clock) {
 
 // ---- geometry
 
-void CornerCorrectionCanvas::resizeEvent(QResizeEvent*) { _scale = _canvasScale(QSizeF(size())); }
+void CornerCorrectionCanvas::resizeEvent(QResizeEvent*) { _scale = canvasScale(QSizeF(size())); }
 
 QPointF CornerCorrectionCanvas::toWidget(QPointF p) const {
   const QPointF origin((width() - kCanvasWidth * _scale) / 2, (height() - kCanvasHeight * _scale) / 2);
@@ -63,7 +63,7 @@ std::optional<Corner> CornerCorrectionCanvas::handleAt(QPointF w) const {
   const QPointF p = toCanvas(w);
   // The later handles lie over the earlier ones.
   for (auto it = std::rbegin(kCorners); it != std::rend(kCorners); ++it) {
-    const QPointF d = p - _positionOf(*_state, *it);
+    const QPointF d = p - positionOf(*_state, *it);
     if (std::hypot(d.x(), d.y()) <= handleRadius) return *it;
   }
   return std::nullopt;
@@ -100,7 +100,7 @@ void CornerCorrectionCanvas::commitSelected(const std::vector<Corner>& alsoMoved
     if (std::find(corners.begin(), corners.end(), c) == corners.end()) corners.push_back(c);
   }
   for (Corner c : corners) {
-    for (auto& pair : _commandsFor(*_state, c)) pairs.push_back(std::move(pair));
+    for (auto& pair : commandsFor(*_state, c)) pairs.push_back(std::move(pair));
   }
   if (pairs.empty()) return;
   if (auto commit = onCommit) commit(std::move(pairs));
@@ -181,7 +181,7 @@ void CornerCorrectionCanvas::_onHandleDoubleTap(Corner corner) {
   _state->*cornerDef.x = 0;
   _state->*cornerDef.y = 0;
   changed();
-  if (auto commit = onCommit) commit(_commandsFor(*_state, corner));
+  if (auto commit = onCommit) commit(commandsFor(*_state, corner));
 }
 
 void CornerCorrectionCanvas::_onHandlePanStart(Corner corner, bool multi) {
@@ -191,7 +191,7 @@ void CornerCorrectionCanvas::_onHandlePanStart(Corner corner, bool multi) {
     update();
   }
   _dragStart.clear();
-  for (Corner c : _selected) _dragStart[c] = _positionOf(*_state, c);
+  for (Corner c : _selected) _dragStart[c] = positionOf(*_state, c);
   _dragOrigin = _pressPos;
 }
 
@@ -200,7 +200,7 @@ void CornerCorrectionCanvas::_onHandlePanUpdate(QPointF pointer) {
   const QPointF delta = (pointer - *_dragOrigin) / _scale;
   for (Corner c : _selected) {
     const auto start = _dragStart.find(c);
-    if (start != _dragStart.end()) _applyCornerPosition(*_state, c, start->second + delta);
+    if (start != _dragStart.end()) applyCornerPosition(*_state, c, start->second + delta);
   }
   changed();
 }
@@ -215,7 +215,7 @@ void CornerCorrectionCanvas::_onHandlePanEnd() {
 
 void CornerCorrectionCanvas::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if (!_isArrowKey(key) || _selected.empty()) {
+  if (!isArrowKey(key) || _selected.empty()) {
     event->ignore();
     return;
   }
@@ -230,7 +230,7 @@ void CornerCorrectionCanvas::keyReleaseEvent(QKeyEvent* event) {
   // The held key's release always ends its movement, also when the selection has become
   // empty meanwhile: otherwise the repeat would run on and move the next corner selected.
   const bool held = _activeKey == key;
-  if (!held && (!_isArrowKey(key) || _selected.empty())) {
+  if (!held && (!isArrowKey(key) || _selected.empty())) {
     event->ignore();
     return;
   }
@@ -244,7 +244,7 @@ void CornerCorrectionCanvas::_startKeyMovement(int key) {
   if (_keyDelayTimer) _keyDelayTimer->stop();
   if (_keyRepeatTimer) _keyRepeatTimer->stop();
   _activeKey = key;
-  const QPointF delta = _keyDelta(key);
+  const QPointF delta = keyDelta(key);
   _applyStep(delta);
   if (!_keyDelayTimer) _keyDelayTimer = _timers();
   if (!_keyRepeatTimer) _keyRepeatTimer = _timers();
@@ -256,7 +256,7 @@ void CornerCorrectionCanvas::_startKeyMovement(int key) {
 void CornerCorrectionCanvas::_applyStep(QPointF delta) {
   if (!isVisible() || _selected.empty()) return;
   for (Corner c : _selected) {
-    _applyCornerPosition(*_state, c, _positionOf(*_state, c) + delta);
+    applyCornerPosition(*_state, c, positionOf(*_state, c) + delta);
     if (_activeKey && std::find(_keyMoved.begin(), _keyMoved.end(), c) == _keyMoved.end()) _keyMoved.push_back(c);
   }
   changed();
@@ -308,8 +308,8 @@ void CornerCorrectionCanvas::paintEvent(QPaintEvent*) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(kReferenceRect);
 
-  const QPointF ul = _positionOf(*_state, Corner::ul), ur = _positionOf(*_state, Corner::ur),
-                ll = _positionOf(*_state, Corner::ll), lr = _positionOf(*_state, Corner::lr);
+  const QPointF ul = positionOf(*_state, Corner::ul), ur = positionOf(*_state, Corner::ur),
+                ll = positionOf(*_state, Corner::ll), lr = positionOf(*_state, Corner::lr);
   QPainterPath quad;
   quad.moveTo(ul);
   quad.lineTo(ur);
@@ -331,7 +331,7 @@ void CornerCorrectionCanvas::paintEvent(QPaintEvent*) {
 
   const QColor selectedFill = c.tertiary.isValid() ? c.tertiary : c.secondary;
   for (Corner corner : kCorners) {
-    const QPointF at = _positionOf(*_state, corner);
+    const QPointF at = positionOf(*_state, corner);
     const bool chosen = isSelected(corner);
     p.setPen(Qt::NoPen);
     // A soft shadow below the handle, stronger when selected.

@@ -73,21 +73,21 @@ int CornerState::*cornerField(const QString& code) {
   return nullptr;
 }
 
-CornerState _cornerFromReplies(const std::vector<std::optional<QString>>& replies) {
+CornerState cornerFromReplies(const std::vector<std::optional<QString>>& replies) {
   CornerState s;
   for (std::size_t i = 0; i < std::size(kCodes); ++i) {
     const std::optional<QString> reply = i < replies.size() ? replies[i] : std::nullopt;
-    s.*(kCodes[i].field) = _parseInt(reply, QString::fromLatin1(kCodes[i].code)).value_or(0);
+    s.*(kCodes[i].field) = parseInt(reply, QString::fromLatin1(kCodes[i].code)).value_or(0);
   }
   return s;
 }
 
-QPointF _positionOf(const CornerState& state, Corner corner) {
+QPointF positionOf(const CornerState& state, Corner corner) {
   const CornerSpec& cornerDef = cornerSpec(corner);
   return cornerDef.base + QPointF(state.*cornerDef.x / kStepsPerUnit, state.*cornerDef.y / kStepsPerUnit);
 }
 
-void _applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
+void applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
   const CornerSpec& cornerDef = cornerSpec(corner);
   const double x = std::clamp(p.x(), cornerDef.handleRect.left(), cornerDef.handleRect.right());
   const double y = std::clamp(p.y(), cornerDef.handleRect.top(), cornerDef.handleRect.bottom());
@@ -97,18 +97,18 @@ void _applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
   state.*cornerDef.y = static_cast<int>(std::clamp<qint64>(v, cornerDef.yMin, cornerDef.yMax));
 }
 
-CommandPairs _commandsFor(const CornerState& state, Corner corner) {
+CommandPairs commandsFor(const CornerState& state, Corner corner) {
   const CornerSpec& cornerDef = cornerSpec(corner);
   return {{cornerDef.xCode, state.*cornerDef.x}, {cornerDef.yCode, state.*cornerDef.y}};
 }
 
-CommandPairs _resetCommands() {
+CommandPairs resetCommands() {
   CommandPairs pairs;
   for (std::size_t i = 0; i < 8; ++i) pairs.emplace_back(QString::fromLatin1(kCodes[i].code), 0);
   return pairs;
 }
 
-QPointF _keyDelta(int key) {
+QPointF keyDelta(int key) {
   constexpr double step = 1.0 / kStepsPerUnit;
   switch (key) {
     case Qt::Key_Left:
@@ -124,11 +124,11 @@ QPointF _keyDelta(int key) {
   }
 }
 
-bool _isArrowKey(int key) {
+bool isArrowKey(int key) {
   return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-double _canvasScale(QSizeF space) {
+double canvasScale(QSizeF space) {
   const auto axis = [](double offered, double natural) {
     return std::isfinite(offered) ? std::clamp(offered / natural, 0.0, 1.0) : 1.0;
   };

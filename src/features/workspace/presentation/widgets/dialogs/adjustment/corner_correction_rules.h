@@ -47,20 +47,20 @@ inline const QRectF kReferenceRect{QPointF(80, 50), QPointF(400, 250)};
 // The fifteen codes of the load, in query order.
 const QStringList& cornerCodes();
 int CornerState::*cornerField(const QString& code);
-CornerState _cornerFromReplies(const std::vector<std::optional<QString>>& replies);
+CornerState cornerFromReplies(const std::vector<std::optional<QString>>& replies);
 
-QPointF _positionOf(const CornerState& state, Corner corner);
+QPointF positionOf(const CornerState& state, Corner corner);
 // The corner set from a canvas point: clamped into its rectangle, then into its range.
-void _applyCornerPosition(CornerState& state, Corner corner, QPointF p);
+void applyCornerPosition(CornerState& state, Corner corner, QPointF p);
 // Horizontal, then vertical.
-CommandPairs _commandsFor(const CornerState& state, Corner corner);
+CommandPairs commandsFor(const CornerState& state, Corner corner);
 // The eight corner fields at 0, in the order of the reset.
-CommandPairs _resetCommands();
+CommandPairs resetCommands();
 // One step of an arrow key in canvas units; (0, 0) for any other key.
-QPointF _keyDelta(int key);
-bool _isArrowKey(int key);
+QPointF keyDelta(int key);
+bool isArrowKey(int key);
 // The display scale for the space offered: never above 1.
-double _canvasScale(QSizeF space);
+double canvasScale(QSizeF space);
 
 // The linearity and pincushion rows.
 struct CornerSliderSpec {

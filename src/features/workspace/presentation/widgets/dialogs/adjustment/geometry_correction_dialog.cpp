@@ -154,9 +154,9 @@ QWidget* GeometryCorrectionDialog::currentBody() const {
 
 QCoro::Task<> GeometryCorrectionDialog::_loadInitial() {
   QPointer<GeometryCorrectionDialog> self(this);
-  const auto reply = co_await _link.query(_modeQuery());
+  const auto reply = co_await _link.query(modeQuery());
   if (!self || _closing) co_return;
-  if (const auto value = _parseValue(reply, QStringLiteral("GMMI0"))) _mode = geometryModeFromProtocol(*value);
+  if (const auto value = parseValue(reply, QStringLiteral("GMMI0"))) _mode = geometryModeFromProtocol(*value);
   _loading = false;
   _render();
   co_await _ensureModeLoaded(_mode);
@@ -177,17 +177,17 @@ QCoro::Task<> GeometryCorrectionDialog::_ensureModeLoaded(GeometryMode mode) {
                              : mode == GeometryMode::curved ? curvedCodes()
                                                             : cornerCodes();
   QStringList queries;
-  for (const QString& code : codes) queries.append(_valueQuery(code));
+  for (const QString& code : codes) queries.append(valueQuery(code));
   QPointer<GeometryCorrectionDialog> self(this);
   const auto replies = co_await _link.queryAll(queries);
   if (!self || _closing) co_return;
   _modesBeingRead.erase(mode);
   if (mode == GeometryMode::keystone) {
-    _keystone = _keystoneFromReplies(replies);
+    _keystone = keystoneFromReplies(replies);
   } else if (mode == GeometryMode::curved) {
-    _curved = _curvedFromReplies(replies);
+    _curved = curvedFromReplies(replies);
   } else {
-    _corner = _cornerFromReplies(replies);
+    _corner = cornerFromReplies(replies);
   }
   _loadedModes.insert(mode);
   _modeLoading = false;
@@ -201,7 +201,7 @@ void GeometryCorrectionDialog::_chooseMode(int index) {
   _mode = chosen;
   _render();
   // The mode command and the new mode's queries go out together.
-  _send(_modeCommand(chosen));
+  _send(modeCommand(chosen));
   _ensureModeLoaded(chosen);
 }
 
@@ -280,9 +280,9 @@ QWidget* GeometryCorrectionDialog::_valueColumn(const std::vector<GeometryValueR
       _render();
     };
     row->onChangeEnd = [this, code = valueRow.code, oneDecimal = valueRow.oneDecimal, stored](double v) {
-      _send(oneDecimal ? _degCommand(code, stored(v)) : _intCommand(code, roundHalfAwayFromZero(v)));
+      _send(oneDecimal ? degCommand(code, stored(v)) : intCommand(code, roundHalfAwayFromZero(v)));
     };
-    _renderers.append([row, get = valueRow.get] { row->showValue(get(), _cleanStr(get())); });
+    _renderers.append([row, get = valueRow.get] { row->showValue(get(), cleanStr(get())); });
     _rows.insert(valueRow.code, row);
     column->addWidget(row);
   }
@@ -304,7 +304,7 @@ SleekStepperInput* GeometryCorrectionDialog::_throwRatioField(QWidget* parent, Q
         if (!v) return;
         set(*v);
         _render();
-        _send(_throwCommand(code, *v));
+        _send(throwCommand(code, *v));
       },
       parent);
   row->addWidget(field);
@@ -338,7 +338,7 @@ QWidget* GeometryCorrectionDialog::_buildCurvedBody() {
   _aspectSwitch->onToggled = [this](bool on) {
     _curved.maintainAspect = on;
     _render();
-    _send(_boolCommand(on));
+    _send(boolCommand(on));
   };
   aspect->addWidget(_aspectSwitch);
   column->addLayout(aspect);
@@ -372,7 +372,7 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   _canvas->onCommit = [this](CommandPairs pairs) {
     if (_closing) return;
     QStringList commands;
-    for (const auto& [code, value] : pairs) commands.append(_intCommand(code, value));
+    for (const auto& [code, value] : pairs) commands.append(intCommand(code, value));
     _link.sendInOrder(commands);
   };
   leftColumn->addWidget(_canvas, 1);
@@ -389,7 +389,7 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   _linearitySelector->onChosen = [this](int i) {
     _corner.linearityMode = i;
     _render();
-    _send(_intCommand(QStringLiteral("GMFIF"), i));
+    _send(intCommand(QStringLiteral("GMFIF"), i));
   };
   head->addWidget(_linearitySelector);
   column->addLayout(head);
@@ -401,7 +401,7 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
       _corner.*field = static_cast<int>(roundHalfAwayFromZero(v));
       _render();
     };
-    row->onChangeEnd = [this, code = valueRow.code](double v) { _send(_intCommand(code, roundHalfAwayFromZero(v))); };
+    row->onChangeEnd = [this, code = valueRow.code](double v) { _send(intCommand(code, roundHalfAwayFromZero(v))); };
     _renderers.append([this, row, field] { row->showValue(_corner.*field, QString::number(_corner.*field)); });
     _rows.insert(valueRow.code, row);
     column->addWidget(row);
@@ -411,7 +411,7 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
 }
 
 void GeometryCorrectionDialog::_resetAllCorners() {
-  const CommandPairs pairs = _resetCommands();
+  const CommandPairs pairs = resetCommands();
   for (const auto& [code, value] : pairs) _corner.*cornerField(code) = value;
   _render();
   if (auto commit = _canvas->onCommit) commit(pairs);

@@ -51,23 +51,23 @@ GeometryMode geometryModeFromProtocol(const QString& text) {
   return GeometryMode::off;
 }
 
-QString _fmtInt(qint64 v) {
+QString fmtInt(qint64 v) {
   const QString digits = zeroPadded(v, 5);  // the "-" of a negative value stays in front
   return v >= 0 ? QLatin1Char('+') + digits : digits;
 }
 
-QString _fmtDeg(double x) {
+QString fmtDeg(double x) {
   const double r = roundToOneDecimal(x);  // never negative zero
   return (r >= 0 ? QLatin1Char('+') : QLatin1Char('-')) + QString::number(std::abs(r), 'f', 1);
 }
 
-QString _fmtThrow(double x) {
+QString fmtThrow(double x) {
   return QLatin1Char('+') + QString::number(roundToOneDecimal(x), 'f', 1).rightJustified(4, QLatin1Char('0'));
 }
 
-QString _cleanStr(double v) { return formatNumber(v); }
+QString cleanStr(double v) { return formatNumber(v); }
 
-std::optional<QString> _parseValue(const std::optional<QString>& reply, const QString& key) {
+std::optional<QString> parseValue(const std::optional<QString>& reply, const QString& key) {
   if (!reply) return std::nullopt;
   const QString& r = *reply;
   const QString tagged = key + u'=';
@@ -76,8 +76,8 @@ std::optional<QString> _parseValue(const std::optional<QString>& reply, const QS
   return r.trimmed();
 }
 
-std::optional<int> _parseInt(const std::optional<QString>& reply, const QString& key) {
-  auto value = _parseValue(reply, key);
+std::optional<int> parseInt(const std::optional<QString>& reply, const QString& key) {
+  auto value = parseValue(reply, key);
   if (!value) return std::nullopt;
   value->remove(QLatin1Char('+'));
   const auto v = readInteger(*value);
@@ -85,19 +85,19 @@ std::optional<int> _parseInt(const std::optional<QString>& reply, const QString&
   return static_cast<int>(*v);
 }
 
-std::optional<double> _parseDouble(const std::optional<QString>& reply, const QString& key) {
-  const auto value = _parseValue(reply, key);
+std::optional<double> parseDouble(const std::optional<QString>& reply, const QString& key) {
+  const auto value = parseValue(reply, key);
   if (!value) return std::nullopt;
   return readNumber(*value);
 }
 
-QString _modeQuery() { return QStringLiteral("QVX:GMMI0"); }
-QString _modeCommand(GeometryMode mode) { return QStringLiteral("VXX:GMMI0=") + geometryModeProtocol(mode); }
-QString _valueQuery(const QString& code) { return QStringLiteral("QVX:") + code; }
-QString _intCommand(const QString& code, qint64 v) { return QStringLiteral("VXX:") + code + u'=' + _fmtInt(v); }
-QString _degCommand(const QString& code, double x) { return QStringLiteral("VXX:") + code + u'=' + _fmtDeg(x); }
-QString _throwCommand(const QString& code, double x) { return QStringLiteral("VXX:") + code + u'=' + _fmtThrow(x); }
-QString _boolCommand(bool v) { return _intCommand(QStringLiteral("GMCIA"), v ? 1 : 0); }
+QString modeQuery() { return QStringLiteral("QVX:GMMI0"); }
+QString modeCommand(GeometryMode mode) { return QStringLiteral("VXX:GMMI0=") + geometryModeProtocol(mode); }
+QString valueQuery(const QString& code) { return QStringLiteral("QVX:") + code; }
+QString intCommand(const QString& code, qint64 v) { return QStringLiteral("VXX:") + code + u'=' + fmtInt(v); }
+QString degCommand(const QString& code, double x) { return QStringLiteral("VXX:") + code + u'=' + fmtDeg(x); }
+QString throwCommand(const QString& code, double x) { return QStringLiteral("VXX:") + code + u'=' + fmtThrow(x); }
+QString boolCommand(bool v) { return intCommand(QStringLiteral("GMCIA"), v ? 1 : 0); }
 
 const QStringList& keystoneCodes() {
   static const QStringList codes = {QStringLiteral("GMKS0"), QStringLiteral("GMKI4"), QStringLiteral("GMKI7"),
@@ -112,28 +112,28 @@ const QStringList& curvedCodes() {
   return codes;
 }
 
-KeystoneState _keystoneFromReplies(const std::vector<std::optional<QString>>& replies) {
+KeystoneState keystoneFromReplies(const std::vector<std::optional<QString>>& replies) {
   const QStringList& c = keystoneCodes();
   KeystoneState s;
-  s.throwRatio = _parseDouble(replyAt(replies, 0), c[0]).value_or(1.5);
-  s.vBalance = _parseInt(replyAt(replies, 1), c[1]).value_or(0);
-  s.hBalance = _parseInt(replyAt(replies, 2), c[2]).value_or(0);
-  s.vKeystone = _parseDouble(replyAt(replies, 3), c[3]).value_or(0);
-  s.hKeystone = _parseDouble(replyAt(replies, 4), c[4]).value_or(0);
+  s.throwRatio = parseDouble(replyAt(replies, 0), c[0]).value_or(1.5);
+  s.vBalance = parseInt(replyAt(replies, 1), c[1]).value_or(0);
+  s.hBalance = parseInt(replyAt(replies, 2), c[2]).value_or(0);
+  s.vKeystone = parseDouble(replyAt(replies, 3), c[3]).value_or(0);
+  s.hKeystone = parseDouble(replyAt(replies, 4), c[4]).value_or(0);
   return s;
 }
 
-CurvedState _curvedFromReplies(const std::vector<std::optional<QString>>& replies) {
+CurvedState curvedFromReplies(const std::vector<std::optional<QString>>& replies) {
   const QStringList& c = curvedCodes();
   CurvedState s;
-  s.throwRatio = _parseDouble(replyAt(replies, 0), c[0]).value_or(1.5);
-  s.vBalance = _parseInt(replyAt(replies, 1), c[1]).value_or(0);
-  s.vArc = _parseInt(replyAt(replies, 2), c[2]).value_or(0);
-  s.hBalance = _parseInt(replyAt(replies, 3), c[3]).value_or(0);
-  s.hArc = _parseInt(replyAt(replies, 4), c[4]).value_or(0);
-  s.vKeystone = _parseDouble(replyAt(replies, 5), c[5]).value_or(0);
-  s.hKeystone = _parseDouble(replyAt(replies, 6), c[6]).value_or(0);
-  s.maintainAspect = _parseInt(replyAt(replies, 7), c[7]) == 1;
+  s.throwRatio = parseDouble(replyAt(replies, 0), c[0]).value_or(1.5);
+  s.vBalance = parseInt(replyAt(replies, 1), c[1]).value_or(0);
+  s.vArc = parseInt(replyAt(replies, 2), c[2]).value_or(0);
+  s.hBalance = parseInt(replyAt(replies, 3), c[3]).value_or(0);
+  s.hArc = parseInt(replyAt(replies, 4), c[4]).value_or(0);
+  s.vKeystone = parseDouble(replyAt(replies, 5), c[5]).value_or(0);
+  s.hKeystone = parseDouble(replyAt(replies, 6), c[6]).value_or(0);
+  s.maintainAspect = parseInt(replyAt(replies, 7), c[7]) == 1;
   return s;
 }
 

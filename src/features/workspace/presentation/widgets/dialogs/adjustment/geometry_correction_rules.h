@@ -18,30 +18,30 @@ QString geometryModeProtocol(GeometryMode mode);  // "+00000", "+00001", "+00002
 GeometryMode geometryModeFromProtocol(const QString& text);
 
 // "+" or "-" and the absolute value padded to 5 digits.
-QString _fmtInt(qint64 v);
+QString fmtInt(qint64 v);
 // Rounded to one decimal; "+" for a value that rounds to zero or more (negative zero too);
 // the absolute value with one decimal, unpadded.
-QString _fmtDeg(double x);
+QString fmtDeg(double x);
 // "+" and the value with one decimal, padded with "0" to 4 characters.
-QString _fmtThrow(double x);
+QString fmtThrow(double x);
 // A whole number as an integer, any other with one decimal.
-QString _cleanStr(double v);
+QString cleanStr(double v);
 
 // Nothing without a reply; else the text after the first "<key>=", or after the first "=",
 // or the whole reply; trimmed.
-std::optional<QString> _parseValue(const std::optional<QString>& reply, const QString& key);
-// `_parseValue` with every "+" removed, read as an integer (one that fits an int).
-std::optional<int> _parseInt(const std::optional<QString>& reply, const QString& key);
+std::optional<QString> parseValue(const std::optional<QString>& reply, const QString& key);
+// `parseValue` with every "+" removed, read as an integer (one that fits an int).
+std::optional<int> parseInt(const std::optional<QString>& reply, const QString& key);
 // The same read as a finite real number.
-std::optional<double> _parseDouble(const std::optional<QString>& reply, const QString& key);
+std::optional<double> parseDouble(const std::optional<QString>& reply, const QString& key);
 
-QString _modeQuery();  // "QVX:GMMI0"
-QString _modeCommand(GeometryMode mode);
-QString _valueQuery(const QString& code);
-QString _intCommand(const QString& code, qint64 v);
-QString _degCommand(const QString& code, double x);
-QString _throwCommand(const QString& code, double x);
-QString _boolCommand(bool v);
+QString modeQuery();  // "QVX:GMMI0"
+QString modeCommand(GeometryMode mode);
+QString valueQuery(const QString& code);
+QString intCommand(const QString& code, qint64 v);
+QString degCommand(const QString& code, double x);
+QString throwCommand(const QString& code, double x);
+QString boolCommand(bool v);
 
 struct KeystoneState {
   double throwRatio = 1.5;  // GMKS0
@@ -67,7 +67,7 @@ struct CurvedState {
 // The codes each mode's load asks for, in the order of the replies below.
 const QStringList& keystoneCodes();
 const QStringList& curvedCodes();
-KeystoneState _keystoneFromReplies(const std::vector<std::optional<QString>>& replies);
-CurvedState _curvedFromReplies(const std::vector<std::optional<QString>>& replies);
+KeystoneState keystoneFromReplies(const std::vector<std::optional<QString>>& replies);
+CurvedState curvedFromReplies(const std::vector<std::optional<QString>>& replies);
 
 }  // namespace halvex

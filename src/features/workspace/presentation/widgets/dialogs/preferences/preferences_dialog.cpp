@@ -210,7 +210,7 @@ void PreferencesDialog::save() {
   auto& settings = container.read(appSettingsProvider);
   if (const auto n = usableNumber(_interval->text(), maxPollingIntervalSeconds)) {
     settings.setPollingInterval(*n);
-    container.read(workspaceProvider)._startPolling(*n);
+    container.read(workspaceProvider).startPolling(*n);
   }
   settings.setThemeMode(_selectedTheme);
   settings.setOscNetworkDevice(_selectedNetworkDevice);

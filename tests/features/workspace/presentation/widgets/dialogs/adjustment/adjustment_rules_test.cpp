@@ -37,7 +37,7 @@ TEST(ColorRulesTest, ParseRgbWantsExactlyThreeIntegers) {
       {"", {}},
       {"1.5,2,3", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(_parseRgb(QString::fromUtf8(c.text)), c.rgb) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(parseRgb(QString::fromUtf8(c.text)), c.rgb) << c.text;
 }
 
 TEST(ColorRulesTest, SetCommandsPadTheirValues) {
@@ -45,31 +45,31 @@ TEST(ColorRulesTest, SetCommandsPadTheirValues) {
     QString command;
     const char* expected;
   } cases[] = {
-      {_setMethodCommand(2), "VXX:CMAI0=+00002"},
-      {_setMethodCommand(1), "VXX:CMAI0=+00001"},
-      {_setMethodCommand(0), "VXX:CMAI0=+00000"},
-      {_set3ColorCommand("Green", {0, 1500, 0}), "VMG:0000,1500,0000"},
-      {_set3ColorCommand("Red", {2048, 7, 0}), "VMR:2048,0007,0000"},
-      {_set3ColorCommand("Blue", {0, 0, 2048}), "VMB:0000,0000,2048"},
-      {*_set7ColorCommand("Cyan", {0, 2048, 2048}), "VXX:C7CS3=0000,2048,2048"},
-      {*_set7ColorCommand("White", {2048, 2048, 1}), "VXX:C7CS6=2048,2048,0001"},
-      {*_set7ColorCommand("Red", {1, 2, 3}), "VXX:C7CS0=0001,0002,0003"},
-      {_colorTempCommand(TempMode::defaultTemp, 6500), "OTE:10"},
-      {_colorTempCommand(TempMode::user1, 6500), "OTE:04"},
-      {_colorTempCommand(TempMode::user2, 6500), "OTE:09"},
-      {_colorTempCommand(TempMode::custom, 6500), "OTE:6500"},
-      {_colorTempCommand(TempMode::custom, 13000), "OTE:13000"},
-      {_whHighCommand(1, 128), "VHG:128"},
-      {_whHighCommand(0, 5), "VHR:005"},
-      {_whHighCommand(2, 255), "VHB:255"},
-      {_whLowCommand(2, -127), "VOB:001"},
-      {_whLowCommand(0, -4), "VOR:124"},
-      {_whLowCommand(0, 127), "VOR:255"},
-      {_whLowCommand(1, 0), "VOG:128"},
-      {_whLowCommand(0, -128), "VOR:001"},  // clamped into 1..255
+      {setMethodCommand(2), "VXX:CMAI0=+00002"},
+      {setMethodCommand(1), "VXX:CMAI0=+00001"},
+      {setMethodCommand(0), "VXX:CMAI0=+00000"},
+      {set3ColorCommand("Green", {0, 1500, 0}), "VMG:0000,1500,0000"},
+      {set3ColorCommand("Red", {2048, 7, 0}), "VMR:2048,0007,0000"},
+      {set3ColorCommand("Blue", {0, 0, 2048}), "VMB:0000,0000,2048"},
+      {*set7ColorCommand("Cyan", {0, 2048, 2048}), "VXX:C7CS3=0000,2048,2048"},
+      {*set7ColorCommand("White", {2048, 2048, 1}), "VXX:C7CS6=2048,2048,0001"},
+      {*set7ColorCommand("Red", {1, 2, 3}), "VXX:C7CS0=0001,0002,0003"},
+      {colorTempCommand(TempMode::defaultTemp, 6500), "OTE:10"},
+      {colorTempCommand(TempMode::user1, 6500), "OTE:04"},
+      {colorTempCommand(TempMode::user2, 6500), "OTE:09"},
+      {colorTempCommand(TempMode::custom, 6500), "OTE:6500"},
+      {colorTempCommand(TempMode::custom, 13000), "OTE:13000"},
+      {whHighCommand(1, 128), "VHG:128"},
+      {whHighCommand(0, 5), "VHR:005"},
+      {whHighCommand(2, 255), "VHB:255"},
+      {whLowCommand(2, -127), "VOB:001"},
+      {whLowCommand(0, -4), "VOR:124"},
+      {whLowCommand(0, 127), "VOR:255"},
+      {whLowCommand(1, 0), "VOG:128"},
+      {whLowCommand(0, -128), "VOR:001"},  // clamped into 1..255
   };
   for (const auto& c : cases) EXPECT_EQ(c.command, QString::fromUtf8(c.expected));
-  EXPECT_EQ(_set7ColorCommand("Pink", {0, 0, 0}), std::nullopt);
+  EXPECT_EQ(set7ColorCommand("Pink", {0, 0, 0}), std::nullopt);
 }
 
 TEST(ColorRulesTest, LowBalanceDragSnapsToZeroWithinThree) {
@@ -77,7 +77,7 @@ TEST(ColorRulesTest, LowBalanceDragSnapsToZeroWithinThree) {
     double v;
     int stored;
   } cases[] = {{2, 0}, {-3, 0}, {3, 0}, {0, 0}, {4, 4}, {-4, -4}, {3.4, 3}, {-127, -127}, {127, 127}};
-  for (const auto& c : cases) EXPECT_EQ(_whLowDragValue(c.v), c.stored) << c.v;
+  for (const auto& c : cases) EXPECT_EQ(whLowDragValue(c.v), c.stored) << c.v;
 }
 
 TEST(ColorRulesTest, LoadReadsMethodAndTemperature) {
@@ -106,7 +106,7 @@ TEST(ColorRulesTest, LoadReadsMethodAndTemperature) {
       {11, {}, 0, TempMode::defaultTemp, 6500},
   };
   for (const auto& c : cases) {
-    const ColorValues v = _applyColorReplies(initial, colorReply(c.index, c.reply));
+    const ColorValues v = applyColorReplies(initial, colorReply(c.index, c.reply));
     EXPECT_EQ(v.method, c.method) << c.reply.value_or("(none)").toStdString();
     EXPECT_EQ(v.tempMode, c.mode) << c.reply.value_or("(none)").toStdString();
     EXPECT_EQ(v.kelvin, c.kelvin) << c.reply.value_or("(none)").toStdString();
@@ -126,7 +126,7 @@ TEST(ColorRulesTest, LoadReadsWhiteBalanceWithItsDefaultsAndClamps) {
       {16, r("255"), false, 1, 127}, {17, {}, false, 2, 0},       {15, r("1"), false, 0, -127},
   };
   for (const auto& c : cases) {
-    const ColorValues v = _applyColorReplies(ColorValues{}, colorReply(c.index, c.reply));
+    const ColorValues v = applyColorReplies(ColorValues{}, colorReply(c.index, c.reply));
     const Rgb& balance = c.high ? v.whHigh : v.whLow;
     EXPECT_EQ(balance[static_cast<std::size_t>(c.channel)], c.value) << c.index;
   }
@@ -139,7 +139,7 @@ TEST(ColorRulesTest, LoadReadsColourTriplesOnlyWhenTheyParse) {
   replies[7] = r("C7CS3=0100,2048,2048");
   replies[10] = r("garbage");
   replies[4] = r("a=b=10,20,30");  // the text after the last "="
-  const ColorValues v = _applyColorReplies(ColorValues{}, replies);
+  const ColorValues v = applyColorReplies(ColorValues{}, replies);
   const ColorValues d;
   EXPECT_EQ(v.colors3.at("Red"), (Rgb{1, 2, 3}));
   EXPECT_EQ(v.colors3.at("Green"), d.colors3.at("Green"));
@@ -147,7 +147,7 @@ TEST(ColorRulesTest, LoadReadsColourTriplesOnlyWhenTheyParse) {
   EXPECT_EQ(v.colors7.at("Red"), (Rgb{10, 20, 30}));
   EXPECT_EQ(v.colors7.at("White"), d.colors7.at("White"));
   // Nothing answered: every value stays at its default.
-  EXPECT_EQ(_applyColorReplies(ColorValues{}, Replies(18)), ColorValues{});
+  EXPECT_EQ(applyColorReplies(ColorValues{}, Replies(18)), ColorValues{});
 }
 
 TEST(GeometryRulesTest, ValueFormats) {
@@ -155,35 +155,35 @@ TEST(GeometryRulesTest, ValueFormats) {
     QString text;
     const char* expected;
   } cases[] = {
-      {_fmtInt(12), "+00012"},
-      {_fmtInt(-12), "-00012"},
-      {_fmtInt(0), "+00000"},
-      {_fmtInt(-384), "-00384"},
-      {_fmtInt(123456), "+123456"},
-      {_fmtDeg(12.4), "+12.4"},
-      {_fmtDeg(-3), "-3.0"},
-      {_fmtDeg(-0.04), "+0.0"},
-      {_fmtDeg(0), "+0.0"},
-      {_fmtDeg(-0.0), "+0.0"},
-      {_fmtDeg(12.25), "+12.3"},
-      {_fmtDeg(-12.25), "-12.3"},
-      {_fmtDeg(-0.05), "-0.1"},
-      {_fmtDeg(40), "+40.0"},
-      {_fmtThrow(1.5), "+01.5"},
-      {_fmtThrow(0.7), "+00.7"},
-      {_fmtThrow(16.5), "+16.5"},
-      {_fmtThrow(2), "+02.0"},
-      {_cleanStr(12), "12"},
-      {_cleanStr(12.4), "12.4"},
-      {_cleanStr(-0.2), "-0.2"},
-      {_modeCommand(GeometryMode::keystone), "VXX:GMMI0=+00001"},
-      {_modeCommand(GeometryMode::corner), "VXX:GMMI0=+00010"},
-      {_modeCommand(GeometryMode::off), "VXX:GMMI0=+00000"},
-      {_intCommand("GMKI4", -7), "VXX:GMKI4=-00007"},
-      {_degCommand("GMCS8", 12.4), "VXX:GMCS8=+12.4"},
-      {_throwCommand("GMKS0", 2), "VXX:GMKS0=+02.0"},
-      {_boolCommand(true), "VXX:GMCIA=+00001"},
-      {_boolCommand(false), "VXX:GMCIA=+00000"},
+      {fmtInt(12), "+00012"},
+      {fmtInt(-12), "-00012"},
+      {fmtInt(0), "+00000"},
+      {fmtInt(-384), "-00384"},
+      {fmtInt(123456), "+123456"},
+      {fmtDeg(12.4), "+12.4"},
+      {fmtDeg(-3), "-3.0"},
+      {fmtDeg(-0.04), "+0.0"},
+      {fmtDeg(0), "+0.0"},
+      {fmtDeg(-0.0), "+0.0"},
+      {fmtDeg(12.25), "+12.3"},
+      {fmtDeg(-12.25), "-12.3"},
+      {fmtDeg(-0.05), "-0.1"},
+      {fmtDeg(40), "+40.0"},
+      {fmtThrow(1.5), "+01.5"},
+      {fmtThrow(0.7), "+00.7"},
+      {fmtThrow(16.5), "+16.5"},
+      {fmtThrow(2), "+02.0"},
+      {cleanStr(12), "12"},
+      {cleanStr(12.4), "12.4"},
+      {cleanStr(-0.2), "-0.2"},
+      {modeCommand(GeometryMode::keystone), "VXX:GMMI0=+00001"},
+      {modeCommand(GeometryMode::corner), "VXX:GMMI0=+00010"},
+      {modeCommand(GeometryMode::off), "VXX:GMMI0=+00000"},
+      {intCommand("GMKI4", -7), "VXX:GMKI4=-00007"},
+      {degCommand("GMCS8", 12.4), "VXX:GMCS8=+12.4"},
+      {throwCommand("GMKS0", 2), "VXX:GMKS0=+02.0"},
+      {boolCommand(true), "VXX:GMCIA=+00001"},
+      {boolCommand(false), "VXX:GMCIA=+00000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
 }
@@ -211,9 +211,9 @@ TEST(GeometryRulesTest, ParseValueAndItsReaders) {
   for (const auto& c : cases) {
     const QString key = QString::fromLatin1(c.key);
     const std::string label = c.reply.value_or("(none)").toStdString();
-    EXPECT_EQ(_parseValue(c.reply, key), c.value) << label;
-    EXPECT_EQ(_parseInt(c.reply, key), c.integer) << label;
-    EXPECT_EQ(_parseDouble(c.reply, key), c.real) << label;
+    EXPECT_EQ(parseValue(c.reply, key), c.value) << label;
+    EXPECT_EQ(parseInt(c.reply, key), c.integer) << label;
+    EXPECT_EQ(parseDouble(c.reply, key), c.real) << label;
   }
 }
 
@@ -228,15 +228,15 @@ TEST(GeometryRulesTest, ModeFromProtocol) {
 }
 
 TEST(GeometryRulesTest, ModeValuesFromRepliesWithDefaults) {
-  EXPECT_EQ(_keystoneFromReplies(Replies(5)), KeystoneState{});
-  EXPECT_EQ(_curvedFromReplies(Replies(8)), CurvedState{});
-  const KeystoneState k = _keystoneFromReplies(
+  EXPECT_EQ(keystoneFromReplies(Replies(5)), KeystoneState{});
+  EXPECT_EQ(curvedFromReplies(Replies(8)), CurvedState{});
+  const KeystoneState k = keystoneFromReplies(
       {r("GMKS0=+02.3"), r("GMKI4=+00075"), r("GMKI7=-00012"), r("GMKS8=-12.4"), r("GMKS9=+03.0")});
   EXPECT_EQ(k, (KeystoneState{2.3, 75, -12, -12.4, 3.0}));
-  const CurvedState c = _curvedFromReplies({r("GMCS0=+01.0"), r("GMCI2=+00001"), r("GMCI3=+00002"), r("GMCI6=+00003"),
+  const CurvedState c = curvedFromReplies({r("GMCS0=+01.0"), r("GMCI2=+00001"), r("GMCI3=+00002"), r("GMCI6=+00003"),
                                             r("GMCI7=+00004"), r("GMCS8=+05.5"), r("GMCS9=-06.5"), r("GMCIA=+00001")});
   EXPECT_EQ(c, (CurvedState{1.0, 1, 2, 3, 4, 5.5, -6.5, true}));
-  EXPECT_FALSE(_curvedFromReplies({{}, {}, {}, {}, {}, {}, {}, r("GMCIA=+00002")}).maintainAspect);
+  EXPECT_FALSE(curvedFromReplies({{}, {}, {}, {}, {}, {}, {}, r("GMCIA=+00002")}).maintainAspect);
 }
 
 TEST(CornerRulesTest, RangesAreTheHandleRectanglesInSteps) {
@@ -260,7 +260,7 @@ TEST(CornerRulesTest, RangesAreTheHandleRectanglesInSteps) {
     CornerState state;
     state.*s.x = 11;
     state.*s.y = -22;
-    EXPECT_EQ(_commandsFor(state, c.corner), (CommandPairs{{c.xCode, 11}, {c.yCode, -22}}));
+    EXPECT_EQ(commandsFor(state, c.corner), (CommandPairs{{c.xCode, 11}, {c.yCode, -22}}));
   }
 }
 
@@ -276,7 +276,7 @@ TEST(CornerRulesTest, PositionsAreClampedRoundedAndScaled) {
   };
   for (const auto& c : cases) {
     CornerState s;
-    _applyCornerPosition(s, c.corner, c.point);
+    applyCornerPosition(s, c.corner, c.point);
     const CornerSpec& cornerDef = cornerSpec(c.corner);
     EXPECT_EQ(s.*cornerDef.x, c.x);
     EXPECT_EQ(s.*cornerDef.y, c.y);
@@ -284,11 +284,11 @@ TEST(CornerRulesTest, PositionsAreClampedRoundedAndScaled) {
   CornerState s;
   s.lrX = 384;
   s.lrY = 240;
-  EXPECT_EQ(_positionOf(s, Corner::lr), QPointF(464, 290));
+  EXPECT_EQ(positionOf(s, Corner::lr), QPointF(464, 290));
   // A loaded value outside the rectangle is drawn where it says, until the corner moves.
   s.ulX = -1200;
-  EXPECT_EQ(_positionOf(s, Corner::ul), QPointF(-120, 50));
-  _applyCornerPosition(s, Corner::ul, _positionOf(s, Corner::ul) + _keyDelta(Qt::Key_Right));
+  EXPECT_EQ(positionOf(s, Corner::ul), QPointF(-120, 50));
+  applyCornerPosition(s, Corner::ul, positionOf(s, Corner::ul) + keyDelta(Qt::Key_Right));
   EXPECT_EQ(s.ulX, -384);
 }
 
@@ -298,14 +298,14 @@ TEST(CornerRulesTest, ScaleNeverEnlarges) {
     double scale;
   } cases[] = {{{240, 150}, 0.5},     {{240, 1000}, 0.5}, {{1000, 1000}, 1}, {{480, 100}, 1.0 / 3},
                {{qInf(), qInf()}, 1}, {{0, 0}, 0},        {{960, 600}, 1}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(_canvasScale(c.space), c.scale) << c.space.width();
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(canvasScale(c.space), c.scale) << c.space.width();
 }
 
 TEST(CornerRulesTest, KeysResetAndLoad) {
-  EXPECT_EQ(_keyDelta(Qt::Key_Left), QPointF(-1.0 / 6, 0));
-  EXPECT_EQ(_keyDelta(Qt::Key_Down), QPointF(0, 1.0 / 6));
-  EXPECT_EQ(_keyDelta(Qt::Key_A), QPointF(0, 0));
-  const CommandPairs reset = _resetCommands();
+  EXPECT_EQ(keyDelta(Qt::Key_Left), QPointF(-1.0 / 6, 0));
+  EXPECT_EQ(keyDelta(Qt::Key_Down), QPointF(0, 1.0 / 6));
+  EXPECT_EQ(keyDelta(Qt::Key_A), QPointF(0, 0));
+  const CommandPairs reset = resetCommands();
   EXPECT_EQ(reset, (CommandPairs{{"GMFI1", 0},
                                  {"GMFI2", 0},
                                  {"GMFI3", 0},
@@ -322,7 +322,7 @@ TEST(CornerRulesTest, KeysResetAndLoad) {
   replies[9] = r("GMFIA=-00127");
   replies[14] = r("GMFIF=+00001");
   replies[3] = r("ER401");
-  const CornerState s = _cornerFromReplies(replies);
+  const CornerState s = cornerFromReplies(replies);
   EXPECT_EQ(s.ulY, -240);
   EXPECT_EQ(s.ulX, 384);
   EXPECT_EQ(s.linearityH, -127);

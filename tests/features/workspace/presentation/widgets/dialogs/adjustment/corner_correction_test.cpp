@@ -31,7 +31,7 @@ struct CornerRig : AdjustmentRig {
     return dialog;
   }
 
-  QPoint handle(Corner corner) const { return canvas->toWidget(_positionOf(dialog->corner(), corner)).toPoint(); }
+  QPoint handle(Corner corner) const { return canvas->toWidget(positionOf(dialog->corner(), corner)).toPoint(); }
   void tap(Corner corner, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::mouseClick(canvas, Qt::LeftButton, mods, handle(corner));
     clock->advanceMs(400);  // no double tap unless a test means it
@@ -65,10 +65,10 @@ TEST(CornerCorrectionTest, LoadsFifteenValuesAndDragsStopAtTheRectangle) {
   EXPECT_EQ(dialog->valueRow("GMFI5")->stepper()->text(), "-12");
 
   rig.dragHandle(Corner::ul, QPoint(-600, -600));
-  EXPECT_EQ(_positionOf(dialog->corner(), Corner::ul), QPointF(16, 10));
+  EXPECT_EQ(positionOf(dialog->corner(), Corner::ul), QPointF(16, 10));
   ASSERT_TRUE(rig.waitForSets(2));  // separate gestures are not queued against each other
   rig.dragHandle(Corner::lr, QPoint(600, 600));
-  EXPECT_EQ(_positionOf(dialog->corner(), Corner::lr), QPointF(464, 290));
+  EXPECT_EQ(positionOf(dialog->corner(), Corner::lr), QPointF(464, 290));
   ASSERT_TRUE(rig.waitForSets(4));
   settle();
   EXPECT_EQ(rig.sets(), (QStringList{"VXX:GMFI6=-00384", "VXX:GMFI1=-00240", "VXX:GMFI9=+00384", "VXX:GMFI4=+00240"}));
