@@ -1,13 +1,5 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-#include <algorithm>
-
 #include "core/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
@@ -16,6 +8,15 @@
 #include "features/workspace/presentation/widgets/common/icons.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -259,7 +260,8 @@ QWidget* ControlBar::_buildLinearControl(const QString& title, LensAxis axis, QW
 }
 
 _DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
-                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons) {
+                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent,
+                                    bool withIcons) {
   _DropdownRow::IconBuilder icons;
   if (withIcons) icons = &ControlBar::_testPatternIconBuilder;
   auto* row = new _DropdownRow(
@@ -309,10 +311,10 @@ QWidget* ControlBar::_buildGeneralTab() {
   lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &_ControlBarState::_selectedLensType, 250, lens));
   l->addWidget(_collapsible(BarSection::lensShift, u("镜头位移"), lens, content));
 
-  l->addWidget(
-      _collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content), content));
-  l->addWidget(
-      _collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content), content));
+  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content),
+                            content));
+  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content),
+                            content));
 
   auto* patterns = new QWidget(content);
   auto* patternColumn = column(patterns, 8);
@@ -338,12 +340,12 @@ QWidget* ControlBar::_buildSystemTab() {
   l->addWidget(_dropdown(u("图像模式"), pictureModeChoices(), &_ControlBarState::_selectedPictureMode, 250, content));
   l->addWidget(_dropdown(u("背景色"), backColorChoices(), &_ControlBarState::_selectedBackColor, 250, content));
   l->addWidget(_dropdown(u("开机画面"), startupLogoChoices(), &_ControlBarState::_selectedStartupLogo, 250, content));
-  l->addWidget(
-      _dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300, content));
+  l->addWidget(_dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300,
+                         content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("快门设置"), false, content));
-  l->addWidget(
-      _dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250, content));
+  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250,
+                         content));
   l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(ShutterFade::fadeOut), &_ControlBarState::_selectedFadeOut, 250,
                          content));
   l->addSpacing(6);

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "core/state/provider_container.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
+
 #include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
 #include <array>
 #include <functional>
 #include <optional>
-
-#include "core/state/provider_container.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
-#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
 class QAbstractButton;
 class QStackedWidget;

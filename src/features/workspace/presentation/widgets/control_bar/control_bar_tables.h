@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <optional>
-
 #include "core/commands/projector_command.h"
 #include "core/commands/test_patterns.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace halvex {
 

@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
 
-#include <algorithm>
-
 #include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -24,8 +24,7 @@ _PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QStrin
     slot.canRemove = true;
     return slot;
   }
-  slot.canAdd =
-      std::none_of(favorites.begin(), favorites.end(), [&](const auto& c) { return c == selectedTestPattern; });
+  slot.canAdd = std::none_of(favorites.begin(), favorites.end(), [&](const auto& c) { return c == selectedTestPattern; });
   if (slot.canAdd) {
     const TestPattern* p = findTestPattern(selectedTestPattern);
     slot.addLabel = p ? p->caption : selectedTestPattern;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <optional>
-
 #include "features/workspace/presentation/providers/test_pattern_favorites_provider.h"
+
+#include <QString>
+
+#include <optional>
 
 namespace halvex {
 
