@@ -76,7 +76,7 @@ const AddShot generalTop{barShot("control-general", 110, [](ShotEnv& env, Contro
 const AddShot generalBottom{barShot("control-general-lower", 111, [](ShotEnv& env, ControlBar* b) {
   selectSome(env);
   expandAll(b, true);
-  b->_addFavorite(0);
+  b->addFavorite(0);
 }, 1.0)};
 
 const AddShot generalNoSelection{barShot("control-general-disabled", 112, [](ShotEnv& env, ControlBar* b) {

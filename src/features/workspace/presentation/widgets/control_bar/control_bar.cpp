@@ -414,12 +414,12 @@ void ControlBar::_onFavoriteClicked(int index) {
     }
     return;
   }
-  if (slot.canAdd) _addFavorite(index);
+  if (slot.canAdd) addFavorite(index);
 }
 
 const FavoriteSlots& ControlBar::favorites() const { return _favorites.state(); }
 
-void ControlBar::_addFavorite(int index) { _favorites.add(index, _state._selectedTestPattern); }
+void ControlBar::addFavorite(int index) { _favorites.add(index, _state._selectedTestPattern); }
 
 void ControlBar::_clearFavorite(int index) { _favorites.clear(index); }
 

@@ -75,7 +75,7 @@ class ControlBar : public QWidget {
   // The 18 x 18 picture of a test-pattern code, or none for a code the table lacks.
   static std::optional<QIcon> _testPatternIconBuilder(const QString& code);
 
-  void _addFavorite(int index);
+  void addFavorite(int index);
   void _clearFavorite(int index);
 
  protected:

@@ -328,7 +328,7 @@ TEST(ControlBarTest, ThrottledButtonsDropPressesWhileOneSendIsInFlight) {
 
   // Unthrottled buttons go out at once meanwhile: home, and a favourite slot.
   QTest::mouseClick(h.button(u("镜头位移"), u("归位")), Qt::LeftButton);
-  h.bar->_addFavorite(0);
+  h.bar->addFavorite(0);
   QTest::mouseClick(h.slot(0), Qt::LeftButton);
   ASSERT_TRUE(spinUntil([&] { return slow->totalExchanges() == 3; }));
   EXPECT_TRUE(h.bar->state()._isSending);
