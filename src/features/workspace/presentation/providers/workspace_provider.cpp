@@ -49,6 +49,8 @@ WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSett
       _service(std::make_shared<PanasonicProtocolService>(_settings.timeouts)),
       _pollingInterval(_settings.pollInterval) {
   if (!_settings.clock) _settings.clock = systemClock();
+  _fanOut = std::make_unique<WorkspaceFanOut>(
+      *this, _service, [this](const QString& id, std::chrono::milliseconds delay) { _armShutterReread(id, delay); });
   _pollTimer = new QTimer(this);
   _pollTimer->setSingleShot(true);
   _pollTimer->setTimerType(Qt::PreciseTimer);
@@ -75,8 +77,8 @@ void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, _A
   if (change.isStructural()) _reindex();
   // Ids are unique only by convention: with one twice, views cannot place records by id.
   if (_indexById.size() != _state.nodes.size()) change.reordered = true;
-  _selectedCount = std::count_if(_state.nodes.cbegin(), _state.nodes.cend(),
-                                 [](const ProjectorNode& n) { return n.isSelected; });
+  _selectedCount =
+      std::count_if(_state.nodes.cbegin(), _state.nodes.cend(), [](const ProjectorNode& n) { return n.isSelected; });
   Q_EMIT changed(change);
   Q_EMIT stateChanged();
   if (announce == _Announce::stateAndStatus) _notifyStateChanged();
@@ -124,7 +126,7 @@ bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChange
 
 void WorkspaceNotifier::_notifyStateChanged() { Q_EMIT statusChanged(); }
 
-void WorkspaceNotifier::_logEvent(const LogEvent& event) { container().read(eventLogProvider).log(event); }
+void WorkspaceNotifier::logEvent(const LogEvent& event) { container().read(eventLogProvider).log(event); }
 
 // --- projectors ----------------------------------------------------------------------
 
@@ -462,7 +464,7 @@ QCoro::Task<> WorkspaceNotifier::pollSingleProjector(ProjectorNode projector, st
   const QString& e = projector.errors;
   const QString& id = projector.id;
   auto logHere = [&](const QString& message, LogSeverity severity, LogEventType type) {
-    _logEvent(LogEvent(message, severity, type, projector.ipAddress, projector.name));
+    logEvent(LogEvent(message, severity, type, projector.ipAddress, projector.name));
   };
   auto markOffline = [&] {
     if (p != ConnectionStatus::offline)
@@ -504,50 +506,7 @@ QCoro::Task<> WorkspaceNotifier::pollSingleProjector(ProjectorNode projector, st
     logHere(QStringLiteral("Hardware error: ") + x, LogSeverity::error, LogEventType::hardware);
 }
 
-// --- command fan-out -----------------------------------------------------------------
-
-QCoro::Task<> WorkspaceNotifier::sendCommandToSelected(ProjectorCommand command) {
-  QList<ProjectorNode> targets;
-  for (const auto& n : std::as_const(_state.nodes))
-    if (n.isSelected) targets.append(n);
-  return _fanOut(std::move(targets), std::move(command));
-}
-
-QCoro::Task<> WorkspaceNotifier::sendCommandToGroup(QString groupId, ProjectorCommand command) {
-  QList<ProjectorNode> targets;
-  for (const auto& n : std::as_const(_state.nodes))
-    if (n.groupId == groupId) targets.append(n);
-  return _fanOut(std::move(targets), std::move(command));
-}
-
-QCoro::Task<> WorkspaceNotifier::sendCommandToAll(ProjectorCommand command) {
-  return _fanOut(_state.nodes, std::move(command));
-}
-
-QCoro::Task<> WorkspaceNotifier::_fanOut(QList<ProjectorNode> targets, ProjectorCommand command) {
-  Self self(this);
-  const auto service = _service;
-  const QString label = command.label();
-  for (const ProjectorNode& t : std::as_const(targets)) {
-    if (!t.isReachable()) continue;
-    const bool ok = co_await service->sendCommand(t.ipAddress, t.port, t.login, t.password, command.wireText());
-    if (gone(self)) co_return;
-    _logEvent(LogEvent((ok ? QStringLiteral("Sent: ") : QStringLiteral("Failed: ")) + label,
-                       ok ? LogSeverity::info : LogSeverity::error, LogEventType::command, t.ipAddress, t.name));
-    if (ok) _applyOptimisticUpdate(t.id, command);
-  }
-}
-
-void WorkspaceNotifier::_applyOptimisticUpdate(const QString& id, const ProjectorCommand& command) {
-  const CommandEffect effect = command.effect();
-  if (effect.isNone()) return;
-  std::optional<std::chrono::milliseconds> reread;
-  if (effect.power)
-    reread = *effect.power == PowerStatus::on ? _settings.shutterRereadAfterPowerOn : _settings.shutterRereadAfterPowerOff;
-  if (!_updateById(id, {.powerStatus = effect.power, .shutterStatus = effect.shutter}, _Announce::stateAndStatus))
-    return;
-  if (reread) _armShutterReread(id, *reread);
-}
+// --- shutter re-reads ----------------------------------------------------------------
 
 void WorkspaceNotifier::_armShutterReread(const QString& id, std::chrono::milliseconds delay) {
   auto* timer = new QTimer(this);

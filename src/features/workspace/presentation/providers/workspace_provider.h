@@ -25,6 +25,7 @@
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/providers/workspace_change.h"
+#include "features/workspace/presentation/providers/workspace_fan_out.h"
 #include "features/workspace/presentation/providers/workspace_history.h"
 
 class QTimer;
@@ -81,6 +82,8 @@ class WorkspaceNotifier : public StateHolder {
   // Writes `changes` into the current record with `id` and announces it; false when it is gone.
   // The poll loop and the fan-out write what they learn through it.
   bool updateRecord(const QString& id, const ProjectorNodeChanges& changes);
+  // Into the event log, as the poll loop and the fan-out report what they saw.
+  void logEvent(const LogEvent& event);
 
   // --- groups ---
   QList<ProjectorGroup> groups() const { return _state.groups; }
@@ -97,7 +100,9 @@ class WorkspaceNotifier : public StateHolder {
   void redo();
 
   // Whether anything listens to statusChanged() (the OSC holder while its server runs).
-  bool hasStatusWatchers() const { return isSignalConnected(QMetaMethod::fromSignal(&WorkspaceNotifier::statusChanged)); }
+  bool hasStatusWatchers() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&WorkspaceNotifier::statusChanged));
+  }
 
   // --- selection and moves ---
   void selectNodeOnDown(const QString& id, bool multiSelect);
@@ -128,9 +133,13 @@ class WorkspaceNotifier : public StateHolder {
   quint64 pollGeneration() const { return _pollGeneration; }
 
   // --- command fan-out ---
-  QCoro::Task<> sendCommandToSelected(ProjectorCommand command);
-  QCoro::Task<> sendCommandToGroup(QString groupId, ProjectorCommand command);
-  QCoro::Task<> sendCommandToAll(ProjectorCommand command);
+  QCoro::Task<> sendCommandToSelected(ProjectorCommand command) {
+    return _fanOut->sendCommandToSelected(std::move(command));
+  }
+  QCoro::Task<> sendCommandToGroup(QString groupId, ProjectorCommand command) {
+    return _fanOut->sendCommandToGroup(std::move(groupId), std::move(command));
+  }
+  QCoro::Task<> sendCommandToAll(ProjectorCommand command) { return _fanOut->sendCommandToAll(std::move(command)); }
   qsizetype pendingTimerCount() const { return _pendingTimers.size(); }
 
  Q_SIGNALS:
@@ -154,7 +163,6 @@ class WorkspaceNotifier : public StateHolder {
   const ProjectorNode* _find(const QString& id) const { return nodeById(id); }
   void _reindex();
   void _notifyStateChanged();
-  void _logEvent(const LogEvent& event);
 
   void _saveSnapshot();
   void _restoreSnapshot(const WorkspaceState& snapshot);
@@ -163,8 +171,6 @@ class WorkspaceNotifier : public StateHolder {
 
   void _scheduleNextPoll(quint64 generation);
   QCoro::Task<> _runTimerPass(quint64 generation);
-  QCoro::Task<> _fanOut(QList<ProjectorNode> targets, ProjectorCommand command);
-  void _applyOptimisticUpdate(const QString& id, const ProjectorCommand& command);
   void _armShutterReread(const QString& id, std::chrono::milliseconds delay);
   QCoro::Task<> _pollSpecificTelemetry(ProjectorNode projector);
 
@@ -183,6 +189,7 @@ class WorkspaceNotifier : public StateHolder {
   std::chrono::milliseconds _pollingInterval;
   quint64 _pollGeneration = 0;
   QList<QTimer*> _pendingTimers;
+  std::unique_ptr<WorkspaceFanOut> _fanOut;
 };
 
 inline const Provider<WorkspaceNotifier> workspaceProvider{"workspace", false};
