@@ -1,22 +1,14 @@
 #include "features/workspace/presentation/providers/workspace_provider.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
-#include "features/workspace/domain/telemetry_changes.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 
 namespace halvex {
 
 namespace {
-
-using Self = QPointer<WorkspaceNotifier>;
-
-// After an await: the holder was released (and deleted) meanwhile.
-bool gone(const Self& self) { return !self || self->isDisposed(); }
 
 // Nearest multiple of the grid pitch, halves away from zero (std::round does that).
 double snap(double v) { return std::round(v / WorkspaceNotifier::gridPitch) * WorkspaceNotifier::gridPitch; }
@@ -46,33 +38,26 @@ bool reportsOnly(const ProjectorNodeChanges& c) {
 WorkspaceNotifier::WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings)
     : StateHolder(container),
       _settings(std::move(settings)),
-      _service(std::make_shared<PanasonicProtocolService>(_settings.timeouts)),
-      _pollingInterval(_settings.pollInterval) {
+      _service(std::make_shared<PanasonicProtocolService>(_settings.timeouts)) {
   if (!_settings.clock) _settings.clock = systemClock();
+  // The poller starts its chain here: the first pass comes one interval later.
+  _poller = std::make_unique<WorkspacePoller>(*this, _service);
+  connect(_poller.get(), &WorkspacePoller::passFinished, this, &WorkspaceNotifier::statusChanged);
   _fanOut = std::make_unique<WorkspaceFanOut>(
-      *this, _service, [this](const QString& id, std::chrono::milliseconds delay) { _armShutterReread(id, delay); });
-  _pollTimer = new QTimer(this);
-  _pollTimer->setSingleShot(true);
-  _pollTimer->setTimerType(Qt::PreciseTimer);
-  connect(_pollTimer, &QTimer::timeout, this, [this] { _runTimerPass(_pollTimerGeneration); });
-  startPolling(_settings.pollInterval);
+      *this, _service,
+      [this](const QString& id, std::chrono::milliseconds delay) { _poller->armShutterReread(id, delay); });
 }
 
 WorkspaceNotifier::~WorkspaceNotifier() = default;
 
 void WorkspaceNotifier::onDispose() {
-  _pollTimer->stop();
-  for (QTimer* t : std::as_const(_pendingTimers)) {
-    t->stop();
-    delete t;
-  }
-  _pendingTimers.clear();
+  _poller->stop();
   disconnect(this, &WorkspaceNotifier::statusChanged, nullptr, nullptr);
 }
 
 // --- state ---------------------------------------------------------------------------
 
-void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, _Announce announce) {
+void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, Announce announce) {
   _state = std::move(next);
   if (change.isStructural()) _reindex();
   // Ids are unique only by convention: with one twice, views cannot place records by id.
@@ -81,10 +66,10 @@ void WorkspaceNotifier::setState(WorkspaceState next, WorkspaceChange change, _A
       std::count_if(_state.nodes.cbegin(), _state.nodes.cend(), [](const ProjectorNode& n) { return n.isSelected; });
   Q_EMIT changed(change);
   Q_EMIT stateChanged();
-  if (announce == _Announce::stateAndStatus) _notifyStateChanged();
+  if (announce == Announce::stateAndStatus) _notifyStateChanged();
 }
 
-void WorkspaceNotifier::setState(QList<ProjectorNode> nodes, _Announce announce) {
+void WorkspaceNotifier::setState(QList<ProjectorNode> nodes, Announce announce) {
   WorkspaceChange change = WorkspaceChange::between(_state.nodes, nodes);
   setState({std::move(nodes), _state.groups}, std::move(change), announce);
 }
@@ -102,11 +87,11 @@ const ProjectorNode* WorkspaceNotifier::nodeById(const QString& id) const {
   return i < 0 ? nullptr : &_state.nodes[i];
 }
 
-bool WorkspaceNotifier::updateRecord(const QString& id, const ProjectorNodeChanges& changes) {
-  return _updateById(id, changes, _Announce::stateAndStatus);
+bool WorkspaceNotifier::updateRecord(const QString& id, const ProjectorNodeChanges& changes, Announce announce) {
+  return _updateById(id, changes, announce);
 }
 
-bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes, _Announce announce) {
+bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChanges& changes, Announce announce) {
   const qsizetype i = _indexById.value(id, -1);
   if (i < 0) return false;
   // Copy-on-write: a watcher holding the previous list keeps it unchanged, and without one
@@ -120,7 +105,7 @@ bool WorkspaceNotifier::_updateById(const QString& id, const ProjectorNodeChange
   change.reordered = _indexById.size() != _state.nodes.size();
   Q_EMIT this->changed(change);
   Q_EMIT stateChanged();
-  if (announce == _Announce::stateAndStatus) _notifyStateChanged();
+  if (announce == Announce::stateAndStatus) _notifyStateChanged();
   return true;
 }
 
@@ -154,7 +139,7 @@ bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
     added.append(n);
   }
   _saveSnapshot();
-  setState(_state.nodes + added, _Announce::stateAndStatus);
+  setState(_state.nodes + added, Announce::stateAndStatus);
   for (const auto& n : std::as_const(added)) {
     switch (n.connectionStatus) {
       case ConnectionStatus::offline:
@@ -177,7 +162,7 @@ void WorkspaceNotifier::updateNode(const QString& id, const QString& ipAddress, 
   if (!_updateById(
           id,
           {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline},
-          _Announce::stateAndStatus))
+          Announce::stateAndStatus))
     _notifyStateChanged();
   if (const ProjectorNode* n = _find(id)) _checkAndSetNodeStatus(id, ipAddress, n->port);
 }
@@ -186,14 +171,14 @@ void WorkspaceNotifier::deleteNode(const QString& id) {
   _saveSnapshot();
   QList<ProjectorNode> next = _state.nodes;
   next.removeIf([&](const ProjectorNode& n) { return n.id == id; });
-  setState(std::move(next), _Announce::stateAndStatus);
+  setState(std::move(next), Announce::stateAndStatus);
 }
 
 void WorkspaceNotifier::deleteSelected() {
   _saveSnapshot();
   QList<ProjectorNode> next = _state.nodes;
   next.removeIf([](const ProjectorNode& n) { return n.isSelected; });
-  setState(std::move(next), _Announce::stateAndStatus);
+  setState(std::move(next), Announce::stateAndStatus);
 }
 
 void WorkspaceNotifier::setNodes(const QList<ProjectorNode>& nodes) {
@@ -302,7 +287,7 @@ void WorkspaceNotifier::_restoreSnapshot(const WorkspaceState& snapshot) {
   QList<ProjectorNode> next = _mergeWithTelemetry(snapshot.nodes);
   WorkspaceChange change = WorkspaceChange::between(_state.nodes, next);
   change.groupsChanged = snapshot.groups != _state.groups;
-  setState({std::move(next), snapshot.groups}, std::move(change), _Announce::stateAndStatus);
+  setState({std::move(next), snapshot.groups}, std::move(change), Announce::stateAndStatus);
 }
 
 // --- selection and moves -------------------------------------------------------------
@@ -320,7 +305,7 @@ void WorkspaceNotifier::selectNodeOnDown(const QString& id, bool multiSelect) {
   const ProjectorNode* hit = _find(id);
   if (!hit) return;
   if (multiSelect) {
-    _updateById(id, {.isSelected = !hit->isSelected}, _Announce::state);
+    _updateById(id, {.isSelected = !hit->isSelected}, Announce::state);
     return;
   }
   if (hit->isSelected) return;  // a drag that follows moves the whole selection
@@ -402,139 +387,6 @@ void WorkspaceNotifier::snapNodeToGrid(const QString& id) {
     n = n.copyWith({.x = clampCardX(snap(n.x)), .y = clampCardY(snap(n.y))});
   }
   setState(std::move(next));
-}
-
-// --- poll loop -----------------------------------------------------------------------
-
-void WorkspaceNotifier::startPolling(int seconds) { startPolling(std::chrono::seconds(seconds)); }
-
-void WorkspaceNotifier::startPolling(std::chrono::milliseconds interval) {
-  if (interval.count() <= 0) return;
-  _pollingInterval = interval;
-  const quint64 g = ++_pollGeneration;
-  _pollTimer->stop();
-  _scheduleNextPoll(g);
-}
-
-void WorkspaceNotifier::_scheduleNextPoll(quint64 generation) {
-  _pollTimerGeneration = generation;
-  _pollTimer->start(_pollingInterval);
-}
-
-QCoro::Task<> WorkspaceNotifier::_runTimerPass(quint64 generation) {
-  Self self(this);
-  if (!container().appClosing()) {
-    co_await pollAllProjectors();
-    if (gone(self)) co_return;
-  }
-  if (_pollGeneration != generation) co_return;  // a newer chain has taken over
-  if (!container().appClosing()) _notifyStateChanged();
-  _scheduleNextPoll(generation);
-}
-
-QCoro::Task<> WorkspaceNotifier::pollAllProjectors() {
-  Self self(this);
-  QStringList ids;
-  ids.reserve(_state.nodes.size());
-  for (const auto& n : std::as_const(_state.nodes)) ids.append(n.id);
-  for (const QString& id : std::as_const(ids)) {
-    const ProjectorNode* n = _find(id);
-    if (!n) continue;
-    if (n->connectionStatus == ConnectionStatus::offline)
-      co_await _checkAndSetNodeStatus(id, n->ipAddress, n->port);
-    else
-      co_await pollSingleProjector(*n);
-    if (gone(self)) co_return;
-  }
-}
-
-QCoro::Task<> WorkspaceNotifier::_checkAndSetNodeStatus(QString id, QString ipAddress, int port) {
-  Self self(this);
-  const auto service = _service;
-  const bool reachable = co_await service->checkConnection(ipAddress, port);
-  if (gone(self) || !reachable) co_return;
-  _updateById(id, {.connectionStatus = ConnectionStatus::connected}, _Announce::stateAndStatus);
-  if (const ProjectorNode* n = _find(id)) co_await pollSingleProjector(*n, ConnectionStatus::offline);
-}
-
-QCoro::Task<> WorkspaceNotifier::pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior) {
-  Self self(this);
-  const auto service = _service;
-  const ConnectionStatus p = prior.value_or(projector.connectionStatus);
-  const QString& e = projector.errors;
-  const QString& id = projector.id;
-  auto logHere = [&](const QString& message, LogSeverity severity, LogEventType type) {
-    logEvent(LogEvent(message, severity, type, projector.ipAddress, projector.name));
-  };
-  auto markOffline = [&] {
-    if (p != ConnectionStatus::offline)
-      logHere(QStringLiteral("Went offline"), LogSeverity::warning, LogEventType::connectivity);
-    _updateById(id, {.connectionStatus = ConnectionStatus::offline}, _Announce::stateAndStatus);
-  };
-
-  const ProbeResult probe =
-      co_await service->probeProjector(projector.ipAddress, projector.port, projector.login, projector.password);
-  if (gone(self)) co_return;
-  switch (probe) {
-    case ProbeResult::unauthorized:
-      if (p != ConnectionStatus::unauthorized)
-        logHere(QStringLiteral("Authentication failed"), LogSeverity::error, LogEventType::connectivity);
-      _updateById(id, {.connectionStatus = ConnectionStatus::unauthorized}, _Announce::stateAndStatus);
-      co_return;
-    case ProbeResult::offline:
-      markOffline();
-      co_return;
-    case ProbeResult::online:
-    case ProbeResult::unprotected:
-      break;
-  }
-
-  const std::optional<ProjectorTelemetry> telemetry = co_await service->pollProjectorTelemetry(
-      projector.ipAddress, projector.port, projector.login, projector.password);
-  if (gone(self)) co_return;
-  if (!telemetry) {
-    markOffline();
-    co_return;
-  }
-  if (p == ConnectionStatus::offline || p == ConnectionStatus::unauthorized)
-    logHere(QStringLiteral("Came online"), LogSeverity::success, LogEventType::connectivity);
-  _updateById(id, telemetryChanges(probe, *telemetry), _Announce::stateAndStatus);
-
-  const ProjectorNode* now = _find(id);
-  const QString x = now ? now->errors : e;
-  if (x != QLatin1String("NO ERRORS") && x != QLatin1String("-") && x != e)
-    logHere(QStringLiteral("Hardware error: ") + x, LogSeverity::error, LogEventType::hardware);
-}
-
-// --- shutter re-reads ----------------------------------------------------------------
-
-void WorkspaceNotifier::_armShutterReread(const QString& id, std::chrono::milliseconds delay) {
-  auto* timer = new QTimer(this);
-  timer->setSingleShot(true);
-  timer->setTimerType(Qt::PreciseTimer);
-  connect(timer, &QTimer::timeout, this, [this, timer, id] {
-    _pendingTimers.removeOne(timer);
-    timer->deleteLater();
-    if (const ProjectorNode* n = _find(id)) _pollSpecificTelemetry(*n);
-  });
-  _pendingTimers.append(timer);
-  timer->start(delay);
-}
-
-QCoro::Task<> WorkspaceNotifier::_pollSpecificTelemetry(ProjectorNode projector) {
-  Self self(this);
-  const auto service = _service;
-  const ProjectorNode* current = _find(projector.id);
-  if (!current) co_return;
-  const ProjectorNode target = *current;
-  const std::optional<QString> reply = co_await service->sendRawCommand(target.ipAddress, target.port, target.login,
-                                                                        target.password, QStringLiteral("QSH"));
-  if (gone(self) || !reply) co_return;
-  // Also an empty reply says nothing about the shutter: the state stays as it was.
-  const std::optional<ShutterStatus> shutter = shutterFromReply(*reply);
-  if (!shutter) co_return;
-  // Announced to views; the status hook stays as it was (no status message for a re-read).
-  _updateById(projector.id, {.shutterStatus = shutter}, _Announce::state);
 }
 
 }  // namespace halvex

@@ -27,8 +27,7 @@
 #include "features/workspace/presentation/providers/workspace_change.h"
 #include "features/workspace/presentation/providers/workspace_fan_out.h"
 #include "features/workspace/presentation/providers/workspace_history.h"
-
-class QTimer;
+#include "features/workspace/presentation/providers/workspace_poller.h"
 
 namespace halvex {
 
@@ -42,7 +41,8 @@ struct WorkspaceSettings {
 };
 
 // The workspace: projectors and groups (one state value), undo/redo (WorkspaceHistory),
-// selection and moves, the poll loop and the command fan-out. Every write goes through one
+// selection and moves; it owns the poll loop (WorkspacePoller) and the command fan-out
+// (WorkspaceFanOut), which write through updateRecord and logEvent. Every write goes through one
 // path that replaces the state and announces it: stateChanged(), and changed() with the ids
 // it touched. Every write that follows an await looks its projector up again by id and
 // changes only the fields that write owns.
@@ -56,6 +56,9 @@ class WorkspaceNotifier : public StateHolder {
   static constexpr double maxX = maxCardX;
   static constexpr double maxY = maxCardY;
   static constexpr double gridPitch = 20;
+
+  // Whether a write also emits statusChanged().
+  enum class Announce { state, stateAndStatus };
 
   explicit WorkspaceNotifier(ProviderContainer& container, WorkspaceSettings settings = {});
   ~WorkspaceNotifier() override;
@@ -81,7 +84,8 @@ class WorkspaceNotifier : public StateHolder {
   void replace(const QList<ProjectorGroup>& groups, const QList<ProjectorNode>& nodes);
   // Writes `changes` into the current record with `id` and announces it; false when it is gone.
   // The poll loop and the fan-out write what they learn through it.
-  bool updateRecord(const QString& id, const ProjectorNodeChanges& changes);
+  bool updateRecord(const QString& id, const ProjectorNodeChanges& changes,
+                    Announce announce = Announce::stateAndStatus);
   // Into the event log, as the poll loop and the fan-out report what they saw.
   void logEvent(const LogEvent& event);
 
@@ -119,18 +123,18 @@ class WorkspaceNotifier : public StateHolder {
   void snapNodeToGrid(const QString& id);
   bool isMoving() const { return _isMoving; }
 
-  // --- poll loop ---
-  // A new chain (superseding the old one); the first pass comes one interval later.
-  // A non-positive interval is ignored.
-  void startPolling(int seconds = 60);
-  void startPolling(std::chrono::milliseconds interval);
-  // One pass over all projectors, strictly one after another.
-  QCoro::Task<> pollAllProjectors();
-  // Probe and queries of one projector; `prior` overrides its status as the one before.
-  QCoro::Task<> pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt);
-  QCoro::Task<> _checkAndSetNodeStatus(QString id, QString ipAddress, int port);
-  std::chrono::milliseconds pollingInterval() const { return _pollingInterval; }
-  quint64 pollGeneration() const { return _pollGeneration; }
+  // --- poll loop (WorkspacePoller) ---
+  void startPolling(int seconds = 60) { startPolling(std::chrono::seconds(seconds)); }
+  void startPolling(std::chrono::milliseconds interval) { _poller->startPolling(interval); }
+  QCoro::Task<> pollAllProjectors() { return _poller->pollAllProjectors(); }
+  QCoro::Task<> pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt) {
+    return _poller->pollSingleProjector(std::move(projector), prior);
+  }
+  QCoro::Task<> _checkAndSetNodeStatus(QString id, QString ipAddress, int port) {
+    return _poller->checkAndSetNodeStatus(std::move(id), std::move(ipAddress), port);
+  }
+  std::chrono::milliseconds pollingInterval() const { return _poller->pollingInterval(); }
+  quint64 pollGeneration() const { return _poller->pollGeneration(); }
 
   // --- command fan-out ---
   QCoro::Task<> sendCommandToSelected(ProjectorCommand command) {
@@ -140,7 +144,7 @@ class WorkspaceNotifier : public StateHolder {
     return _fanOut->sendCommandToGroup(std::move(groupId), std::move(command));
   }
   QCoro::Task<> sendCommandToAll(ProjectorCommand command) { return _fanOut->sendCommandToAll(std::move(command)); }
-  qsizetype pendingTimerCount() const { return _pendingTimers.size(); }
+  qsizetype pendingTimerCount() const { return _poller->pendingTimerCount(); }
 
  Q_SIGNALS:
   // Beside stateChanged(), emitted just before it: the ids this write touched.
@@ -153,13 +157,10 @@ class WorkspaceNotifier : public StateHolder {
   void onDispose() override;
 
  private:
-  // Whether a write also emits statusChanged().
-  enum class _Announce { state, stateAndStatus };
-
   // The one write: replaces the state, keeps the id index and the selection count, announces.
-  void setState(WorkspaceState next, WorkspaceChange change, _Announce announce = _Announce::state);
-  void setState(QList<ProjectorNode> nodes, _Announce announce = _Announce::state);
-  bool _updateById(const QString& id, const ProjectorNodeChanges& changes, _Announce announce);
+  void setState(WorkspaceState next, WorkspaceChange change, Announce announce = Announce::state);
+  void setState(QList<ProjectorNode> nodes, Announce announce = Announce::state);
+  bool _updateById(const QString& id, const ProjectorNodeChanges& changes, Announce announce);
   const ProjectorNode* _find(const QString& id) const { return nodeById(id); }
   void _reindex();
   void _notifyStateChanged();
@@ -168,11 +169,6 @@ class WorkspaceNotifier : public StateHolder {
   void _restoreSnapshot(const WorkspaceState& snapshot);
   QList<ProjectorNode> _mergeWithTelemetry(const QList<ProjectorNode>& snapshotNodes) const;
   void _setSelection(const std::function<bool(const ProjectorNode&)>& selected);
-
-  void _scheduleNextPoll(quint64 generation);
-  QCoro::Task<> _runTimerPass(quint64 generation);
-  void _armShutterReread(const QString& id, std::chrono::milliseconds delay);
-  QCoro::Task<> _pollSpecificTelemetry(ProjectorNode projector);
 
   WorkspaceSettings _settings;
   // Shared so an exchange still running when the holder goes keeps its service.
@@ -184,11 +180,7 @@ class WorkspaceNotifier : public StateHolder {
   bool _isMoving = false;
   QSet<QString> _marqueeBaseSelection;
 
-  QTimer* _pollTimer = nullptr;
-  quint64 _pollTimerGeneration = 0;
-  std::chrono::milliseconds _pollingInterval;
-  quint64 _pollGeneration = 0;
-  QList<QTimer*> _pendingTimers;
+  std::unique_ptr<WorkspacePoller> _poller;
   std::unique_ptr<WorkspaceFanOut> _fanOut;
 };
 
