@@ -64,6 +64,9 @@ TEST_F(BrightnessLinkTest, SetsGoOutAsTheProjectorsValues) {
   l.setLightOutput(8);
   l.setMaxLightOutput(100);
   ASSERT_TRUE(spinUntil([&] { return fake->totalExchanges() >= 3 && fake->openConnections() == 0; }));
+  // The sends are not awaited: let their exchanges end on our side too (at most the reply wait
+  // once the projector has closed), so none is still running when the test ends.
+  test::spinFor(kShort.replyMs + 50);
   EXPECT_EQ(counts({"VXX:OPEI1=+00001", "VXX:LOPI2=+00080", "VXX:LOPI3=+01000"}), (QList<int>{1, 1, 1}));
   EXPECT_EQ(fake->totalExchanges(), 3);
 }
