@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/icons.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"

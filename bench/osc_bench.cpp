@@ -223,7 +223,7 @@ void BM_OscFanOutBesideMinimalClient(benchmark::State& state) {
     viaOsc.push_back(timeRound(
         rig, [&] { rig.sender.send(datagram, rig.oscPort); }, [&] { return rig.lastHasShutterClosed(); }));
     viaFanOut.push_back(timeRound(
-        rig, [&] { (void)rig.workspace->sendCommandToAll(halvex::commands::shutterClose()); },
+        rig, [&] { (void)rig.workspace->fanOut().sendCommandToAll(halvex::commands::shutterClose()); },
         [&] { return rig.lastHasShutterClosed(); }));
     viaMinimal.push_back(timeRound(
         rig,

@@ -435,7 +435,7 @@ int main(int argc, char** argv) {
     auto fanOut = [&](QString command) -> QCoro::Task<> {
       if (fanOutRunning) co_return;
       fanOutRunning = true;
-      co_await ws.sendCommandToAll(halvex::ProjectorCommand::fromText(std::move(command)));
+      co_await ws.fanOut().sendCommandToAll(halvex::ProjectorCommand::fromText(std::move(command)));
       fanOutRunning = false;
       ++fanOuts;
     };
@@ -504,7 +504,7 @@ int main(int argc, char** argv) {
       fanOutTimer.stop();
       spinFor(100);  // datagrams already sent are handled (and may start one more fan-out)
       const QDeadlineTimer drain(30000);
-      while ((fanOutRunning || ws.pendingTimerCount() > 0) && !drain.hasExpired())
+      while ((fanOutRunning || ws.poller().pendingTimerCount() > 0) && !drain.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       spinFor(200);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -550,7 +550,7 @@ int main(int argc, char** argv) {
       farm.resetRecords();
       QElapsedTimer t;
       t.start();
-      QCoro::waitFor(ws.pollAllProjectors());
+      QCoro::waitFor(ws.poller().pollAllProjectors());
       passMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
       if (killer.isActive()) {
         killer.stop();

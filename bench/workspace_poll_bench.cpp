@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   halvex::EventLogNotifier& log = container.read(halvex::eventLogProvider);
   bool failed = false;
   const auto workspacePass = [&] {
-    QCoro::waitFor(ws.pollAllProjectors());
+    QCoro::waitFor(ws.poller().pollAllProjectors());
     for (const auto& n : ws.state())
       if (n.connectionStatus != ConnectionStatus::connected || n.serialNumber != QStringLiteral("SH1234567") ||
           n.errors != QStringLiteral("NO ERRORS"))
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     }
   };
   const auto workspaceSend = [&] {
-    QCoro::waitFor(ws.sendCommandToAll(halvex::ProjectorCommand::fromText(QString::fromLatin1(kCommand))));
+    QCoro::waitFor(ws.fanOut().sendCommandToAll(halvex::ProjectorCommand::fromText(QString::fromLatin1(kCommand))));
     int sent = 0;
     for (const auto& e : log.state())
       if (e.message().startsWith(QStringLiteral("Sent: "))) ++sent;

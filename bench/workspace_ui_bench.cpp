@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/projector_workspace.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"

@@ -1,7 +1,7 @@
-# Collects the C++ sources of the given folders: halvex_collect_sources does not recurse (so
-# platform/gui stays with the app target), halvex_collect_sources_recursive takes the screen
-# folders with their subfolders. Files ending in _linux / _windows are taken only on their own
-# system, so the logic carries no OS #ifdefs.
+# Collects the C++ sources of the given folders: halvex_collect_sources does not recurse,
+# halvex_collect_sources_recursive takes the UI kit and the screen folders with their
+# subfolders. Files ending in _linux / _windows are taken only on their own system, so the
+# logic carries no OS #ifdefs.
 function(halvex_collect_sources_in out glob)
   set(result)
   foreach(dir IN LISTS ARGN)

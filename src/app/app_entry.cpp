@@ -1,8 +1,8 @@
 #include "app/app_entry.h"
 
 #include "app/app_main.h"
-#include "core/platform/gui/qt_screen_information_service.h"
-#include "core/platform/gui/qt_window_management_service.h"
+#include "ui/platform/qt_screen_information_service.h"
+#include "ui/platform/qt_window_management_service.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 
 #include "app/my_app.h"
 #include "app/window_preparation.h"
-#include "core/platform/gui/desktop_file_opener.h"
-#include "core/platform/gui/desktop_url_opener.h"
-#include "core/platform/gui/qt_project_file_dialogs.h"
+#include "ui/platform/desktop_file_opener.h"
+#include "ui/platform/desktop_url_opener.h"
+#include "ui/platform/qt_project_file_dialogs.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 

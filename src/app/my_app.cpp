@@ -1,6 +1,6 @@
 #include "app/my_app.h"
 
-#include "core/theme/interface_font.h"
+#include "ui/theme/interface_font.h"
 
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/screens/main_workspace_screen.h"

@@ -2,7 +2,7 @@
 
 #include "core/platform/window_management_service.h"
 #include "core/state/provider_container.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/domain/app_settings.h"
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
 

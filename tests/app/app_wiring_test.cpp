@@ -5,7 +5,7 @@
 #include "app/app_main.h"
 
 #include "app/my_app.h"
-#include "core/platform/gui/qt_window_management_service.h"
+#include "ui/platform/qt_window_management_service.h"
 #include "core/platform/password_protection.h"
 #include "core/services/computer_probe_isolate.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
@@ -150,7 +150,7 @@ TEST(AppWiringTest, TheRealProgramPollsSchedulesAndProbes) {
   ASSERT_NE(c.peek(scheduledTasksProvider), nullptr);
   ASSERT_NE(c.peek(computerListProvider), nullptr);
   // The stored interval and OSC flag are not applied at launch.
-  EXPECT_EQ(c.peek(workspaceProvider)->pollingInterval(), std::chrono::milliseconds(60'000));
+  EXPECT_EQ(c.peek(workspaceProvider)->poller().pollingInterval(), std::chrono::milliseconds(60'000));
   EXPECT_EQ(c.peek(oscProvider), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.host->isVisible(); }, 2000));
 

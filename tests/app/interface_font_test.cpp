@@ -3,8 +3,8 @@
 #include "app/app_main.h"
 
 #include "app/my_app.h"
-#include "core/theme/app_theme.h"
-#include "core/theme/interface_font.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/interface_font.h"
 #include "support/fake_screen_information_service.h"
 #include "support/fake_window_management_service.h"
 #include "support/temp_user_folder.h"

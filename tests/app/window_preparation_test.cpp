@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "core/platform/gui/qt_window_management_service.h"
+#include "ui/platform/qt_window_management_service.h"
 #include "support/fake_screen_information_service.h"
 #include "support/fake_window_management_service.h"
 

@@ -1,14 +1,14 @@
 // Renders every view and dialog of the running application under X (Xvfb) into PNGs, in the
 // dark and the light look: scripts/screenshots runs it.
 #include "app/app_main.h"
-#include "core/platform/gui/qt_screen_information_service.h"
-#include "core/platform/gui/qt_window_management_service.h"
+#include "ui/platform/qt_screen_information_service.h"
+#include "ui/platform/qt_window_management_service.h"
 #include "core/platform/password_protection.h"
 #include "features/workspace/domain/project_file.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "screenshots/shot_registry.h"
 #include "support/fake_process_runner.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "ui/controls/sleek_stepper_input.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"

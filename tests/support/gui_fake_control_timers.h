@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "features/workspace/presentation/widgets/common/control_timer.h"
+#include "ui/controls/control_timer.h"
 
 namespace halvex::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/dialogs/question_service.h"
 
 #include <QList>
 

@@ -34,13 +34,13 @@ class WorkspaceHolderLink : public OscWorkspaceLink {
 
  private:
   static QCoro::Task<std::optional<QString>> sendToAll(ProviderContainer* c, QPointer<QObject> owner, QString command) {
-    co_await c->watch(workspaceProvider, owner.data()).sendCommandToAll(ProjectorCommand::fromText(std::move(command)));
+    co_await c->watch(workspaceProvider, owner.data()).fanOut().sendCommandToAll(ProjectorCommand::fromText(std::move(command)));
     co_return std::nullopt;
   }
   static QCoro::Task<std::optional<QString>> sendToGroup(ProviderContainer* c, QPointer<QObject> owner,
                                                          QString groupId, QString command) {
     co_await c->watch(workspaceProvider, owner.data())
-        .sendCommandToGroup(std::move(groupId), ProjectorCommand::fromText(std::move(command)));
+        .fanOut().sendCommandToGroup(std::move(groupId), ProjectorCommand::fromText(std::move(command)));
     co_return std::nullopt;
   }
   WorkspaceNotifier& workspace() const { return _container->watch(workspaceProvider, _owner.data()); }

@@ -21,7 +21,7 @@ class HolderWorkspace : public ProjectWorkspace {
   void replace(QList<ProjectorNode> nodes, QList<ProjectorGroup> groups) override {
     holder().replace(groups, nodes);
   }
-  void startPollPass() override { (void)holder().pollAllProjectors(); }
+  void startPollPass() override { (void)holder().poller().pollAllProjectors(); }
 
  private:
   WorkspaceNotifier& holder() const {

@@ -16,11 +16,11 @@ class WorkspaceSender : public ScheduledCommandSender {
  public:
   WorkspaceSender(ProviderContainer& c, QObject* owner) : _container(&c), _owner(owner) {}
   QCoro::Task<> sendCommandToAll(QString command) override {
-    return _container->watch(workspaceProvider, _owner.data()).sendCommandToAll(ProjectorCommand::fromText(std::move(command)));
+    return _container->watch(workspaceProvider, _owner.data()).fanOut().sendCommandToAll(ProjectorCommand::fromText(std::move(command)));
   }
   QCoro::Task<> sendCommandToGroup(QString groupId, QString command) override {
     return _container->watch(workspaceProvider, _owner.data())
-        .sendCommandToGroup(std::move(groupId), ProjectorCommand::fromText(std::move(command)));
+        .fanOut().sendCommandToGroup(std::move(groupId), ProjectorCommand::fromText(std::move(command)));
   }
 
  private:

@@ -30,6 +30,8 @@ class WorkspacePoller : public QObject {
   // A new chain (superseding the old one); the first pass comes one interval later.
   // A non-positive interval is ignored.
   void startPolling(std::chrono::milliseconds interval);
+  // Whole seconds, as the preferences give them.
+  void startPolling(int seconds) { startPolling(std::chrono::seconds(seconds)); }
   // One pass over all projectors, strictly one after another.
   QCoro::Task<> pollAllProjectors();
   // Probe and queries of one projector; `prior` overrides its status as the one before.

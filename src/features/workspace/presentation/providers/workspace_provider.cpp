@@ -143,11 +143,11 @@ bool WorkspaceNotifier::addProjectors(const QList<ProjectorEntry>& entries) {
   for (const auto& n : std::as_const(added)) {
     switch (n.connectionStatus) {
       case ConnectionStatus::offline:
-        _checkAndSetNodeStatus(n.id, n.ipAddress, n.port);
+        _poller->checkAndSetNodeStatus(n.id, n.ipAddress, n.port);
         break;
       case ConnectionStatus::connected:
       case ConnectionStatus::unprotected:
-        pollSingleProjector(n);
+        _poller->pollSingleProjector(n);
         break;
       case ConnectionStatus::unauthorized:
         break;
@@ -164,7 +164,7 @@ void WorkspaceNotifier::updateNode(const QString& id, const QString& ipAddress, 
           {.ipAddress = ipAddress, .login = login, .password = password, .connectionStatus = ConnectionStatus::offline},
           Announce::stateAndStatus))
     _notifyStateChanged();
-  if (const ProjectorNode* n = _find(id)) _checkAndSetNodeStatus(id, ipAddress, n->port);
+  if (const ProjectorNode* n = _find(id)) _poller->checkAndSetNodeStatus(id, ipAddress, n->port);
 }
 
 void WorkspaceNotifier::deleteNode(const QString& id) {

@@ -124,27 +124,10 @@ class WorkspaceNotifier : public StateHolder {
   bool isMoving() const { return _isMoving; }
 
   // --- poll loop (WorkspacePoller) ---
-  void startPolling(int seconds = 60) { startPolling(std::chrono::seconds(seconds)); }
-  void startPolling(std::chrono::milliseconds interval) { _poller->startPolling(interval); }
-  QCoro::Task<> pollAllProjectors() { return _poller->pollAllProjectors(); }
-  QCoro::Task<> pollSingleProjector(ProjectorNode projector, std::optional<ConnectionStatus> prior = std::nullopt) {
-    return _poller->pollSingleProjector(std::move(projector), prior);
-  }
-  QCoro::Task<> _checkAndSetNodeStatus(QString id, QString ipAddress, int port) {
-    return _poller->checkAndSetNodeStatus(std::move(id), std::move(ipAddress), port);
-  }
-  std::chrono::milliseconds pollingInterval() const { return _poller->pollingInterval(); }
-  quint64 pollGeneration() const { return _poller->pollGeneration(); }
-
-  // --- command fan-out ---
-  QCoro::Task<> sendCommandToSelected(ProjectorCommand command) {
-    return _fanOut->sendCommandToSelected(std::move(command));
-  }
-  QCoro::Task<> sendCommandToGroup(QString groupId, ProjectorCommand command) {
-    return _fanOut->sendCommandToGroup(std::move(groupId), std::move(command));
-  }
-  QCoro::Task<> sendCommandToAll(ProjectorCommand command) { return _fanOut->sendCommandToAll(std::move(command)); }
-  qsizetype pendingTimerCount() const { return _poller->pendingTimerCount(); }
+  // The poll loop and the command fan-out, each a type of its own.
+  WorkspacePoller& poller() { return *_poller; }
+  const WorkspacePoller& poller() const { return *_poller; }
+  WorkspaceFanOut& fanOut() { return *_fanOut; }
 
  Q_SIGNALS:
   // Beside stateChanged(), emitted just before it: the ids this write touched.

@@ -16,7 +16,7 @@ using test::startedFake;
 using test::WorkspaceHarness;
 
 void send(WorkspaceHarness& h, const char* command) {
-  QCoro::waitFor(h.ws->sendCommandToSelected(ProjectorCommand::fromText(QString::fromUtf8(command))));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToSelected(ProjectorCommand::fromText(QString::fromUtf8(command))));
 }
 
 TEST(FanOutTest, UnreachableTargetsAndEmptyGroupsSendAndLogNothing) {
@@ -25,13 +25,13 @@ TEST(FanOutTest, UnreachableTargetsAndEmptyGroupsSendAndLogNothing) {
       {node("off").copyWith({.isSelected = true, .groupId = QStringLiteral("g")}),
        node("auth").copyWith(
            {.isSelected = true, .connectionStatus = ConnectionStatus::unauthorized, .groupId = QStringLiteral("g")})});
-  QCoro::waitFor(h.ws->sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON"))));
-  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("g"), ProjectorCommand::fromText(QStringLiteral("PON"))));
-  QCoro::waitFor(h.ws->sendCommandToGroup(QStringLiteral("empty"), ProjectorCommand::fromText(QStringLiteral("PON"))));
-  QCoro::waitFor(h.ws->sendCommandToAll(ProjectorCommand::fromText(QStringLiteral("OSH:1"))));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToGroup(QStringLiteral("g"), ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToGroup(QStringLiteral("empty"), ProjectorCommand::fromText(QStringLiteral("PON"))));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToAll(ProjectorCommand::fromText(QStringLiteral("OSH:1"))));
   EXPECT_TRUE(h.log().state().isEmpty());
   EXPECT_EQ(h.ws->state()[0].powerStatus, PowerStatus::standby);
-  EXPECT_EQ(h.ws->pendingTimerCount(), 0);
+  EXPECT_EQ(h.ws->poller().pendingTimerCount(), 0);
 }
 
 TEST(FanOutTest, PowerOnGoesOnlyToTheReachableOneAndRereadsTheShutter) {
@@ -55,11 +55,11 @@ TEST(FanOutTest, PowerOnGoesOnlyToTheReachableOneAndRereadsTheShutter) {
   EXPECT_EQ(h.byId("on")->powerStatus, PowerStatus::on);
   EXPECT_EQ(h.byId("on")->shutterStatus, ShutterStatus::closed);
   EXPECT_EQ(notified, 1);
-  EXPECT_EQ(h.ws->pendingTimerCount(), 1);
+  EXPECT_EQ(h.ws->poller().pendingTimerCount(), 1);
   EXPECT_EQ(on->exchangeCount(QStringLiteral("QSH")), 0);
   ASSERT_TRUE(spinUntil([&] { return h.byId("on")->shutterStatus == ShutterStatus::open; }));
   EXPECT_EQ(on->exchangeCount(QStringLiteral("QSH")), 1);
-  EXPECT_EQ(h.ws->pendingTimerCount(), 0);
+  EXPECT_EQ(h.ws->poller().pendingTimerCount(), 0);
   EXPECT_EQ(notified, 1);  // the re-read does not run the callback
   EXPECT_EQ(h.byId("off")->powerStatus, PowerStatus::standby);
 }
@@ -100,7 +100,7 @@ TEST(FanOutTest, OutcomesAndOptimisticUpdates) {
               h.messages().first().startsWith("Sent") ? LogSeverity::info : LogSeverity::error);
     EXPECT_EQ(h.byId("p")->powerStatus, c.power);
     EXPECT_EQ(h.byId("p")->shutterStatus, c.shutter);
-    EXPECT_EQ(h.ws->pendingTimerCount(), c.rereads);
+    EXPECT_EQ(h.ws->poller().pendingTimerCount(), c.rereads);
     const bool changed = c.shutter != ShutterStatus::closed || QString::fromUtf8(c.command) == "POF";
     EXPECT_EQ(notified, changed ? 1 : 0);
     h.release();
@@ -120,7 +120,7 @@ TEST(FanOutTest, RereadAfterStandbyReadsClosedAndAFailedRereadKeepsTheState) {
   ASSERT_EQ(h.byId("p")->shutterStatus, ShutterStatus::open);
   send(h, "PON");
   fake->setFault(FakeProjector::Fault::silentAfterCommand);
-  ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 2; }));
+  ASSERT_TRUE(spinUntil([&] { return h.ws->poller().pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 2; }));
   ASSERT_TRUE(spinUntil([&] { return fake->openConnections() == 0; }));
   EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::open);
   EXPECT_EQ(h.byId("p")->powerStatus, PowerStatus::on);
@@ -130,7 +130,7 @@ TEST(FanOutTest, RereadAfterStandbyReadsClosedAndAFailedRereadKeepsTheState) {
   fake->setRawReply("QSH", "\r");
   send(h, "OSH:1");
   send(h, "PON");
-  ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 3; }));
+  ASSERT_TRUE(spinUntil([&] { return h.ws->poller().pendingTimerCount() == 0 && fake->exchangeCount("QSH") == 3; }));
   ASSERT_TRUE(spinUntil([&] { return fake->openConnections() == 0; }));
   test::spinFor(20);
   EXPECT_EQ(h.byId("p")->shutterStatus, ShutterStatus::closed);
@@ -161,15 +161,15 @@ TEST(FanOutTest, ProjectorDeletedAroundAPowerCommandGetsNoReread) {
     h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
     int notified = 0;
     QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
-    auto task = h.ws->sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON")));
+    auto task = h.ws->fanOut().sendCommandToSelected(ProjectorCommand::fromText(QStringLiteral("PON")));
     if (deleteBeforeReply) h.ws->deleteNode("p");
     QCoro::waitFor(std::move(task));
     EXPECT_EQ(h.messages(), QStringList{"Sent: Power On"});  // still logged
     // No change to a record that is gone: no callback for it and no timer.
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(h.ws->pendingTimerCount(), deleteBeforeReply ? 0 : 1);
+    EXPECT_EQ(h.ws->poller().pendingTimerCount(), deleteBeforeReply ? 0 : 1);
     if (!deleteBeforeReply) h.ws->deleteNode("p");
-    ASSERT_TRUE(spinUntil([&] { return h.ws->pendingTimerCount() == 0; }));
+    ASSERT_TRUE(spinUntil([&] { return h.ws->poller().pendingTimerCount() == 0; }));
     QTest::qWait(20);
     EXPECT_EQ(fake->exchangeCount(QStringLiteral("QSH")), 0);
     EXPECT_TRUE(h.ws->state().isEmpty());
@@ -183,7 +183,7 @@ TEST(FanOutTest, TargetsAreFixedAtTheCall) {
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*a, "a").copyWith({.isSelected = true}), nodeFor(*b, "b").copyWith({.isSelected = true}),
                   nodeFor(*c, "c")});
-  auto task = h.ws->sendCommandToSelected(ProjectorCommand::fromText("OSH:1"));
+  auto task = h.ws->fanOut().sendCommandToSelected(ProjectorCommand::fromText("OSH:1"));
   h.ws->deselectAll();
   h.ws->selectNodeOnDown("c", false);
   h.ws->deleteNode("b");  // b still gets the command; its update finds nothing
@@ -209,8 +209,8 @@ TEST(FanOutTest, GroupAndAllGoOneAfterAnotherInListOrder) {
                   nodeFor(*fake, "b").copyWith({.name = QStringLiteral("B")}),
                   nodeFor(*fake, "c").copyWith({.name = QStringLiteral("C"), .groupId = QStringLiteral("g")}),
                   nodeFor(*fake, "d", ConnectionStatus::unprotected).copyWith({.name = QStringLiteral("D")})});
-  QCoro::waitFor(h.ws->sendCommandToGroup("g", ProjectorCommand::fromText("OTS:01")));
-  QCoro::waitFor(h.ws->sendCommandToAll(ProjectorCommand::fromText("OTS:00")));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToGroup("g", ProjectorCommand::fromText("OTS:01")));
+  QCoro::waitFor(h.ws->fanOut().sendCommandToAll(ProjectorCommand::fromText("OTS:00")));
   EXPECT_EQ(fake->exchangeCount("OTS:01"), 2);
   EXPECT_EQ(fake->exchangeCount("OTS:00"), 4);
   EXPECT_EQ(fake->peakConnections(), 1);
@@ -231,9 +231,9 @@ TEST(FanOutTest, ReleaseCancelsRereadsAndPendingSends) {
     WorkspaceHarness h;
     h.ws->setNodes({nodeFor(*fake, "p").copyWith({.isSelected = true})});
     send(h, "PON");
-    ASSERT_EQ(h.ws->pendingTimerCount(), 1);
+    ASSERT_EQ(h.ws->poller().pendingTimerCount(), 1);
     h.ws->setNodes({nodeFor(slow, "s"), nodeFor(*fake, "p")});
-    h.ws->sendCommandToAll(ProjectorCommand::fromText("POF"));  // not awaited: stuck on the slow one
+    h.ws->fanOut().sendCommandToAll(ProjectorCommand::fromText("POF"));  // not awaited: stuck on the slow one
     ASSERT_TRUE(spinUntil([&] { return slow.connectionCount() == 1; }));
     h.release();
   }

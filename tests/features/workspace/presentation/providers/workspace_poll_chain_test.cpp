@@ -40,24 +40,24 @@ TEST_F(PollChainTest, RestartSupersedesThePendingTimer) {
   auto h = make(100ms);
   int passes = 0;
   QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++passes; });
-  const quint64 before = h.ws->pollGeneration();
-  h.ws->startPolling(400ms);
-  EXPECT_EQ(h.ws->pollGeneration(), before + 1);
-  EXPECT_EQ(h.ws->pollingInterval(), 400ms);
+  const quint64 before = h.ws->poller().pollGeneration();
+  h.ws->poller().startPolling(400ms);
+  EXPECT_EQ(h.ws->poller().pollGeneration(), before + 1);
+  EXPECT_EQ(h.ws->poller().pollingInterval(), 400ms);
   QTest::qWait(250);
   EXPECT_EQ(passes, 0);  // the first chain's 100 ms timer ran no pass
   ASSERT_TRUE(QTest::qWaitFor([&] { return passes == 1; }, 2000));
-  h.ws->startPolling(30);  // whole seconds, as the preferences give it
-  EXPECT_EQ(h.ws->pollingInterval(), 30s);
+  h.ws->poller().startPolling(30);  // whole seconds, as the preferences give it
+  EXPECT_EQ(h.ws->poller().pollingInterval(), 30s);
 }
 
 TEST_F(PollChainTest, NonPositiveIntervalIsIgnored) {
   auto h = make(1h);
-  const quint64 before = h.ws->pollGeneration();
-  h.ws->startPolling(0);
-  h.ws->startPolling(-5);
-  EXPECT_EQ(h.ws->pollGeneration(), before);
-  EXPECT_EQ(h.ws->pollingInterval(), 1h);
+  const quint64 before = h.ws->poller().pollGeneration();
+  h.ws->poller().startPolling(0);
+  h.ws->poller().startPolling(-5);
+  EXPECT_EQ(h.ws->poller().pollGeneration(), before);
+  EXPECT_EQ(h.ws->poller().pollingInterval(), 1h);
 }
 
 TEST_F(PollChainTest, PassesDueWhileClosingAreSkippedAndTheTimerKeepsRunning) {

@@ -16,7 +16,7 @@ using test::nodeFor;
 using test::startedFake;
 using test::WorkspaceHarness;
 
-void pass(WorkspaceHarness& h) { QCoro::waitFor(h.ws->pollAllProjectors()); }
+void pass(WorkspaceHarness& h) { QCoro::waitFor(h.ws->poller().pollAllProjectors()); }
 
 // Every link state the record went through, in order, from the workspace's publishes.
 struct StatusTrail {
@@ -363,7 +363,7 @@ TEST(PollWriteTest, DragAndSelectDuringAPollAreKept) {
   auto fake = startedFake(10);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::connected, 40, 40), nodeFor(*fake, "q")});
-  auto task = h.ws->pollAllProjectors();
+  auto task = h.ws->poller().pollAllProjectors();
   ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
   ASSERT_EQ(h.byId("p")->name, QStringLiteral("p"));  // still in flight
   h.ws->selectNodeOnDown("p", false);
@@ -386,7 +386,7 @@ TEST(PollWriteTest, ProjectorDeletedDuringItsPollIsNotBroughtBack) {
   WorkspaceHarness h;
   h.ws->setNodes(
       {nodeFor(*fake, "gone", ConnectionStatus::offline), nodeFor(*other, "later", ConnectionStatus::offline)});
-  auto task = h.ws->pollAllProjectors();
+  auto task = h.ws->poller().pollAllProjectors();
   ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
   h.ws->deleteNode("gone");
   QCoro::waitFor(std::move(task));
@@ -401,7 +401,7 @@ TEST(PollWriteTest, ProjectorDeletedBeforeItsTurnIsSkipped) {
   auto second = startedFake(14);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*first, "a"), nodeFor(*second, "b")});
-  auto task = h.ws->pollAllProjectors();
+  auto task = h.ws->poller().pollAllProjectors();
   ASSERT_TRUE(test::spinUntil([&] { return first->totalExchanges() >= 1; }, 5000));
   h.ws->deleteNode("b");
   QCoro::waitFor(std::move(task));
@@ -420,7 +420,7 @@ TEST(PollWriteTest, ReleaseDuringAPassTouchesNothingAfterwards) {
     WorkspaceHarness h;
     h.ws->setNodes({nodeFor(slow, "slow"), nodeFor(*fake, "p", ConnectionStatus::offline)});
     QObject::connect(h.ws, &WorkspaceNotifier::statusChanged, h.ws, [&] { ++notified; });
-    h.ws->pollAllProjectors();  // not awaited
+    h.ws->poller().pollAllProjectors();  // not awaited
     h.ws->addProjectors({ProjectorEntry{fake->ip(), fake->port(), "admin", "panasonic", ProbeResult::online}});
     ASSERT_TRUE(test::spinUntil([&] { return slow.connectionCount() >= 1; }, 5000));
     notified = 0;
@@ -460,7 +460,7 @@ TEST(PollChainNetTest, RestartDuringAPassEndsTheOldChainAfterIt) {
   h.ws->setNodes({nodeFor(*fake, "a"), nodeFor(*fake, "b")});
   ASSERT_TRUE(test::spinUntil([&] { return fake->totalExchanges() >= 1; }, 5000));
   const int atRestart = fake->totalExchanges();
-  h.ws->startPolling(1h);
+  h.ws->poller().startPolling(1h);
   // The pass in flight finishes (24 exchanges a pass); the old chain is not re-armed.
   QTest::qWait(300);
   const int afterPass = fake->totalExchanges();

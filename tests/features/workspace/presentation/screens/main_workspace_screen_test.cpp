@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
 
-#include "core/platform/gui/qt_window_management_service.h"
+#include "ui/platform/qt_window_management_service.h"
 #include "core/services/completion.h"
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/computer_manager/presentation/widgets/dialogs/add_computer_validation.h"
 
 namespace halvex {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 class QLabel;
 class QLineEdit;

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "core/services/computer_scan_session.h"
-#include "core/theme/app_theme.h"
-#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
-#include "features/workspace/presentation/widgets/common/check_box_painting.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/controls/linear_progress.h"
+#include "ui/theme/check_box_painting.h"
+#include "ui/icons.h"
+#include "ui/dialogs/notices.h"
+#include "ui/controls/busy_spinner.h"
 
 namespace halvex {
 

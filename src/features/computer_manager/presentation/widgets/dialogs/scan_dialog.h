@@ -12,7 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/services/network_scan_service.h"
 #include "features/computer_manager/domain/computer_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 class QComboBox;
 class QLabel;

@@ -7,11 +7,11 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
-#include "features/workspace/presentation/widgets/common/check_box_painting.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/check_box_painting.h"
+#include "ui/icons.h"
 
 namespace halvex {
 

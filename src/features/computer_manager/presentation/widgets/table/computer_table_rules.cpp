@@ -1,6 +1,6 @@
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 
-#include "features/workspace/presentation/widgets/common/table_order.h"
+#include "ui/table_order.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
-#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
-#include "features/workspace/presentation/widgets/common/check_box_painting.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/controls/linear_progress.h"
+#include "ui/theme/check_box_painting.h"
+#include "ui/icons.h"
+#include "ui/dialogs/question_service.h"
 
 namespace halvex {
 

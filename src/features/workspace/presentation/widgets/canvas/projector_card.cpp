@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/theme/app_theme.h"
-#include "core/theme/interface_font.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/interface_font.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/single_line_text.h"
+#include "ui/icons.h"
+#include "ui/controls/single_line_text.h"
 
 namespace halvex {
 

@@ -7,8 +7,8 @@
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/icons.h"
 
 namespace halvex {
 

@@ -2,7 +2,7 @@
 
 #include "core/platform/ipv4_address.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/dialogs/notices.h"
 
 namespace halvex {
 

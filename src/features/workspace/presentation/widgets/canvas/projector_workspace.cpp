@@ -10,14 +10,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/dialogs/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
@@ -386,7 +386,7 @@ void ProjectorWorkspace::keyPressEvent(QKeyEvent* event) {
       ws.redo();
       break;
     case CanvasKeyAction::sendCommand:
-      ws.sendCommandToSelected(*intent->command);
+      ws.fanOut().sendCommandToSelected(*intent->command);
       break;
     case CanvasKeyAction::deleteSelection: {
       const qsizetype count = selectedCount(ws.state());

@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/icons.h"
 
 namespace halvex {
 

@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/after_first_frame.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/after_first_frame.h"
+#include "ui/custom_tooltip.h"
+#include "ui/icons.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
@@ -127,7 +127,7 @@ void ControlBar::_applyEnabled() {
   _updateFavoriteSlots();
 }
 
-void ControlBar::_send(const ProjectorCommand& command) { workspace().sendCommandToSelected(command); }
+void ControlBar::_send(const ProjectorCommand& command) { workspace().fanOut().sendCommandToSelected(command); }
 
 QCoro::Task<> ControlBar::_throttledSend(ProjectorCommand command) {
   if (_state._isSending) co_return;
@@ -141,7 +141,7 @@ QCoro::Task<> ControlBar::_throttledSend(ProjectorCommand command) {
     }
   } clear{this};
   QPointer<WorkspaceNotifier> ws = &workspace();
-  co_await ws->sendCommandToSelected(command);
+  co_await ws->fanOut().sendCommandToSelected(command);
 }
 
 void ControlBar::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/icons.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/icons.h"
+#include "ui/dialogs/question_service.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 #include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialogs.h"
 

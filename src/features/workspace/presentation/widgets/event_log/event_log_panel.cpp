@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/custom_tooltip.h"
+#include "ui/icons.h"
+#include "ui/dialogs/notices.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_model.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "features/workspace/presentation/widgets/common/table_order.h"
+#include "ui/table_order.h"
 
 namespace halvex {
 

@@ -8,11 +8,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
-#include "core/theme/interface_font.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/interface_font.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/single_line_text.h"
+#include "ui/icons.h"
+#include "ui/controls/single_line_text.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_columns.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table_model.h"
 

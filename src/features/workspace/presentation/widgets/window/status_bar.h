@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/domain/projector_node.h"
 
 #include <QColor>

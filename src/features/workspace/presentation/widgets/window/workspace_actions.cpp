@@ -46,7 +46,7 @@ QCoro::Task<> exitAction(ProviderContainer& container, QWidget* from, std::share
   co_await window->destroy();
 }
 
-void refreshProjectorsAction(ProviderContainer& container) { container.read(workspaceProvider).pollAllProjectors(); }
+void refreshProjectorsAction(ProviderContainer& container) { container.read(workspaceProvider).poller().pollAllProjectors(); }
 
 void showWorkspaceViewAction(ProviderContainer& container, WorkspaceView view) {
   container.read(appSettingsProvider).setWorkspaceView(view);

@@ -15,9 +15,9 @@
 
 #include "core/platform/arp_cache.h"
 #include "core/services/completion.h"
-#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
+#include "ui/controls/linear_progress.h"
 #include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/dialogs/notices.h"
 #include "support/fake_clock.h"
 #include "support/fake_process_runner.h"
 #include "support/loopback_hosts.h"

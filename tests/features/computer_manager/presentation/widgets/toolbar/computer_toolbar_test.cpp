@@ -9,7 +9,7 @@
 
 #include "core/platform/remote_shutdown.h"
 #include "features/computer_manager/presentation/computer_view_harness.h"
-#include "features/computer_manager/presentation/widgets/common/linear_progress.h"
+#include "ui/controls/linear_progress.h"
 
 namespace halvex {
 namespace {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/file_io.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
+#include "ui/custom_tooltip.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialog.h"
@@ -70,7 +70,7 @@ class PreferencesTest : public ::testing::Test {
 
 TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
   auto& workspace = container.watch(workspaceProvider, &window);
-  const quint64 generation = workspace.pollGeneration();
+  const quint64 generation = workspace.poller().pollGeneration();
   auto* d = open();
   child<QLineEdit>(d, "IntervalField")->setText(QStringLiteral("0"));
   child<QLineEdit>(d, "ReceivePort")->setText(QStringLiteral("70000"));
@@ -79,7 +79,7 @@ TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
   child<QPushButton>(d, "ThemeLight")->click();
   d->save();
   EXPECT_EQ(settings().state().pollingIntervalSeconds, 60);
-  EXPECT_EQ(workspace.pollGeneration(), generation);  // loop untouched
+  EXPECT_EQ(workspace.poller().pollGeneration(), generation);  // loop untouched
   EXPECT_EQ(settings().state().oscReceivePort, 8000);
   EXPECT_EQ(settings().state().oscSendIp, QStringLiteral("10.0.0.5"));
   EXPECT_EQ(settings().state().oscSendPort, 9100);
@@ -88,7 +88,7 @@ TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
 
   d = open();  // the same interval again still restarts the loop
   d->save();
-  EXPECT_GT(workspace.pollGeneration(), generation);
+  EXPECT_GT(workspace.poller().pollGeneration(), generation);
   delete d;
 }
 

@@ -2,8 +2,8 @@
 
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/custom_tooltip.h"
+#include "ui/dialogs/notices.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_model.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_rules.h"
 #include "support/temp_user_folder.h"

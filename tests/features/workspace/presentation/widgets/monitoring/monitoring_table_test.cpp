@@ -96,7 +96,7 @@ TEST_F(MonitoringTableTest, APollOfOneProjectorChangesItsRowOnly) {
   QSignalSpy reset(&model(), &QAbstractItemModel::modelReset);
   QSignalSpy moved(&model(), &QAbstractItemModel::layoutChanged);
   bool done = false;
-  QCoro::connect(h.ws->pollSingleProjector(h.ws->state()[11]), h.ws, [&] { done = true; });
+  QCoro::connect(h.ws->poller().pollSingleProjector(h.ws->state()[11]), h.ws, [&] { done = true; });
   ASSERT_TRUE(spinUntil([&] { return done; }));
   ASSERT_GE(changed.size(), 1);
   QSet<int> columns;

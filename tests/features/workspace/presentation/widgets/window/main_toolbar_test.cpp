@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/widgets/window/main_toolbar.h"
 
 #include "features/workspace/presentation/providers/app_settings_provider.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/dialogs/notices.h"
 #include "features/workspace/presentation/widgets/window/status_bar.h"
 #include "support/gui_main_screen_harness.h"
 

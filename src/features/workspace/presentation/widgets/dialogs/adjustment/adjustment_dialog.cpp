@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialog.h"
 
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "ui/controls/sleek_stepper_input.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 
 namespace halvex {

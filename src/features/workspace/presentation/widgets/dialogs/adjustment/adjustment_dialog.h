@@ -2,7 +2,7 @@
 
 #include "core/services/adjustment_link.h"
 #include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
 
 namespace halvex {

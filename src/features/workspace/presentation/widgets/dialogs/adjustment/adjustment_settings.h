@@ -4,7 +4,7 @@
 
 #include "core/platform/clock.h"
 #include "core/services/panasonic_protocol_service.h"
-#include "features/workspace/presentation/widgets/common/control_timer.h"
+#include "ui/controls/control_timer.h"
 
 namespace halvex {
 

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "ui/theme/app_theme.h"
+#include "ui/dialogs/dialog_frame.h"
+#include "ui/icons.h"
+#include "ui/controls/number_text.h"
+#include "ui/controls/sleek_stepper_input.h"
 
 namespace halvex {
 

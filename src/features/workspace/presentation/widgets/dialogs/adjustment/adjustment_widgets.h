@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "features/workspace/presentation/widgets/common/control_timer.h"
+#include "ui/controls/control_timer.h"
 
 class QButtonGroup;
 class QToolButton;

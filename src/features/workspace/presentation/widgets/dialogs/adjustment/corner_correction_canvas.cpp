@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 

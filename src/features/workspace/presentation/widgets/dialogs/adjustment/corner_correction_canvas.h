@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/platform/clock.h"
-#include "features/workspace/presentation/widgets/common/control_timer.h"
+#include "ui/controls/control_timer.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
 
 namespace halvex {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "ui/controls/number_text.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"
 
 namespace halvex {

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "ui/theme/app_theme.h"
+#include "ui/custom_tooltip.h"
+#include "ui/icons.h"
+#include "ui/controls/number_text.h"
+#include "ui/controls/sleek_stepper_input.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
 

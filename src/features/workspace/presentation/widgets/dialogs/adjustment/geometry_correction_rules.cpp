@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "ui/controls/number_text.h"
 
 namespace halvex {
 

@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialog.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/custom_command.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_form.h"
 
 #include <memory>

@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/icons.h"
+#include "ui/dialogs/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"

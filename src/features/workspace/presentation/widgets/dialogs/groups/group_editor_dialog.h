@@ -6,7 +6,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/projector_group.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 class QAbstractButton;
 class QPushButton;

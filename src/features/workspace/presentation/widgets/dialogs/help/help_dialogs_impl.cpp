@@ -1,7 +1,7 @@
 #include "core/services/app_version_service.h"
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/dialogs/dialog_frame.h"
+#include "ui/icons.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 

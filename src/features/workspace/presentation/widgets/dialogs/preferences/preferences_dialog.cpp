@@ -1,13 +1,13 @@
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialog.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/digits_validator.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/switch_toggle.h"
-#include "features/workspace/presentation/widgets/common/tab_style.h"
+#include "ui/controls/digits_validator.h"
+#include "ui/icons.h"
+#include "ui/controls/switch_toggle.h"
+#include "ui/theme/tab_style.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 
 #include <QCheckBox>
@@ -210,7 +210,7 @@ void PreferencesDialog::save() {
   auto& settings = container.read(appSettingsProvider);
   if (const auto n = usableNumber(_interval->text(), maxPollingIntervalSeconds)) {
     settings.setPollingInterval(*n);
-    container.read(workspaceProvider).startPolling(*n);
+    container.read(workspaceProvider).poller().startPolling(*n);
   }
   settings.setThemeMode(_selectedTheme);
   settings.setOscNetworkDevice(_selectedNetworkDevice);

@@ -3,7 +3,7 @@
 #include "core/platform/ipv4_interfaces.h"
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/app_settings.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 #include <QList>
 #include <QString>

@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/check_box_painting.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/check_box_painting.h"
+#include "ui/icons.h"
+#include "ui/dialogs/notices.h"
+#include "ui/controls/busy_spinner.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 
 namespace halvex {

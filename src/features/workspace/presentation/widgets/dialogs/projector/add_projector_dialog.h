@@ -12,7 +12,7 @@
 #include "core/services/panasonic_protocol_service.h"
 #include "core/services/projector_scan_session.h"
 #include "features/workspace/domain/projector_entry.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 class QButtonGroup;

@@ -10,8 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/dialogs/projector/busy_spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/controls/busy_spinner.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
 

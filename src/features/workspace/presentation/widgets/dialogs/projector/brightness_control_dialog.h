@@ -7,7 +7,7 @@
 
 #include "core/services/brightness_link.h"
 #include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 class QComboBox;
 class QLabel;

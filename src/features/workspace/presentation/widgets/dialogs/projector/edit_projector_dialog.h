@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 
 class QPushButton;
 

@@ -8,8 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/icons.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
 namespace halvex {

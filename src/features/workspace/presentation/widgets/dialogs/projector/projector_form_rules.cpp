@@ -4,7 +4,7 @@
 
 #include "core/platform/ipv4_address.h"
 #include "features/workspace/domain/projector_node.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "ui/controls/number_text.h"
 
 namespace halvex {
 

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 

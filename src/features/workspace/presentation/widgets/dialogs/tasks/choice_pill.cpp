@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/transitions.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/transitions.h"
 
 namespace halvex {
 

@@ -1,10 +1,10 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 
-#include "core/theme/app_theme.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
-#include "features/workspace/presentation/widgets/common/digits_validator.h"
-#include "features/workspace/presentation/widgets/common/number_text.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/dialogs/dialog_frame.h"
+#include "ui/controls/digits_validator.h"
+#include "ui/controls/number_text.h"
+#include "ui/icons.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

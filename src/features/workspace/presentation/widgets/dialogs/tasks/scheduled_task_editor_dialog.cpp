@@ -1,10 +1,10 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
-#include "features/workspace/presentation/widgets/common/transitions.h"
+#include "ui/theme/transitions.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/scheduled_task.h"
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
-#include "features/workspace/presentation/widgets/common/icons.h"
-#include "features/workspace/presentation/widgets/common/switch_toggle.h"
-#include "features/workspace/presentation/widgets/common/question_service.h"
+#include "ui/icons.h"
+#include "ui/controls/switch_toggle.h"
+#include "ui/dialogs/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
 

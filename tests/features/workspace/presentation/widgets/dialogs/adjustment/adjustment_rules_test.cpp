@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-#include "features/workspace/presentation/widgets/common/number_text.h"
+#include "ui/controls/number_text.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/color_correction_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/geometry_correction_rules.h"

@@ -11,7 +11,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"  // spinUntil, PrintTo
-#include "features/workspace/presentation/widgets/common/sleek_stepper_input.h"
+#include "ui/controls/sleek_stepper_input.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 #include "support/gui_fake_control_timers.h"

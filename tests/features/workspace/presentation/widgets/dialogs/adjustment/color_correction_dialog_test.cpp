@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
 

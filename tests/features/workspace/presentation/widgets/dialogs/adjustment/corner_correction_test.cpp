@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "features/workspace/presentation/widgets/common/custom_tooltip.h"
+#include "ui/custom_tooltip.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"

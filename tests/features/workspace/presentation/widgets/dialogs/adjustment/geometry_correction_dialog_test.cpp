@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 
-#include "features/workspace/presentation/widgets/common/dialog_frame.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_test_rig.h"
 

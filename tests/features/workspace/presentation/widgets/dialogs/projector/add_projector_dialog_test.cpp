@@ -14,7 +14,7 @@
 
 #include "core/services/completion.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/common/notices.h"
+#include "ui/dialogs/notices.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "support/fake_network.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
