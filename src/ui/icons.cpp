@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "ui/theme/colors.h"
+
 namespace halvex {
 
 namespace {
@@ -79,7 +81,7 @@ QIcon tintedIcon(const QString& name, const QColor& color, int size) {
   QIcon icon;
   icon.addPixmap(tintedPixmap(name, color, size, dpr));
   QColor dim = color;
-  dim.setAlphaF(0.38f);
+  dim = withAlpha(dim, disabledAlpha);
   icon.addPixmap(tintedPixmap(name, dim, size, dpr), QIcon::Disabled);
   return icon;
 }

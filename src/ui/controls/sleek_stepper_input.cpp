@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/controls/number_text.h"
 
 namespace halvex {
@@ -21,7 +22,7 @@ namespace {
 constexpr int kWidth = 60;
 constexpr int kHeight = 26;
 constexpr int kStrip = 16;  // the arrow strip at the right edge
-constexpr double kDisabledOpacity = 0.38;
+constexpr double kDisabledOpacity = disabledAlpha;
 }  // namespace
 
 // One of the two arrow buttons: steps once on press and repeatedly while held; moving the

@@ -1,4 +1,5 @@
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 
 #include "ui/theme/interface_font.h"
 
@@ -151,7 +152,7 @@ QPalette ThemeData::palette() const {
   // Disabled content at 38 % of its colour, as the design prescribes.
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
     QColor dim = c.onSurface;
-    dim.setAlphaF(0.38f);
+    dim = withAlpha(dim, disabledAlpha);
     pal.setColor(QPalette::Disabled, role, dim);
   }
   QColor disabledFill = c.onSurface;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/icons.h"
 
 namespace halvex {
@@ -41,7 +42,7 @@ void ThemedCheckBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   paintCheckBox(&p, QPointF(0, (height() - kBox) / 2.0), isChecked());
   QColor text = AppTheme::current().onSurface;
-  if (!isEnabled()) text.setAlphaF(0.38f);
+  if (!isEnabled()) text = withAlpha(text, disabledAlpha);
   p.setPen(text);
   p.drawText(QRect(kBox + kGap, 0, width() - kBox - kGap, height()), Qt::AlignLeft | Qt::AlignVCenter, this->text());
 }

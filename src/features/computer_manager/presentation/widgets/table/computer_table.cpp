@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 #include "ui/theme/check_box_painting.h"
@@ -18,11 +19,6 @@ namespace halvex {
 using namespace computer_table;
 
 namespace {
-
-QColor withAlpha(QColor c, qreal alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
 
 QColor statusColor(ComputerConnectionStatus s) {
   const StatusColors colors = AppTheme::status();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "ui/controls/linear_progress.h"
 #include "ui/theme/check_box_painting.h"
@@ -105,7 +106,7 @@ class ActionButton : public QPushButton {
       bg = c.onSurface;
       bg.setAlphaF(0.12f);
       fg = c.onSurface;
-      fg.setAlphaF(0.38f);
+      fg = withAlpha(fg, disabledAlpha);
     } else if (isDown()) {
       bg = bg.darker(115);
     } else if (underMouse()) {

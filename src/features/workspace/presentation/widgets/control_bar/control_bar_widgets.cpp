@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/icons.h"
 
 #include <QAbstractItemView>
@@ -23,11 +24,6 @@
 namespace halvex {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
 
 QFont pixelFont(const QFont& base, int px, QFont::Weight weight = QFont::Normal) {
   QFont f = base;
@@ -192,8 +188,8 @@ void BarButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, buttonRadius, buttonRadius);
   }
 
-  const QColor textColor = enabled ? (_accent ? c.primary : c.onSurface) : withAlpha(c.onSurface, 0.38);
-  const QColor iconColor = enabled ? (_accent ? c.primary : c.onSurfaceVariant) : withAlpha(c.onSurface, 0.38);
+  const QColor textColor = enabled ? (_accent ? c.primary : c.onSurface) : withAlpha(c.onSurface, disabledAlpha);
+  const QColor iconColor = enabled ? (_accent ? c.primary : c.onSurfaceVariant) : withAlpha(c.onSurface, disabledAlpha);
   const bool hasSymbol = !_symbol.isEmpty() || !_picture.isEmpty();
   QFont f = pixelFont(font(), 13, QFont::Medium);
   const QFontMetrics fm(f);
@@ -215,7 +211,7 @@ void BarButton::paintEvent(QPaintEvent*) {
   int x = (width() - std::min(contentWidth, available)) / 2;
   if (hasSymbol) {
     QPixmap pm = symbolPixmap(iconColor);
-    if (!_picture.isEmpty() && !enabled) p.setOpacity(0.38);
+    if (!_picture.isEmpty() && !enabled) p.setOpacity(disabledAlpha);
     p.drawPixmap(QPoint(x, (height() - _symbolSize) / 2), pm);
     p.setOpacity(1.0);
     x += _symbolSize + 6;

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "ui/custom_tooltip.h"
@@ -27,11 +28,6 @@
 namespace halvex {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
 
 QFont monospaceFont(int pixelSize) {
   QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -2,6 +2,7 @@
 
 #include "core/platform/local_shutdown.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
@@ -33,11 +34,6 @@ namespace {
 // The red "关闭本电脑": filled red with white text.
 enum class Kind { filled, outlined, danger };
 enum class Segment { first, middle, last };
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
 
 // Icons drawn once per name, colour and pixel ratio: buttons repaint often (hover, theme).
 QPixmap cachedIcon(const QString& name, const QColor& colour, int size, qreal dpr) {
@@ -121,7 +117,7 @@ class ToolbarButton : public PaintedButton {
         fg = c.primary;
         break;
     }
-    if (!isEnabled()) fg = withAlpha(c.onSurface, 0.38);
+    if (!isEnabled()) fg = withAlpha(c.onSurface, disabledAlpha);
     p.drawRoundedRect(r, radius, radius);
     paintContent(p, 14, fg);
   }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/icons.h"
 #include "ui/controls/number_text.h"
@@ -71,7 +72,7 @@ void AdjustmentSlider::paintEvent(QPaintEvent*) {
   QColor rest = c.outlineVariant;
   if (!isEnabled()) {
     active = c.onSurface;
-    active.setAlphaF(0.38f);
+    active = withAlpha(active, disabledAlpha);
     rest.setAlphaF(0.5f);
   }
   QPainter p(this);

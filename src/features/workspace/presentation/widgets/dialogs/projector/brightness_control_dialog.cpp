@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/controls/busy_spinner.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
@@ -27,7 +28,7 @@ constexpr double kMinPercent = 8;
 void styleSlider(QSlider* slider) {
   const ColorScheme& c = AppTheme::current();
   QColor off = c.onSurface;
-  off.setAlphaF(0.38f);
+  off = withAlpha(off, disabledAlpha);
   slider->setStyleSheet(
       QStringLiteral("QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
                      "QSlider::sub-page:horizontal{height:4px;background:%2;border-radius:2px;}"
@@ -209,7 +210,7 @@ void BrightnessControlDialog::_renderTexts() {
   _lightValue->setText(percentText(_lightOutput));
   _maxValue->setText(percentText(_maxLightOutput));
   QColor dim = c.onSurface;
-  dim.setAlphaF(0.38f);
+  dim = withAlpha(dim, disabledAlpha);
   setTextColor(_maxHeading, user ? c.onSurface : dim);
   setTextColor(_maxValue, user ? c.primary : dim);
   setTextColor(_hint, dim);

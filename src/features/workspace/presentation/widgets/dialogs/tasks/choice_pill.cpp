@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/theme/transitions.h"
 
 namespace halvex {
@@ -78,7 +79,7 @@ void ChoicePill::paintEvent(QPaintEvent*) {
   QColor ink = blendColors(c.onSurface, c.onSecondaryContainer, _progress);
   if (!isEnabled()) {
     QColor off = c.onSurface;
-    off.setAlphaF(0.38f);
+    off = withAlpha(off, disabledAlpha);
     border = ink = off;
   }
   p.setPen(QPen(border, 1));
