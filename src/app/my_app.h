@@ -6,9 +6,7 @@
 #include "features/workspace/domain/app_settings.h"
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
 
-#include <QPalette>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <memory>
@@ -16,15 +14,14 @@
 
 namespace halvex {
 
-
-
-// The root element: applies the theme that the saved theme mode asks for (watching only that
-// setting) and holds the home screen. Watching the settings keeps their holder for the run.
+// The root element: has the theme object apply the theme that the saved theme mode asks for
+// (watching only that setting) and holds the home screen. Watching the settings keeps their
+// holder for the run.
 class MyApp : public QWidget {
   Q_OBJECT
  public:
   static constexpr const char* title = "Halvex";
-  static constexpr int themeAnimationMs = 200;
+  static constexpr int themeAnimationMs = AppTheme::transitionMs;
 
   MyApp(ProviderContainer& container, std::shared_ptr<WindowManagementService> window, QWidget* parent = nullptr);
 
@@ -38,16 +35,11 @@ class MyApp : public QWidget {
  private:
   void onSettingsChanged();
   void applyTheme(bool animate);
-  // The new scheme's palette in place, every widget told.
-  void finishTheme();
 
   ProviderContainer& _container;
   QPointer<MainWorkspaceScreen> _home;
   ThemeMode _themeMode;
   Brightness _brightness = Brightness::dark;
-  bool _themed = false;
-  QVariantAnimation _animation;
-  QPalette _from, _to;
 };
 
 }  // namespace halvex

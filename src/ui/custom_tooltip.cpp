@@ -23,7 +23,6 @@ class TooltipBubble : public QWidget {
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
     const QStringList lines = message.split(QLatin1Char('\n'));
-    const ColorScheme& c = AppTheme::current();
     for (int i = 0; i < lines.size(); ++i) {
       auto* label = new QLabel(this);
       label->setTextFormat(Qt::PlainText);
@@ -34,11 +33,11 @@ class TooltipBubble : public QWidget {
       f.setPixelSize(12);
       f.setItalic(i > 0);
       label->setFont(f);
-      QPalette pal = label->palette();
-      pal.setColor(QPalette::WindowText, c.onInverseSurface);
-      label->setPalette(pal);
       column->addWidget(label);
+      _lines.append(label);
     }
+    applyColors();
+    connect(&AppTheme::instance(), &AppTheme::changed, this, &TooltipBubble::applyColors);
   }
 
  protected:
@@ -49,6 +48,19 @@ class TooltipBubble : public QWidget {
     p.setBrush(AppTheme::current().inverseSurface);
     p.drawRoundedRect(rect(), 4, 4);
   }
+
+ private:
+  // The lines in the inverse colours, as the bubble behind them.
+  void applyColors() {
+    for (QLabel* label : std::as_const(_lines)) {
+      QPalette pal = label->palette();
+      pal.setColor(QPalette::WindowText, AppTheme::current().onInverseSurface);
+      label->setPalette(pal);
+    }
+    update();
+  }
+
+  QList<QLabel*> _lines;
 };
 
 }  // namespace

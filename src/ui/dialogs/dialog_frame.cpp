@@ -97,6 +97,8 @@ DialogFrame::DialogFrame(QWidget* from, const QString& title, QSize size)
   outer->addLayout(_buttons);
   if (size.isValid()) resize(size);
   applyColors();
+  // The card's colour is the dialog's own palette entry: it follows the theme's steps.
+  connect(&AppTheme::instance(), &AppTheme::changed, this, &DialogFrame::applyColors);
 }
 
 DialogFrame::~DialogFrame() {
@@ -273,6 +275,7 @@ void DialogFrame::applyColors() {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, AppTheme::current().surfaceContainerHigh);
   setPalette(pal);
+  update();
 }
 
 void DialogFrame::changeEvent(QEvent* event) {

@@ -34,6 +34,8 @@ class NoticeLabel : public QLabel {
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
+    applyColors();
+    connect(&AppTheme::instance(), &AppTheme::changed, this, &NoticeLabel::applyColors);
   }
 
  protected:
@@ -51,9 +53,6 @@ class NoticeLabel : public QLabel {
                                                    : c.inversePrimary;
     p.setBrush(accent);
     p.drawRoundedRect(QRect(0, 0, 5, height()), 2, 2);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, c.onInverseSurface);
-    setPalette(pal);
     p.end();
     QLabel::paintEvent(e);
   }
@@ -66,6 +65,14 @@ class NoticeLabel : public QLabel {
   }
 
  private:
+  // The text in the inverse colours, as the card behind it.
+  void applyColors() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, AppTheme::current().onInverseSurface);
+    setPalette(pal);
+    update();
+  }
+
   NoticeKind _kind;
 };
 

@@ -1,11 +1,14 @@
 #include "ui/theme/app_theme.h"
-#include "ui/theme/colors.h"
 
-#include "ui/theme/interface_font.h"
-
+#include <QApplication>
+#include <QPointer>
+#include <QStyleFactory>
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "ui/theme/colors.h"
+#include "ui/theme/interface_font.h"
 
 namespace halvex {
 
@@ -48,7 +51,9 @@ bool inGamut(const std::array<double, 3>& c) {
 }
 
 QColor colorOf(const std::array<double, 3>& lin) {
-  auto channel = [](double v) { return std::clamp(int(std::lround(fromLinear(std::clamp(v, 0.0, 1.0)) * 255)), 0, 255); };
+  auto channel = [](double v) {
+    return std::clamp(int(std::lround(fromLinear(std::clamp(v, 0.0, 1.0)) * 255)), 0, 255);
+  };
   return QColor(channel(lin[0]), channel(lin[1]), channel(lin[2]));
 }
 
@@ -125,8 +130,8 @@ ColorScheme ColorScheme::fromSeed(QRgb seed, Brightness brightness) {
   return c;
 }
 
-QPalette ThemeData::palette() const {
-  const ColorScheme& c = colorScheme;
+QPalette ColorScheme::palette() const {
+  const ColorScheme& c = *this;
   QPalette pal;
   auto setAll = [&pal](QPalette::ColorRole role, const QColor& color) { pal.setColor(role, color); };
   setAll(QPalette::Window, c.surface);
@@ -174,17 +179,81 @@ ThemeData themeFor(Brightness b) {
 }  // namespace
 
 ThemeData AppTheme::lightTheme() { return themeFor(Brightness::light); }
+ThemeData AppTheme::darkTheme() { return themeFor(Brightness::dark); }
 
-namespace {
-ColorScheme& currentScheme() {
-  static ColorScheme scheme = ColorScheme::fromSeed(AppTheme::seedColor, Brightness::dark);
-  return scheme;
+AppTheme& AppTheme::instance() {
+  // Owned by the application object, so it ends with the event loop it animates on.
+  static QPointer<AppTheme> theme;
+  if (!theme) theme = new AppTheme(QCoreApplication::instance());
+  return *theme;
 }
-}  // namespace
 
-const ColorScheme& AppTheme::current() { return currentScheme(); }
-void AppTheme::setCurrent(const ColorScheme& scheme) { currentScheme() = scheme; }
-StatusColors AppTheme::status() { return StatusColors::forBrightness(current().brightness); }
+AppTheme::AppTheme(QObject* parent)
+    : QObject(parent),
+      _shown(ColorScheme::fromSeed(seedColor, Brightness::dark)),
+      _from(_shown),
+      _to(_shown),
+      _shownStatus(StatusColors::forBrightness(Brightness::dark)),
+      _fromStatus(_shownStatus),
+      _toStatus(_shownStatus) {
+  _transition.setDuration(transitionMs);
+  _transition.setStartValue(0.0);
+  _transition.setEndValue(1.0);
+  connect(&_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { step(v.toDouble()); });
+}
+
+const ColorScheme& AppTheme::current() { return instance()._shown; }
+StatusColors AppTheme::status() { return instance()._shownStatus; }
+
+void AppTheme::setCurrent(const ColorScheme& scheme) {
+  AppTheme& theme = instance();
+  theme._transition.stop();
+  theme._shown = theme._from = theme._to = scheme;
+  theme._shownStatus = theme._fromStatus = theme._toStatus = StatusColors::forBrightness(scheme.brightness);
+  emit theme.changed();
+}
+
+void AppTheme::apply(const ThemeData& theme, bool animate) {
+  if (!_styled) {
+    // Fusion draws every control from the palette, so the scheme shows as generated.
+    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    registerInterfaceFont();
+    QFont font = QApplication::font();
+    font.setFamilies(theme.font.families());
+    QApplication::setFont(font);
+    _styled = true;
+  }
+  _transition.stop();
+  _from = _shown;
+  _fromStatus = _shownStatus;
+  _to = theme.colorScheme;
+  _toStatus = StatusColors::forBrightness(_to.brightness);
+  if (animate) {
+    _transition.start();
+  } else {
+    step(1);
+  }
+}
+
+void AppTheme::step(double t) {
+  if (t >= 1) {
+    show(_to, _toStatus, _to.palette());
+    return;
+  }
+  const ColorScheme scheme = blendSchemes(_from, _to, t);
+  show(scheme, blendStatus(_fromStatus, _toStatus, t), scheme.palette());
+}
+
+void AppTheme::show(const ColorScheme& scheme, const StatusColors& status, const QPalette& palette) {
+  // The roles first: widgets repaint from them on the palette's change events.
+  _shown = scheme;
+  _shownStatus = status;
+  QApplication::setPalette(palette);
+  // Widgets take the palette at the next turn of the event loop; this step's listeners (the
+  // sheet looks among them) need it now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+  emit changed();
+}
 
 StatusColors StatusColors::forBrightness(Brightness b) {
   const bool dark = b == Brightness::dark;
@@ -200,13 +269,69 @@ StatusColors StatusColors::forBrightness(Brightness b) {
   s.neutral = dark ? QColor(0x90, 0xA4, 0xAE) : QColor(0x54, 0x6E, 0x7A);
   return s;
 }
-ThemeData AppTheme::darkTheme() { return themeFor(Brightness::dark); }
 
 QColor blendColors(const QColor& a, const QColor& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
   auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
   return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                           mix(a.alphaF(), b.alphaF()));
+}
+
+namespace {
+
+constexpr QColor ColorScheme::*schemeRoles[] = {&ColorScheme::primary,
+                                                &ColorScheme::onPrimary,
+                                                &ColorScheme::primaryContainer,
+                                                &ColorScheme::onPrimaryContainer,
+                                                &ColorScheme::secondary,
+                                                &ColorScheme::onSecondary,
+                                                &ColorScheme::secondaryContainer,
+                                                &ColorScheme::onSecondaryContainer,
+                                                &ColorScheme::tertiary,
+                                                &ColorScheme::onTertiary,
+                                                &ColorScheme::tertiaryContainer,
+                                                &ColorScheme::onTertiaryContainer,
+                                                &ColorScheme::error,
+                                                &ColorScheme::onError,
+                                                &ColorScheme::errorContainer,
+                                                &ColorScheme::onErrorContainer,
+                                                &ColorScheme::surface,
+                                                &ColorScheme::onSurface,
+                                                &ColorScheme::surfaceVariant,
+                                                &ColorScheme::onSurfaceVariant,
+                                                &ColorScheme::surfaceContainerLowest,
+                                                &ColorScheme::surfaceContainerLow,
+                                                &ColorScheme::surfaceContainer,
+                                                &ColorScheme::surfaceContainerHigh,
+                                                &ColorScheme::surfaceContainerHighest,
+                                                &ColorScheme::outline,
+                                                &ColorScheme::outlineVariant,
+                                                &ColorScheme::shadow,
+                                                &ColorScheme::scrim,
+                                                &ColorScheme::inverseSurface,
+                                                &ColorScheme::onInverseSurface,
+                                                &ColorScheme::inversePrimary};
+
+constexpr QColor StatusColors::*statusRoles[] = {&StatusColors::online,  &StatusColors::offline, &StatusColors::booting,
+                                                 &StatusColors::warning, &StatusColors::error,   &StatusColors::info,
+                                                 &StatusColors::neutral};
+
+// A role added to either struct and not listed here would jump during a transition.
+static_assert(sizeof(ColorScheme) == sizeof(Brightness) + std::size(schemeRoles) * sizeof(QColor));
+static_assert(sizeof(StatusColors) == std::size(statusRoles) * sizeof(QColor));
+
+}  // namespace
+
+ColorScheme blendSchemes(const ColorScheme& from, const ColorScheme& to, double t) {
+  ColorScheme out = t < 0.5 ? from : to;
+  for (auto role : schemeRoles) out.*role = blendColors(from.*role, to.*role, t);
+  return out;
+}
+
+StatusColors blendStatus(const StatusColors& from, const StatusColors& to, double t) {
+  StatusColors out;
+  for (auto role : statusRoles) out.*role = blendColors(from.*role, to.*role, t);
+  return out;
 }
 
 QPalette blendPalettes(const QPalette& from, const QPalette& to, double t) {

@@ -4,8 +4,8 @@ class QTabWidget;
 
 namespace halvex {
 
-// A dialog's tabs as text with the chosen one underlined in the primary colour; call again
-// after a theme change.
+// A dialog's tabs as text with the chosen one underlined in the primary colour. The look
+// follows the theme by itself; calling again changes nothing.
 void styleTabs(QTabWidget* tabs);
 
 }  // namespace halvex

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
 
+#include "ui/theme/sheet_look.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/colors.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
@@ -161,6 +162,7 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
   for (_LogFilter f : allLogFilters) {
     auto* b = new QToolButton(header);
     b->setObjectName(QStringLiteral("EventLogTab"));
+    setSheetLook(b, SheetLook::filterTab);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
@@ -173,6 +175,7 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
   row->addStretch(1);
   _search = new QLineEdit(header);
   _search->setObjectName(QStringLiteral("EventLogSearch"));
+  setSheetLook(_search, SheetLook::compactSearch);
   _search->setFixedSize(160, 22);
   _search->setPlaceholderText(QStringLiteral("搜索…"));
   _search->setClearButtonEnabled(false);
@@ -220,6 +223,7 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
   _body->addWidget(_list);
   _empty = new QLabel(_body);
   _empty->setObjectName(QStringLiteral("EventLogEmpty"));
+  setSheetLook(_empty, SheetLook::quietNote);
   _empty->setTextFormat(Qt::PlainText);
   _empty->setAlignment(Qt::AlignCenter);
   _body->addWidget(_empty);
@@ -294,38 +298,17 @@ void EventLogPanel::paintEvent(QPaintEvent*) {
 
 void EventLogPanel::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (!_styling && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
-    applyColors();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyColors();
 }
 
 void EventLogPanel::applyColors() {
-  _styling = true;
-  const ColorScheme& c = AppTheme::current();
-  const QString hover = withAlpha(c.onSurface, 0.08).name(QColor::HexArgb);
-  const QString css = (QStringLiteral("QToolButton#EventLogTab{border:none;border-radius:4px;padding:2px 8px;color:%1;"
-                               "background:transparent;font-size:12px;}"
-                               "QToolButton#EventLogTab:hover:!checked{background:%2;}"
-                               "QToolButton#EventLogTab:checked{background:%3;color:%4;}"
-                               "QLineEdit#EventLogSearch{border:1px solid %5;border-radius:4px;padding:0 4px;"
-                               "background:%6;color:%7;font-size:12px;}"
-                               "QLineEdit#EventLogSearch:focus{border-color:%8;}"
-                               "QLabel#EventLogEmpty{color:%1;font-size:13px;}")
-                    .arg(c.onSurfaceVariant.name(), hover, c.secondaryContainer.name(), c.onSecondaryContainer.name(),
-                         c.outlineVariant.name(), c.surfaceContainerLowest.name(), c.onSurface.name(), c.primary.name()));
-  // Palette changes come many times per theme switch (its transition): restyle only on a new scheme.
-  if (css == styleSheet()) {
-    _styling = false;
-    return;
-  }
-  setStyleSheet(css);
+  const QColor ink = AppTheme::current().onSurfaceVariant;
   if (_search->actions().isEmpty()) {
-    _search->addAction(tintedIcon(QStringLiteral("search"), c.onSurfaceVariant, 14), QLineEdit::LeadingPosition);
+    _search->addAction(tintedIcon(QStringLiteral("search"), ink, 14), QLineEdit::LeadingPosition);
   } else {
-    _search->actions().first()->setIcon(tintedIcon(QStringLiteral("search"), c.onSurfaceVariant, 14));
+    _search->actions().first()->setIcon(tintedIcon(QStringLiteral("search"), ink, 14));
   }
-  for (QToolButton* b : {_copy, _clear, _close})
-    b->setIcon(tintedIcon(b->property("halvexIcon").toString(), c.onSurfaceVariant, 16));
-  _styling = false;
+  for (QToolButton* b : {_copy, _clear, _close}) b->setIcon(tintedIcon(b->property("halvexIcon").toString(), ink, 16));
   update();
 }
 

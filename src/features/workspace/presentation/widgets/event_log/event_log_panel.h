@@ -79,7 +79,6 @@ class EventLogPanel : public QWidget {
   QStackedWidget* _body = nullptr;
   QListView* _list = nullptr;
   QLabel* _empty = nullptr;
-  bool _styling = false;
 };
 
 }  // namespace halvex
