@@ -54,10 +54,11 @@ struct StatusColors {
   static StatusColors forBrightness(Brightness brightness);
 };
 
-// The one owner of the look. It puts a theme in effect (the application's style, font,
-// palette and style sheet, and the colour roles below) and says so with `changed()`. Widgets
-// take their colours from the roles at paint time or from the palette, and repaint on
-// QEvent::PaletteChange or on `changed()`; none sets a style sheet of its own.
+// The one owner of the look. It puts a theme in effect (the application's style, font and
+// palette, and the colour roles below) and says so with `changed()`. Widgets take their
+// colours from the roles at paint time or from the palette, and repaint on
+// QEvent::PaletteChange or on `changed()`; none holds a style sheet with colours of its own
+// (a look only a sheet gives is a SheetLook, which follows `changed()`).
 //
 // A change of theme is a transition of `transitionMs`: each step puts the same blend of the
 // two schemes into the roles and into the palette, so painted widgets and palette-drawn
