@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ui/custom_tooltip.h"
 #include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/notices.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/sheet_look.h"
 
@@ -131,6 +133,38 @@ TEST(ThemeTransitionTest, SheetLooksFollowTheSteps) {
     EXPECT_EQ(note->styleSheet(), styleSheetFor(SheetLook::quietNote, AppTheme::current()));
     EXPECT_EQ(note->palette().color(QPalette::Window), AppTheme::current().surface);
     EXPECT_EQ(note->palette().color(QPalette::WindowText).rgb(), AppTheme::current().onSurfaceVariant.rgb());
+  }
+}
+
+// Notices and tooltips paint their card from the roles and keep their text in the inverse
+// colour of the step shown, also when they were opened before the change.
+TEST(ThemeTransitionTest, NoticesAndTooltipsFollowTheSteps) {
+  AppTheme::instance().apply(AppTheme::darkTheme(), false);
+  QWidget window;
+  window.resize(600, 400);
+  auto* target = new QWidget(&window);
+  target->setGeometry(200, 200, 40, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  showNotice(&window, QStringLiteral("已复制"), NoticeKind::success, 60'000);
+  auto* tooltip = new CustomTooltip(target, QStringLiteral("提示"));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(target, &enter);
+  ASSERT_TRUE(tooltip->isShown());
+  QLabel* notice = nullptr;
+  for (QLabel* l : window.findChildren<QLabel*>())
+    if (l->objectName() == QStringLiteral("Notice")) notice = l;
+  ASSERT_TRUE(notice);
+  auto* tooltipText = tooltip->bubble()->findChild<QLabel*>();
+  ASSERT_TRUE(tooltipText);
+  for (int ms : {50, 150}) {
+    SCOPED_TRACE(ms);
+    Switching s(ms);
+    const ColorScheme& shown = AppTheme::current();
+    EXPECT_EQ(notice->palette().color(QPalette::WindowText), shown.onInverseSurface);
+    EXPECT_EQ(tooltipText->palette().color(QPalette::WindowText), shown.onInverseSurface);
+    EXPECT_EQ(pixelAt(tooltip->bubble(), QPoint(2, tooltip->bubble()->height() / 2)).rgb(), shown.inverseSurface.rgb());
+    EXPECT_EQ(pixelAt(notice, QPoint(notice->width() - 3, notice->height() / 2)).rgb(), shown.inverseSurface.rgb());
   }
 }
 
