@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/dialogs/question_service.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
 #include "features/workspace/presentation/widgets/window/top_menu_bar.h"
@@ -240,10 +241,8 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
           this, [this] {
             QStringList ips;
             for (const ProjectorNode& n : _container.read(workspaceProvider).state()) ips << n.ipAddress;
-            QPointer<MainToolbar> self(this);
-            showAddProjectorDialog(_container, this, ips, [self](QList<ProjectorEntry> entries) {
-              if (self) self->_container.read(workspaceProvider).addProjectors(entries);
-            });
+            connect(showAddProjectorDialog(_container, this, ips), &AddProjectorDialog::projectorsAdded, this,
+                    [this](const QList<ProjectorEntry>& entries) { _container.read(workspaceProvider).addProjectors(entries); });
           });
   connect(addButton(_projectorButtons, QStringLiteral("管理分组"), "group", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] { showManageGroupsDialog(_container, this); });
@@ -253,23 +252,18 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
   // Computer buttons.
   connect(addButton(_computerButtons, QStringLiteral("扫描局域网"), "search", int(Kind::filled)), &QAbstractButton::clicked,
           this, [this] {
-            QPointer<MainToolbar> self(this);
-            showScanDialog(_container, this, [self](QList<ComputerNode> nodes) {
-              if (self) self->_container.read(computerListProvider).addComputers(nodes);
-            });
+            connect(showScanDialog(_container, this), &ScanDialog::computersAdded, this,
+                    [this](const QList<ComputerNode>& nodes) { _container.read(computerListProvider).addComputers(nodes); });
           });
   connect(addButton(_computerButtons, QStringLiteral("添加电脑"), "plus", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] {
             QStringList ips;
             for (const ComputerNode& n : _container.read(computerListProvider).state()) ips << n.ipAddress;
-            QPointer<MainToolbar> self(this);
-            showAddComputerDialog(_container, this, ips,
-                                  [self](QString name, QString ip, QString mac, QString notes) {
-                                    if (!self) return;
-                                    const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
-                                    self->_container.read(computerListProvider)
-                                        .addComputer(newComputer(name, ip, mac, notes, micros));
-                                  });
+            connect(showAddComputerDialog(_container, this, ips), &AddComputerDialog::submitted, this,
+                    [this](const QString& name, const QString& ip, const QString& mac, const QString& notes) {
+                      const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
+                      _container.read(computerListProvider).addComputer(newComputer(name, ip, mac, notes, micros));
+                    });
           });
   connect(addButton(_computerButtons, QStringLiteral("刷新状态"), "refresh", int(Kind::outlined)), &QAbstractButton::clicked,
           this, [this] {

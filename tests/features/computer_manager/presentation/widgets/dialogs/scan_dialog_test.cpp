@@ -135,8 +135,9 @@ class ScanDialogTest : public ::testing::Test {
     return s;
   }
   ScanDialog* open(ScanDialogSettings s) {
-    dialog = showScanDialog(
-        container, &window, [this](QList<ComputerNode> nodes) { added.append(nodes); }, std::move(s));
+    dialog = showScanDialog(container, &window, std::move(s));
+    QObject::connect(dialog, &ScanDialog::computersAdded, &window,
+                     [this](const QList<ComputerNode>& nodes) { added.append(nodes); });
     return dialog;
   }
   bool waitForEnd(int ms = 10000) {

@@ -140,4 +140,12 @@ QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QW
   return line;
 }
 
+QHBoxLayout* makeButtonRow() {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace halvex

@@ -9,16 +9,16 @@
 
 namespace halvex {
 
-void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd) {
-  showAddProjectorDialog(container, from, std::move(existingIps), std::move(onAdd), AddProjectorDialogSettings{});
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps) {
+  return showAddProjectorDialog(container, from, std::move(existingIps), AddProjectorDialogSettings{});
 }
 
-void showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd, AddProjectorDialogSettings settings) {
-  auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(onAdd), std::move(settings));
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
+                                           AddProjectorDialogSettings settings) {
+  auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(settings));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->openModal();
+  return dialog;
 }
 
 void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node) {

@@ -12,8 +12,11 @@
 #include "core/state/provider_container.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"  // spinUntil, PrintTo
 #include "ui/controls/sleek_stepper_input.h"
+#include "ui/controls/switch_toggle.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_settings.h"
-#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_slider.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/segmented_selector.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/slider_stepper_row.h"
 #include "support/gui_fake_control_timers.h"
 
 namespace halvex::test {
