@@ -27,11 +27,11 @@ void showEditProjectorDialog(ProviderContainer& container, QWidget* from, Projec
   for (const ProjectorNode& n : workspace.state())
     if (n.ipAddress != node.ipAddress) otherIps.insert(n.ipAddress);
   const QString id = node.id;
-  auto* dialog = new EditProjectorDialog(
-      from, std::move(node), std::move(otherIps),
-      [guard = QPointer<ProviderContainer>(&container), id](QString ip, QString login, QString password) {
-        if (guard) guard->read(workspaceProvider).updateNode(id, ip, login, password);
-      });
+  auto* dialog = new EditProjectorDialog(from, std::move(node), std::move(otherIps));
+  QObject::connect(dialog, &EditProjectorDialog::saved, &container,
+                   [&container, id](const QString& ip, const QString& login, const QString& password) {
+                     container.read(workspaceProvider).updateNode(id, ip, login, password);
+                   });
   container.watch(workspaceProvider, dialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->openModal();
