@@ -344,7 +344,7 @@ SliderStepperRow* ColorCorrectionDialog::balanceRow(bool high, int channel) cons
 
 QCoro::Task<> ColorCorrectionDialog::_loadValues() {
   QPointer<ColorCorrectionDialog> self(this);
-  const auto replies = co_await _link.queryAll(colorQueries());
+  const auto replies = co_await _link->queryAll(colorQueries());
   // Closed meanwhile: the replies are dropped unseen.
   if (!self || _closing) co_return;
   _values = applyColorReplies(_values, replies);

@@ -142,7 +142,7 @@ QWidget* GeometryCorrectionDialog::currentBody() const {
 
 QCoro::Task<> GeometryCorrectionDialog::_loadInitial() {
   QPointer<GeometryCorrectionDialog> self(this);
-  const auto reply = co_await _link.query(modeQuery());
+  const auto reply = co_await _link->query(modeQuery());
   if (!self || _closing) co_return;
   if (const auto value = parseValue(reply, QStringLiteral("GMMI0"))) _mode = geometryModeFromProtocol(*value);
   _loading = false;
@@ -167,7 +167,7 @@ QCoro::Task<> GeometryCorrectionDialog::_ensureModeLoaded(GeometryMode mode) {
   QStringList queries;
   for (const QString& code : codes) queries.append(valueQuery(code));
   QPointer<GeometryCorrectionDialog> self(this);
-  const auto replies = co_await _link.queryAll(queries);
+  const auto replies = co_await _link->queryAll(queries);
   if (!self || _closing) co_return;
   _modesBeingRead.erase(mode);
   if (mode == GeometryMode::keystone) {
@@ -405,7 +405,7 @@ void GeometryCorrectionDialog::_sendCorners(const CommandPairs& pairs) {
   if (_closing) return;
   QStringList commands;
   for (const auto& [code, value] : pairs) commands.append(intCommand(code, value));
-  _link.sendInOrder(commands);
+  _link->sendInOrder(commands);
 }
 
 }  // namespace halvex

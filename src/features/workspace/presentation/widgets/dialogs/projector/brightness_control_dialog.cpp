@@ -38,14 +38,18 @@ void styleSlider(QSlider* slider) {
   slider->setCursor(Qt::PointingHandCursor);
 }
 
+ProjectorAccess accessTo(const ProjectorNode& node) {
+  return {node.ipAddress, node.port, node.login, node.password};
+}
+
 QString percentText(double value) { return QString::number(roundHalfAway(value)) + QLatin1Char('%'); }
 
 }  // namespace
 
 BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode node, BrightnessDialogSettings settings)
     : DialogFrame(from, QStringLiteral("亮度控制 - ") + node.ipAddress),
-      _link(std::make_shared<const BrightnessLink>(
-          ProjectorAccess{node.ipAddress, node.port, node.login, node.password}, settings.timeouts)) {
+      _link(settings.link ? settings.link(accessTo(node))
+                          : std::make_shared<const BrightnessLink>(accessTo(node), settings.timeouts)) {
   setObjectName(QStringLiteral("BrightnessControlDialog"));
   const ColorScheme& c = AppTheme::current();
   bodyLayout()->addWidget(makeDivider(this));
