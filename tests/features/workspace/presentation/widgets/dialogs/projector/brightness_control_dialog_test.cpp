@@ -35,7 +35,8 @@ class FedBrightnessLink : public BrightnessLink {
 
   QCoro::Task<BrightnessValues> load() const override {
     const Completion<BrightnessValues> values = _state->values;
-    co_return co_await values.wait();
+    const BrightnessValues given = co_await values.wait();
+    co_return given;
   }
   void setOperatingMode(OperatingMode mode) const override {
     _state->sets << QStringLiteral("mode ") + operatingModeProtocol(mode);
