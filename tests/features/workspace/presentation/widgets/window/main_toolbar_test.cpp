@@ -1,14 +1,15 @@
 #include "features/workspace/presentation/widgets/window/main_toolbar.h"
 
-#include "features/workspace/presentation/providers/app_settings_provider.h"
-#include "ui/dialogs/notices.h"
-#include "features/workspace/presentation/widgets/window/status_bar.h"
-#include "support/gui_main_screen_harness.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QStackedWidget>
 
-#include <gtest/gtest.h>
+#include "features/computer_manager/presentation/widgets/toolbar/computer_adding.h"
+#include "features/workspace/presentation/providers/app_settings_provider.h"
+#include "features/workspace/presentation/widgets/window/status_bar.h"
+#include "support/gui_main_screen_harness.h"
+#include "ui/dialogs/notices.h"
 
 namespace halvex {
 namespace {
@@ -22,7 +23,8 @@ TEST(MainToolbarTest, ButtonsOfTheCurrentViewAndOneSegmentSelected) {
   struct Case {
     WorkspaceView view;
     bool projectorButtons;
-  } cases[] = {{WorkspaceView::monitoring, true}, {WorkspaceView::computerManager, false}, {WorkspaceView::controls, true}};
+  } cases[] = {
+      {WorkspaceView::monitoring, true}, {WorkspaceView::computerManager, false}, {WorkspaceView::controls, true}};
   for (const auto& c : cases) {
     QTest::mouseClick(bar->viewSegment(c.view), Qt::LeftButton);
     EXPECT_EQ(h.container.read(appSettingsProvider).state().workspaceView, c.view);
@@ -68,8 +70,8 @@ TEST(MainToolbarTest, TheChosenViewIsTheOneShownAtTheNextStart) {
 TEST(MainToolbarTest, RefreshProbesEveryComputer) {
   MainScreenHarness h;
   auto& computers = h.container.read(computerListProvider);
-  computers.addComputer(MainToolbar::newComputer("A", "127.0.0.31", "", "", 1));
-  computers.addComputer(MainToolbar::newComputer("B", "127.0.0.32", "", "", 2));
+  computers.addComputer(newComputer("A", "127.0.0.31", "", "", 1));
+  computers.addComputer(newComputer("B", "127.0.0.32", "", "", 2));
   ASSERT_NE(h.fakes.prober, nullptr);
   h.fakes.prober->answers[QStringLiteral("127.0.0.31")] = {test::FakeComputerProber::Status::online, 3};
   h.fakes.prober->requests.clear();
@@ -78,23 +80,6 @@ TEST(MainToolbarTest, RefreshProbesEveryComputer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.fakes.prober->requests.size() >= 2; }, 1000));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return computers.state().front().connectionStatus == ComputerConnectionStatus::online; }, 1000));
-}
-
-TEST(MainToolbarTest, NewComputerRecord) {
-  const ComputerNode n = MainToolbar::newComputer(QStringLiteral("Media 1"), QStringLiteral("10.0.0.5"),
-                                                  QStringLiteral("AA:BB:CC:DD:EE:FF"), QStringLiteral("rack 2"),
-                                                  1767225600123456);
-  EXPECT_EQ(n.id, QStringLiteral("1767225600123456"));
-  EXPECT_EQ(n.name, QStringLiteral("Media 1"));
-  EXPECT_EQ(n.ipAddress, QStringLiteral("10.0.0.5"));
-  EXPECT_EQ(n.macAddress, QStringLiteral("AA:BB:CC:DD:EE:FF"));
-  EXPECT_EQ(n.notes, QStringLiteral("rack 2"));
-  EXPECT_FALSE(n.isSelected);
-  EXPECT_EQ(n.powerStatus, ComputerPowerStatus::unknown);
-  EXPECT_EQ(n.connectionStatus, ComputerConnectionStatus::offline);
-  EXPECT_EQ(n.latencyMs, 0);
-  EXPECT_FALSE(n.lastOnlineAt.has_value());
-  EXPECT_FALSE(n.groupId.has_value());
 }
 
 // "关闭本电脑": unsaved changes are asked about first (the forced shutdown would lose them),
