@@ -430,12 +430,15 @@ void PaintedButton::paintDialogKind(QPainter& p) {
     const QPixmap pm = icon().pixmap(iconSize(), devicePixelRatioF(), enabled ? QIcon::Normal : QIcon::Disabled);
     const int pw = qRound(pm.width() / pm.devicePixelRatio());
     const int ph = qRound(pm.height() / pm.devicePixelRatio());
+    // Centred as a pair 4 px apart; the caption's box starts 2 px after the icon.
+    constexpr int pairGap = 4;
+    constexpr int captionAfterIcon = 2;
     int labelWidth = pw;
-    if (!text().isEmpty()) labelWidth += fontMetrics().boundingRect(content, flags, text()).width() + 4;
+    if (!text().isEmpty()) labelWidth += fontMetrics().boundingRect(content, flags, text()).width() + pairGap;
     const QRect iconRect(content.x() + (content.width() - labelWidth) / 2, content.y() + (content.height() - ph) / 2,
                          pw, ph);
     p.drawPixmap(iconRect, pm);
-    content.setLeft(iconRect.right() + 1 + 4);
+    content.setLeft(iconRect.right() + 1 + captionAfterIcon);
     flags |= Qt::AlignLeft;
   } else {
     flags |= Qt::AlignHCenter;
