@@ -34,7 +34,7 @@ PaintedButton::PaintedButton(Kind kind, const QString& caption, QWidget* parent)
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
-  setKind(kind);
+  applyKind();
 }
 
 bool PaintedButton::isBarKind() const {
@@ -53,17 +53,11 @@ bool PaintedButton::isStatusKind() const {
   return _kind == Kind::statusOnline || _kind == Kind::statusError || _kind == Kind::statusWarning;
 }
 
-bool PaintedButton::isDialogKind() const {
-  return _kind == Kind::dialogText || _kind == Kind::dialogOutlined || _kind == Kind::dialogFilled ||
-         _kind == Kind::dialogDestructive;
-}
-
-void PaintedButton::setKind(Kind kind) {
-  _kind = kind;
+void PaintedButton::applyKind() {
   if (isBarKind()) {
     // The canvas keeps the arrow keys.
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(kind == Kind::outlined ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(_kind == Kind::outlined ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
   } else if (isPillKind() || isSegmentKind()) {
     setFocusPolicy(Qt::NoFocus);
     QFont f = font();
@@ -80,8 +74,6 @@ void PaintedButton::setKind(Kind kind) {
   } else {
     setMinimumHeight(34);
   }
-  updateGeometry();
-  update();
 }
 
 void PaintedButton::setSymbol(const QString& iconName, int size) {

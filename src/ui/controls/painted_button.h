@@ -42,8 +42,6 @@ class PaintedButton : public QPushButton {
   explicit PaintedButton(Kind kind, const QString& caption = {}, QWidget* parent = nullptr);
 
   Kind kind() const { return _kind; }
-  // Changes the kind and takes that kind's focus, cursor, size policy and font.
-  void setKind(Kind kind);
 
   // A symbol of assets/icons, tinted in the kind's content colour ...
   void setSymbol(const QString& iconName, int size);
@@ -73,11 +71,12 @@ class PaintedButton : public QPushButton {
   bool hitButton(const QPoint& pos) const override;
 
  private:
+  // Takes the kind's focus, size policy, height and font.
+  void applyKind();
   bool isBarKind() const;
   bool isPillKind() const;
   bool isSegmentKind() const;
   bool isStatusKind() const;
-  bool isDialogKind() const;
   QPixmap symbolPixmap(const QColor& color, int size) const;
   void paintBarKind(QPainter& p);
   void paintPill(QPainter& p);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QStackedWidget>
 
+#include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
 #include "features/computer_manager/presentation/widgets/toolbar/computer_adding.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/widgets/window/status_bar.h"
 #include "support/gui_main_screen_harness.h"
+#include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/notices.h"
 
 namespace halvex {
@@ -80,6 +83,34 @@ TEST(MainToolbarTest, RefreshProbesEveryComputer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.fakes.prober->requests.size() >= 2; }, 1000));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return computers.state().front().connectionStatus == ComputerConnectionStatus::online; }, 1000));
+}
+
+// "添加电脑" is the computer manager's dialog, which the window opens for the toolbar: it
+// knows the addresses in the list, and what it describes is added as a new record.
+TEST(MainToolbarTest, AddComputerOpensTheComputerManagersDialogThroughTheWindow) {
+  MainScreenHarness h;
+  auto& computers = h.container.read(computerListProvider);
+  computers.addComputer(newComputer("A", "127.0.0.31", "", "", 1));
+  QTest::mouseClick(h.screen->toolbar()->viewSegment(WorkspaceView::computerManager), Qt::LeftButton);
+  QTest::mouseClick(h.screen->toolbar()->button(QStringLiteral("添加电脑")), Qt::LeftButton);
+  ASSERT_EQ(DialogFrame::openFrames().size(), 1);
+  auto* dialog = qobject_cast<AddComputerDialog*>(DialogFrame::openFrames().last());
+  ASSERT_NE(dialog, nullptr);
+  dialog->nameField()->setText(QStringLiteral("B"));
+  dialog->ipField()->setText(QStringLiteral("127.0.0.31"));
+  dialog->macField()->setText(QStringLiteral("00:11:22:33:44:55"));
+  QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog->shownMessages().contains(QStringLiteral("该IP已存在")));
+  EXPECT_EQ(computers.state().size(), 1);
+  dialog->ipField()->setText(QStringLiteral("127.0.0.32"));
+  QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+  EXPECT_TRUE(DialogFrame::openFrames().isEmpty());
+  ASSERT_EQ(computers.state().size(), 2);
+  const ComputerNode& added = computers.state().back();
+  EXPECT_EQ(added.name, QStringLiteral("B"));
+  EXPECT_EQ(added.ipAddress, QStringLiteral("127.0.0.32"));
+  EXPECT_FALSE(added.isSelected);
+  EXPECT_EQ(added.connectionStatus, ComputerConnectionStatus::offline);
 }
 
 // "关闭本电脑": unsaved changes are asked about first (the forced shutdown would lose them),
