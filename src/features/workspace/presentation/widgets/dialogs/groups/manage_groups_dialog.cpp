@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/controls/painted_button.h"
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "ui/icons.h"
@@ -62,9 +63,8 @@ ManageGroupsDialog::ManageGroupsDialog(ProviderContainer& container, QWidget* fr
   setObjectName(QStringLiteral("ManageGroupsDialog"));
   setFixedSize(460, 480);
   const ColorScheme& c = AppTheme::current();
-  _newGroup = new QPushButton(QStringLiteral("新建分组"), this);
+  _newGroup = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("新建分组"), this);
   _newGroup->setObjectName(QStringLiteral("NewGroupButton"));
-  DialogFrame::styleButton(_newGroup, ButtonStyle::text);
   _newGroup->setIcon(tintedIcon(QStringLiteral("plus"), c.primary, 18));
   headerLayout()->addWidget(_newGroup);
   connect(_newGroup, &QPushButton::clicked, this,

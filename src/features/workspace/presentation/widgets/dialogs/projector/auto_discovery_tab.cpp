@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/controls/painted_button.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/notices.h"
@@ -158,9 +159,8 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, const AddProjectorDi
       makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, this));
 
   auto* scanRow = makeButtonRow();
-  _scanButton = new QPushButton(this);
+  _scanButton = new PaintedButton(PaintedButton::Kind::dialogOutlined, {}, this);
   _scanButton->setObjectName(QStringLiteral("ScanButton"));
-  DialogFrame::styleButton(_scanButton, ButtonStyle::outlined);
   _scanButton->setIconSize(QSize(16, 16));
   scanRow->addWidget(_scanButton);
   layout->addLayout(scanRow);
@@ -195,11 +195,9 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, const AddProjectorDi
   layout->addWidget(_resultsBox, 1);
 
   auto* buttons = makeButtonRow();
-  _cancel = new QPushButton(QStringLiteral("取消"), this);
-  DialogFrame::styleButton(_cancel, ButtonStyle::text);
-  _add = new QPushButton(this);
+  _cancel = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("取消"), this);
+  _add = new PaintedButton(PaintedButton::Kind::dialogFilled, {}, this);
   _add->setObjectName(QStringLiteral("AddSelectedButton"));
-  DialogFrame::styleButton(_add, ButtonStyle::filled);
   buttons->addWidget(_cancel);
   buttons->addWidget(_add);
   layout->addLayout(buttons);

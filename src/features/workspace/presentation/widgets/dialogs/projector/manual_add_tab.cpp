@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/controls/painted_button.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/notices.h"
 #include "ui/theme/app_theme.h"
@@ -106,11 +107,9 @@ ManualAddTab::ManualAddTab(QStringList existingIps, QWidget* parent)
   outer->addWidget(makeScrollArea(form, this), 1);
 
   auto* buttons = makeButtonRow();
-  _cancel = new QPushButton(QStringLiteral("取消"), this);
-  DialogFrame::styleButton(_cancel, ButtonStyle::text);
-  _add = new QPushButton(QStringLiteral("添加"), this);
+  _cancel = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("取消"), this);
+  _add = new PaintedButton(PaintedButton::Kind::dialogFilled, QStringLiteral("添加"), this);
   _add->setObjectName(QStringLiteral("ManualAddButton"));
-  DialogFrame::styleButton(_add, ButtonStyle::filled);
   buttons->addWidget(_cancel);
   buttons->addWidget(_add);
   outer->addLayout(buttons);
