@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QScrollArea>
-#include <QString>
 
 namespace halvex {
 
@@ -12,13 +11,6 @@ class BarScrollArea : public QScrollArea {
  public:
   explicit BarScrollArea(QWidget* parent = nullptr);
   void setWidget(QWidget* widget);
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  void styleScrollBar();
-  QString _styledFor;
 };
 
 }  // namespace halvex
