@@ -9,6 +9,7 @@
 #include "ui/dialogs/notices.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace halvex {

@@ -6,7 +6,6 @@
 #include "features/workspace/presentation/screens/screen_intent.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>

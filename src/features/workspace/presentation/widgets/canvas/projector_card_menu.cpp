@@ -81,7 +81,7 @@ QAction* addEntry(QMenu* menu, ProjectorCardMenu* top, const QIcon& icon, const 
 
 }  // namespace
 
-ProjectorCardMenu::ProjectorCardMenu(QWidget* parent, bool groupSelectable, const QList<GroupMenuEntry>& groupEntries)
+ProjectorCardMenu::ProjectorCardMenu(bool groupSelectable, const QList<GroupMenuEntry>& groupEntries, QWidget* parent)
     : QMenu(parent) {
   const ColorScheme& c = AppTheme::current();
   const QColor iconColor = c.onSurfaceVariant;

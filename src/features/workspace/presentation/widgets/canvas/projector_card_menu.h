@@ -14,7 +14,7 @@ class ProjectorCardMenu : public QMenu {
   Q_OBJECT
  public:
   // `groupSelectable`: the projector has a group, so "选择分组中所有" is enabled.
-  ProjectorCardMenu(QWidget* parent, bool groupSelectable, const QList<GroupMenuEntry>& groupEntries);
+  ProjectorCardMenu(bool groupSelectable, const QList<GroupMenuEntry>& groupEntries, QWidget* parent = nullptr);
 
  Q_SIGNALS:
   void editRequested();

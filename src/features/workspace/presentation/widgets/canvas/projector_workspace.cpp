@@ -546,7 +546,7 @@ void ProjectorWorkspace::openCardMenu(const QString& id, QPoint viewportPos) {
   const ProjectorNode* node = findNode(id);
   if (!node) return;
   if (_menu) _menu->close();
-  auto* menu = new ProjectorCardMenu(this, node->groupId.has_value(), buildGroupMenuItems(*node));
+  auto* menu = new ProjectorCardMenu(node->groupId.has_value(), buildGroupMenuItems(*node), this);
   connectCardMenu(menu, *node);
   _menu = menu;
   _menu->popup(viewport()->mapToGlobal(viewportPos));

@@ -621,7 +621,7 @@ TEST_F(CardMenuTest, EachEntrySaysWhatWasChosenOnceTheMenuHasClosed) {
   };
   for (const auto& [caption, signal] : entries) {
     SCOPED_TRACE(caption.toStdString());
-    QPointer<M> menu = new M(canvas, true, groups);
+    QPointer<M> menu = new M(true, groups, canvas);
     menu->popup(canvas->mapToGlobal(QPoint(40, 40)));
     bool closedFirst = false;
     QObject::connect(menu.data(), signal, canvas, [&] { closedFirst = !menu->isVisible(); });
@@ -636,7 +636,7 @@ TEST_F(CardMenuTest, EachEntrySaysWhatWasChosenOnceTheMenuHasClosed) {
     delete menu.data();
   }
   // A group entry names its group; without a group to select, that entry is off.
-  QPointer<M> menu = new M(canvas, false, groups);
+  QPointer<M> menu = new M(false, groups, canvas);
   EXPECT_FALSE(entry(menu, "选择分组中所有")->isEnabled());
   QSignalSpy group(menu.data(), &M::groupChosen);
   entry(menu, "Stage")->trigger();
