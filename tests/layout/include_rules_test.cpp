@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -45,18 +44,10 @@ QStringList features() {
   return QDir(sourceRoot + QStringLiteral("/features")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-// Edges still waiting for their move, as "file -> header".
-const QSet<QString> knownExceptions{
-    QStringLiteral("features/workspace/presentation/widgets/window/main_toolbar.cpp -> "
-                   "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"),
-};
-
 QStringList offending(const QList<Include>& includes, const std::function<bool(const QString&)>& forbidden) {
   QStringList out;
-  for (const Include& i : includes) {
-    const QString edge = i.file + QStringLiteral(" -> ") + i.header;
-    if (forbidden(i.header) && !knownExceptions.contains(edge)) out << edge;
-  }
+  for (const Include& i : includes)
+    if (forbidden(i.header)) out << i.file + QStringLiteral(" -> ") + i.header;
   return out;
 }
 

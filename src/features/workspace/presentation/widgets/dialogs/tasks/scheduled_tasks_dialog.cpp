@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 
+#include "ui/controls/divider_line.h"
+#include "ui/controls/painted_button.h"
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "ui/icons.h"
@@ -46,9 +48,9 @@ ScheduledTasksDialog::ScheduledTasksDialog(ProviderContainer& container, QWidget
   setFixedSize(540, 560);
   const ColorScheme& c = AppTheme::current();
 
-  auto* add = new QPushButton(tintedIcon(QStringLiteral("plus"), c.onPrimary, 18), QStringLiteral("添加任务"), this);
+  auto* add = new PaintedButton(PaintedButton::Kind::dialogFilled, QStringLiteral("添加任务"), this);
+  add->setIcon(tintedIcon(QStringLiteral("plus"), c.onPrimary, 18));
   add->setObjectName(QStringLiteral("AddTask"));
-  styleButton(add, ButtonStyle::filled);
   headerLayout()->addWidget(add);
   connect(add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 
@@ -119,11 +121,7 @@ void ScheduledTasksDialog::rebuild() {
   for (int i = 0; i < tasks.size(); ++i) {
     const ScheduledTask task = tasks[i];
     if (i > 0) {
-      auto* line = new QFrame;
-      line->setFrameShape(QFrame::HLine);
-      line->setFixedHeight(1);
-      line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
-      _rows->addWidget(line);
+      _rows->addWidget(new DividerLine);
     }
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("TaskRow"));
