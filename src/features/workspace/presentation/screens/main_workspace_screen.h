@@ -4,26 +4,17 @@
 #include "core/state/provider_container.h"
 #include "features/workspace/domain/project_state.h"
 #include "features/workspace/presentation/screens/screen_intent.h"
+#include "features/workspace/presentation/screens/workspace_body.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 #include <memory>
 
-class QStackedWidget;
-
 namespace halvex {
 
-class ComputerManagerScreen;
-class ControlBar;
-class EventLogPanel;
 class MainToolbar;
-class MonitoringTable;
 class NoticeHost;
-class ProjectorWorkspace;
-class StatusBar;
 class TopMenuBar;
-class WorkspaceBody;
 
 // "Halvex" for a new project without changes; else "Halvex - <file name or New Project> "
 // with "● " after it while there are unsaved changes (the trailing blank belongs to it).
