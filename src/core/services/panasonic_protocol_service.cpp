@@ -9,10 +9,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <coroutine>
 #include <optional>
 #include <stop_token>
 #include <utility>
+
+#include <sys/socket.h>
 
 #include "core/platform/ipv4_address.h"
 
@@ -138,8 +141,21 @@ class Connection : public QObject {
     }
   }
 
+  // Straight onto the connected descriptor: a line of a few dozen bytes fits the kernel's
+  // buffer at once, where QTcpSocket's buffered write switches its write notifier on and off
+  // around it (each switch wakes the event loop once more). What does not fit goes through the
+  // socket.
   bool send(const QByteArray& bytes) {
-    if (_socket->write(bytes) != bytes.size()) return false;
+    qsizetype sent = 0;
+    if (const qintptr fd = _socket->socketDescriptor(); fd >= 0 && _socket->bytesToWrite() == 0) {
+      const ssize_t n = ::send(static_cast<int>(fd), bytes.constData(), static_cast<size_t>(bytes.size()),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+      sent = std::max<qsizetype>(n, 0);
+    }
+    if (sent == bytes.size()) return !_failed;
+    const QByteArray rest = bytes.sliced(sent);
+    if (_socket->write(rest) != rest.size()) return false;
     _socket->flush();
     return !_failed;
   }
