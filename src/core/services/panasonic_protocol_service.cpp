@@ -9,15 +9,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 #include <coroutine>
 #include <optional>
 #include <stop_token>
 #include <utility>
 
-#include <sys/socket.h>
-
 #include "core/platform/ipv4_address.h"
+#include "core/platform/stream_send.h"
 
 namespace halvex {
 
@@ -147,11 +145,9 @@ class Connection : public QObject {
   // socket.
   bool send(const QByteArray& bytes) {
     qsizetype sent = 0;
-    if (const qintptr fd = _socket->socketDescriptor(); fd >= 0 && _socket->bytesToWrite() == 0) {
-      const ssize_t n = ::send(static_cast<int>(fd), bytes.constData(), static_cast<size_t>(bytes.size()),
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-      sent = std::max<qsizetype>(n, 0);
+    if (_socket->bytesToWrite() == 0) {
+      sent = sendWithoutBlocking(_socket->socketDescriptor(), bytes.constData(), bytes.size());
+      if (sent < 0) return false;
     }
     if (sent == bytes.size()) return !_failed;
     const QByteArray rest = bytes.sliced(sent);
