@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "ui/theme/application_style.h"
 #include "ui/theme/interface_font.h"
 
 #include "features/workspace/presentation/providers/app_settings_provider.h"
@@ -60,7 +61,8 @@ void MyApp::applyTheme(bool animate) {
 
   if (!_themed) {
     // Fusion draws every control from the palette, so the scheme shows as generated.
-    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+      QApplication::setStyle(withDeferredExtensionIcons(fusion));
     registerInterfaceFont();
     QFont font = QApplication::font();
     font.setFamilies(theme.font.families());

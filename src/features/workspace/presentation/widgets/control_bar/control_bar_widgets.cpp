@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
 
 #include "ui/theme/app_theme.h"
+#include "ui/theme/application_style.h"
 #include "ui/theme/colors.h"
 #include "ui/icons.h"
 
@@ -91,7 +92,7 @@ class ListPopupStyle : public QProxyStyle {
 QStyle* listPopupStyle() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = new ListPopupStyle(QStyleFactory::create(QApplication::style()->name()));
+    style = new ListPopupStyle(QStyleFactory::create(applicationStyleName()));
     style->setParent(QCoreApplication::instance());
   }
   return style;
