@@ -15,7 +15,7 @@
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
-#include "features/workspace/presentation/widgets/window/main_toolbar.h"
+#include "features/computer_manager/presentation/widgets/toolbar/computer_adding.h"
 #include "support/fake_clock.h"
 #include "support/fake_process_runner.h"
 #include "support/fake_projector.h"
@@ -88,8 +88,8 @@ struct Program {
     t.timeOfDay = QStringLiteral("09:01");
     c.tasks.append(t);
     QList<ComputerNode> computers;
-    computers << MainToolbar::newComputer(QStringLiteral("Media A"), QStringLiteral("127.0.0.41"), QString(), QString(), 1)
-              << MainToolbar::newComputer(QStringLiteral("Media B"), QStringLiteral("127.0.0.42"), QString(), QString(), 2);
+    computers << newComputer(QStringLiteral("Media A"), QStringLiteral("127.0.0.41"), QString(), QString(), 1)
+              << newComputer(QStringLiteral("Media B"), QStringLiteral("127.0.0.42"), QString(), QString(), 2);
     c.computers = computers;
     auto protection = systemPasswordProtection();
     projectPath = folder.root() + QStringLiteral("/show.tovan");

@@ -1,6 +1,7 @@
 #include "ui/dialogs/dialog_frame.h"
 
 #include "core/services/completion.h"
+#include "ui/controls/painted_button.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
@@ -117,46 +118,23 @@ void DialogFrame::setTitleText(const QString& title) {
 QString DialogFrame::titleText() const { return _title->text(); }
 
 QPushButton* DialogFrame::addButton(const QString& caption, ButtonStyle style) {
-  auto* b = new QPushButton(caption, this);
-  styleButton(b, style);
+  auto* b = new PaintedButton(buttonKind(style), caption, this);
   _buttons->addWidget(b);
   return b;
 }
 
-void DialogFrame::styleButton(QPushButton* b, ButtonStyle style) {
-  const ColorScheme& c = AppTheme::current();
-  b->setAutoDefault(false);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setMinimumHeight(34);
-  QString css;
+PaintedButton::Kind DialogFrame::buttonKind(ButtonStyle style) {
   switch (style) {
-    case ButtonStyle::text:
-      css = QStringLiteral("QPushButton{background:transparent;color:%1;border:none;padding:6px 14px;border-radius:17px;}"
-                           "QPushButton:hover{background:%2;}QPushButton:disabled{color:%3;}")
-                .arg(c.primary.name(), QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 30).name(QColor::HexArgb),
-                     QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 97).name(QColor::HexArgb));
-      break;
     case ButtonStyle::outlined:
-      css = QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;padding:6px 16px;border-radius:17px;}"
-                           "QPushButton:hover{background:%3;}QPushButton:disabled{color:%4;border-color:%4;}")
-                .arg(c.primary.name(), c.outline.name(),
-                     QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 30).name(QColor::HexArgb),
-                     QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 97).name(QColor::HexArgb));
-      break;
+      return PaintedButton::Kind::dialogOutlined;
     case ButtonStyle::filled:
-    case ButtonStyle::destructive: {
-      const QColor bg = style == ButtonStyle::filled ? c.primary : AppTheme::status().error;
-      const QColor fg = style == ButtonStyle::filled ? c.onPrimary : QColor(Qt::white);
-      css = QStringLiteral("QPushButton{background:%1;color:%2;border:none;padding:6px 18px;border-radius:17px;}"
-                           "QPushButton:hover{background:%3;}QPushButton:disabled{background:%4;color:%5;}")
-                .arg(bg.name(), fg.name(), bg.lighter(112).name(),
-                     QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 31).name(QColor::HexArgb),
-                     QColor(c.onSurface.red(), c.onSurface.green(), c.onSurface.blue(), 97).name(QColor::HexArgb));
+      return PaintedButton::Kind::dialogFilled;
+    case ButtonStyle::destructive:
+      return PaintedButton::Kind::dialogDestructive;
+    case ButtonStyle::text:
       break;
-    }
   }
-  b->setProperty("halvexButtonStyle", int(style));
-  b->setStyleSheet(css);
+  return PaintedButton::Kind::dialogText;
 }
 
 void DialogFrame::openModal() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/painted_button.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
@@ -57,7 +59,8 @@ class DialogFrame : public QDialog {
   // Closes the top open dialog as its cancel button would, if it is dismissible.
   static void dismissTop();
 
-  static void styleButton(QPushButton* button, ButtonStyle style);
+  // The painted button's kind for a bottom-row button of this style.
+  static PaintedButton::Kind buttonKind(ButtonStyle style);
   // The main window under `widget`: the window at the bottom of a stack of dialogs.
   static QWidget* hostWindow(QWidget* widget);
 

@@ -2,6 +2,7 @@
 
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "features/computer_manager/presentation/screens/computer_manager_screen.h"
+#include "features/computer_manager/presentation/widgets/toolbar/computer_adding.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
@@ -215,6 +216,8 @@ MainWorkspaceScreen::MainWorkspaceScreen(ProviderContainer& container, std::shar
   _menuBar = new TopMenuBar(_container, _window, this);
   column->addWidget(_menuBar);
   _toolbar = new MainToolbar(_container, this);
+  connect(_toolbar, &MainToolbar::scanLanClicked, this, [this] { openScanLanDialog(_container, _toolbar); });
+  connect(_toolbar, &MainToolbar::addComputerClicked, this, [this] { openAddComputerDialog(_container, _toolbar); });
   column->addWidget(_toolbar);
   _body = new _WorkspaceBody(_container, this);
   column->addWidget(_body, 1);

@@ -6,16 +6,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <functional>
 
-#include "ui/theme/app_theme.h"
-#include "ui/theme/colors.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
 #include "ui/controls/linear_progress.h"
-#include "ui/theme/check_box_painting.h"
-#include "ui/icons.h"
+#include "ui/controls/painted_button.h"
 #include "ui/dialogs/question_service.h"
+#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/check_box_painting.h"
 
 namespace halvex {
 
@@ -79,65 +78,6 @@ class StatItem : public QWidget {
 
 namespace {
 
-// A filled button in a status colour, painted from the theme at every paint.
-class ActionButton : public QPushButton {
- public:
-  ActionButton(const QString& caption, QString icon, std::function<QColor()> fill, std::function<QColor()> text,
-               QWidget* parent)
-      : QPushButton(caption, parent), _icon(std::move(icon)), _fill(std::move(fill)), _text(std::move(text)) {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(32);
-    QFont f = font();
-    f.setWeight(QFont::Medium);
-    setFont(f);
-  }
-
-  QSize sizeHint() const override { return {14 + 16 + 6 + fontMetrics().horizontalAdvance(text()) + 14, 32}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const ColorScheme& c = AppTheme::current();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor bg = _fill();
-    QColor fg = _text();
-    if (!isEnabled()) {
-      bg = c.onSurface;
-      bg.setAlphaF(0.12f);
-      fg = c.onSurface;
-      fg = withAlpha(fg, disabledAlpha);
-    } else if (isDown()) {
-      bg = bg.darker(115);
-    } else if (underMouse()) {
-      bg = bg.lighter(110);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int contentWidth = 16 + 6 + textWidth;
-    int x = (width() - contentWidth) / 2;
-    p.drawPixmap(QRect(x, (height() - 16) / 2, 16, 16), tintedPixmap(_icon, fg, 16, devicePixelRatioF()));
-    x += 16 + 6;
-    p.setPen(fg);
-    p.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-  }
-  void enterEvent(QEnterEvent* e) override {
-    update();
-    QPushButton::enterEvent(e);
-  }
-  void leaveEvent(QEvent* e) override {
-    update();
-    QPushButton::leaveEvent(e);
-  }
-
- private:
-  QString _icon;
-  std::function<QColor()> _fill;
-  std::function<QColor()> _text;
-};
-
 // Between the groups of the bar; small enough that everything fits the narrowest window.
 constexpr int kGap = 12;
 
@@ -197,15 +137,14 @@ ComputerToolbar::ComputerToolbar(ProviderContainer& container, QWidget* parent)
   row->addWidget(_selectedLabel);
   row->addStretch(1);
 
-  _wake = new ActionButton(
-      QStringLiteral("开机"), QStringLiteral("power"), [] { return AppTheme::status().online; },
-      [] { return QColor(Qt::white); }, this);
-  _shutdown = new ActionButton(
-      QStringLiteral("关机"), QStringLiteral("power_off"), [] { return AppTheme::status().error; },
-      [] { return QColor(Qt::white); }, this);
-  _delete = new ActionButton(
-      QStringLiteral("删除"), QStringLiteral("delete"), [] { return AppTheme::status().warning; },
-      [] { return QColor(Qt::black); }, this);
+  auto action = [this](PaintedButton::Kind kind, const QString& caption, const QString& icon) {
+    auto* b = new PaintedButton(kind, caption, this);
+    b->setSymbol(icon, 16);
+    return b;
+  };
+  _wake = action(PaintedButton::Kind::statusOnline, QStringLiteral("开机"), QStringLiteral("power"));
+  _shutdown = action(PaintedButton::Kind::statusError, QStringLiteral("关机"), QStringLiteral("power_off"));
+  _delete = action(PaintedButton::Kind::statusWarning, QStringLiteral("删除"), QStringLiteral("delete"));
   _wake->setObjectName(QStringLiteral("wake"));
   _shutdown->setObjectName(QStringLiteral("shutdown"));
   _delete->setObjectName(QStringLiteral("delete"));

@@ -1,22 +1,26 @@
 #include "features/workspace/presentation/widgets/control_bar/control_bar.h"
 
-#include "ui/theme/app_theme.h"
-#include "features/workspace/presentation/providers/custom_commands_provider.h"
-#include "features/workspace/presentation/providers/workspace_provider.h"
-#include "ui/after_first_frame.h"
-#include "ui/custom_tooltip.h"
-#include "ui/icons.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
-#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
+#include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/control_bar/bar_scroll_area.h"
+#include "features/workspace/presentation/widgets/control_bar/bar_tab_strip.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
+#include "features/workspace/presentation/widgets/control_bar/dropdown_row.h"
+#include "features/workspace/presentation/widgets/control_bar/section_header.h"
+#include "features/workspace/presentation/widgets/control_bar/svg_btn.h"
+#include "ui/after_first_frame.h"
+#include "ui/controls/painted_button.h"
+#include "ui/custom_tooltip.h"
+#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 
@@ -86,8 +90,9 @@ void ControlBar::_ensureTab(int index) {
   if (index == 1) {
     page = _systemTab = _buildSystemTab();
   } else {
-    page = _customTab = new _CustomCommandsTab(
-        _container, [this](const QString& command) { _send(ProjectorCommand::fromText(command)); }, _pages);
+    page = _customTab = new CustomCommandsTab(_container, _pages);
+    connect(_customTab, &CustomCommandsTab::runClicked, this,
+            [this](const QString& command) { _send(ProjectorCommand::fromText(command)); });
   }
   QWidget* standIn = _pages->widget(index);
   _pages->insertWidget(index, page);
@@ -116,13 +121,7 @@ void ControlBar::_onWorkspaceChanged() {
 
 void ControlBar::_applyEnabled() {
   for (QAbstractButton* b : _sendingButtons) b->setEnabled(_enabled);
-  for (const DropdownSend& d : _dropdowns) {
-    if (!_enabled) {
-      d.row->setOnSet({});
-      continue;
-    }
-    d.row->setOnSet([this, field = d.field] { _send(ProjectorCommand::fromText(_state.*field)); });
-  }
+  for (const DropdownSend& d : _dropdowns) d.row->setSetEnabled(_enabled);
   if (_customTab) _customTab->setEnabledRule(_enabled);
   _updateFavoriteSlots();
 }
@@ -130,14 +129,14 @@ void ControlBar::_applyEnabled() {
 void ControlBar::_send(const ProjectorCommand& command) { workspace().fanOut().sendCommandToSelected(command); }
 
 QCoro::Task<> ControlBar::_throttledSend(ProjectorCommand command) {
-  if (_state._isSending) co_return;
-  _state._isSending = true;
+  if (_state.isSending) co_return;
+  _state.isSending = true;
   // Cleared when the send ends, also when it ends with an error (which then goes on), unless
   // the bar is gone by then.
   struct ClearWhenDone {
     QPointer<ControlBar> bar;
     ~ClearWhenDone() {
-      if (bar) bar->_state._isSending = false;
+      if (bar) bar->_state.isSending = false;
     }
   } clear{this};
   QPointer<WorkspaceNotifier> ws = &workspace();
@@ -176,8 +175,8 @@ void ControlBar::_sendOnClick(QAbstractButton* b, const ProjectorCommand& comman
   _sendingButtons.append(b);
 }
 
-BarButton* ControlBar::_directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent) {
-  auto* b = new BarButton(caption, parent);
+PaintedButton* ControlBar::_directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent) {
+  auto* b = new PaintedButton(PaintedButton::Kind::outlined, caption, parent);
   _sendOnClick(b, command, false);
   return b;
 }
@@ -209,9 +208,10 @@ QWidget* ControlBar::_collapsible(BarSection section, const QString& title, QWid
   return w;
 }
 
-QWidget* ControlBar::_throttledButton(const QString& asset, const ProjectorCommand& command, QWidget* parent) {
-  auto* b = new _SvgBtn(asset, parent);
-  _sendOnClick(b, command, true);
+QWidget* ControlBar::_throttledButton(const QString& title, const LensButton& button, QWidget* parent) {
+  auto* b = new SvgBtn(button.asset, parent);
+  b->setAccessibleName(lensButtonName(title, button.asset));
+  _sendOnClick(b, button.command, true);
   return b;
 }
 
@@ -226,7 +226,7 @@ QWidget* ControlBar::_lensPad(QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(_throttledButton(buttons[index].asset, buttons[index].command, pad));
+    row->addWidget(_throttledButton(u("镜头位移"), buttons[index], pad));
     row->addStretch(1);
     l->addLayout(row);
   };
@@ -235,9 +235,9 @@ QWidget* ControlBar::_lensPad(QWidget* parent) {
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(4);
   middle->addStretch(1);
-  for (int i = 6; i < 9; ++i) middle->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, pad));
+  for (int i = 6; i < 9; ++i) middle->addWidget(_throttledButton(u("镜头位移"), buttons[i], pad));
   middle->addSpacing(30 - 2 * middle->spacing());
-  for (int i = 9; i < 12; ++i) middle->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, pad));
+  for (int i = 9; i < 12; ++i) middle->addWidget(_throttledButton(u("镜头位移"), buttons[i], pad));
   middle->addStretch(1);
   l->addLayout(middle);
   for (int i = 3; i < 6; ++i) centred(i);  // down: slow, normal, fast
@@ -252,25 +252,23 @@ QWidget* ControlBar::_buildLinearControl(const QString& title, LensAxis axis, QW
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
   const QList<LensButton> buttons = linearControlButtons(axis);
-  for (int i = 0; i < 3; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
+  for (int i = 0; i < 3; ++i) row->addWidget(_throttledButton(title, buttons[i], w));
   row->addStretch(1);
-  for (int i = 3; i < 6; ++i) row->addWidget(_throttledButton(buttons[i].asset, buttons[i].command, w));
+  for (int i = 3; i < 6; ++i) row->addWidget(_throttledButton(title, buttons[i], w));
   l->addLayout(row);
   return w;
 }
 
-_DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
-                                    QString _ControlBarState::*field, int menuHeight, QWidget* parent,
-                                    bool withIcons) {
-  _DropdownRow::IconBuilder icons;
+DropdownRow* ControlBar::_dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
+                                   QString ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons) {
+  DropdownRow::IconBuilder icons;
   if (withIcons) icons = &ControlBar::_testPatternIconBuilder;
-  auto* row = new _DropdownRow(
-      label, items, _state.*field,
-      [this, field](QString command) {
-        _state.*field = std::move(command);
-        if (field == &_ControlBarState::_selectedTestPattern) _updateFavoriteSlots();
-      },
-      menuHeight, icons, parent);
+  auto* row = new DropdownRow(label, items, _state.*field, menuHeight, icons, parent);
+  connect(row, &DropdownRow::commandChosen, this, [this, field](const QString& command) {
+    _state.*field = command;
+    if (field == &ControlBarState::selectedTestPattern) _updateFavoriteSlots();
+  });
+  connect(row, &DropdownRow::setClicked, this, [this, field] { _send(ProjectorCommand::fromText(_state.*field)); });
   _dropdowns.append({row, field});
   return row;
 }
@@ -308,13 +306,13 @@ QWidget* ControlBar::_buildGeneralTab() {
   auto* lensColumn = column(lens, 10);
   lensColumn->addWidget(_lensPad(lens));
   lensColumn->addWidget(_commandPair(u("归位"), lensHome(), u("校准"), lensCalibration(), lens));
-  lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &_ControlBarState::_selectedLensType, 250, lens));
+  lensColumn->addWidget(_dropdown(std::nullopt, lensTypeChoices(), &ControlBarState::selectedLensType, 250, lens));
   l->addWidget(_collapsible(BarSection::lensShift, u("镜头位移"), lens, content));
 
-  l->addWidget(_collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content),
-                            content));
-  l->addWidget(_collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content),
-                            content));
+  l->addWidget(
+      _collapsible(BarSection::focus, u("对焦"), _buildLinearControl(u("对焦"), LensAxis::focus, content), content));
+  l->addWidget(
+      _collapsible(BarSection::zoom, u("变焦"), _buildLinearControl(u("变焦"), LensAxis::zoom, content), content));
 
   auto* patterns = new QWidget(content);
   auto* patternColumn = column(patterns, 8);
@@ -323,7 +321,7 @@ QWidget* ControlBar::_buildGeneralTab() {
   QList<CommandChoice> patternChoices;
   for (const TestPattern& p : testPatterns()) patternChoices.append({p.code, p.caption});
   patternColumn->addWidget(
-      _dropdown(std::nullopt, patternChoices, &_ControlBarState::_selectedTestPattern, 300, patterns, true));
+      _dropdown(std::nullopt, patternChoices, &ControlBarState::selectedTestPattern, 300, patterns, true));
   l->addWidget(_collapsible(BarSection::testPattern, u("测试图案"), patterns, content));
 
   l->addStretch(1);
@@ -337,17 +335,17 @@ QWidget* ControlBar::_buildSystemTab() {
   l->setContentsMargins(16, 12, 16, 16);
   l->setSpacing(10);
   l->addWidget(new SectionHeader(u("系统"), false, content));
-  l->addWidget(_dropdown(u("图像模式"), pictureModeChoices(), &_ControlBarState::_selectedPictureMode, 250, content));
-  l->addWidget(_dropdown(u("背景色"), backColorChoices(), &_ControlBarState::_selectedBackColor, 250, content));
-  l->addWidget(_dropdown(u("开机画面"), startupLogoChoices(), &_ControlBarState::_selectedStartupLogo, 250, content));
-  l->addWidget(_dropdown(u("投影方式"), projectionMethodChoices(), &_ControlBarState::_selectedProjectionMethod, 300,
-                         content));
+  l->addWidget(_dropdown(u("图像模式"), pictureModeChoices(), &ControlBarState::selectedPictureMode, 250, content));
+  l->addWidget(_dropdown(u("背景色"), backColorChoices(), &ControlBarState::selectedBackColor, 250, content));
+  l->addWidget(_dropdown(u("开机画面"), startupLogoChoices(), &ControlBarState::selectedStartupLogo, 250, content));
+  l->addWidget(
+      _dropdown(u("投影方式"), projectionMethodChoices(), &ControlBarState::selectedProjectionMethod, 300, content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("快门设置"), false, content));
-  l->addWidget(_dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &_ControlBarState::_selectedFadeIn, 250,
-                         content));
-  l->addWidget(_dropdown(u("淡出"), shutterFadeChoices(ShutterFade::fadeOut), &_ControlBarState::_selectedFadeOut, 250,
-                         content));
+  l->addWidget(
+      _dropdown(u("淡入"), shutterFadeChoices(ShutterFade::fadeIn), &ControlBarState::selectedFadeIn, 250, content));
+  l->addWidget(
+      _dropdown(u("淡出"), shutterFadeChoices(ShutterFade::fadeOut), &ControlBarState::selectedFadeOut, 250, content));
   l->addSpacing(6);
   l->addWidget(new SectionHeader(u("四像素驱动"), false, content));
   auto* quad = _commandPair(u("开"), quadPixelDrive(true), u("关"), quadPixelDrive(false), content);
@@ -366,7 +364,7 @@ QWidget* ControlBar::_favoriteRow(QWidget* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
   for (int i = 0; i < 4; ++i) {
-    auto* b = new BarButton(BarButton::Kind::outlined, w);
+    auto* b = new PaintedButton(PaintedButton::Kind::outlined, {}, w);
     b->setObjectName(QStringLiteral("favorite:%1").arg(i));
     b->setMinimumHeight(36);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -381,9 +379,9 @@ QWidget* ControlBar::_favoriteRow(QWidget* parent) {
 void ControlBar::_updateFavoriteSlots() {
   for (int i = 0; i < 4; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    BarButton* b = _slotButtons[k];
+    PaintedButton* b = _slotButtons[k];
     if (!b) return;
-    const _PatternSlot slot = patternSlot(_favorites.state(), i, _state._selectedTestPattern, _enabled);
+    const PatternSlot slot = patternSlot(_favorites.state(), i, _state.selectedTestPattern, _enabled);
     _slots[k] = slot;
     if (slot.iconAsset) {
       b->setText(QString());
@@ -400,12 +398,14 @@ void ControlBar::_updateFavoriteSlots() {
     }
     b->setEnabled(slot.clickable());
     _slotTooltips[k]->setMessage(slot.tooltip());
+    // A picture or a plus alone: assistive tools read what the hover text says.
+    b->setAccessibleName(slot.tooltip());
   }
 }
 
 void ControlBar::_onFavoriteClicked(int index) {
   const auto k = static_cast<std::size_t>(index);
-  const _PatternSlot& slot = _slots[k];
+  const PatternSlot& slot = _slots[k];
   if (slot.code) {
     if (_slotButtons[k]->clickModifiers() & Qt::ControlModifier) {
       _clearFavorite(index);
@@ -419,7 +419,7 @@ void ControlBar::_onFavoriteClicked(int index) {
 
 const FavoriteSlots& ControlBar::favorites() const { return _favorites.state(); }
 
-void ControlBar::addFavorite(int index) { _favorites.add(index, _state._selectedTestPattern); }
+void ControlBar::addFavorite(int index) { _favorites.add(index, _state.selectedTestPattern); }
 
 void ControlBar::_clearFavorite(int index) { _favorites.clear(index); }
 

@@ -1,52 +1,30 @@
 #pragma once
 
-#include "core/state/provider_container.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
-#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
-
 #include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
 #include <array>
-#include <functional>
 #include <optional>
+
+#include "core/state/provider_container.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_state.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+#include "features/workspace/presentation/widgets/control_bar/pattern_slot.h"
 
 class QAbstractButton;
 class QStackedWidget;
 
 namespace halvex {
 
-class BarButton;
 class BarTabStrip;
+class CustomCommandsTab;
 class CustomTooltip;
+class DropdownRow;
+class PaintedButton;
 class SectionHeader;
 class WorkspaceNotifier;
-class _CustomCommandsTab;
-class _DropdownRow;
-
-// The collapsible sections of the general tab.
-enum class BarSection { shutter, onScreenMenu, input, lensShift, focus, zoom, testPattern };
-inline constexpr int barSectionCount = 7;
-
-// What the bar remembers while the application runs (the favourites live in their holder).
-struct _ControlBarState {
-  // The wire texts of the chosen entries (a test-pattern text is also what the favourites keep).
-  QString _selectedLensType = commands::lensType(1).wireText();
-  QString _selectedTestPattern = commands::testPattern(1).wireText();
-  bool _isSending = false;
-  QString _selectedPictureMode = commands::pictureMode(commands::PictureMode::standard).wireText();
-  QString _selectedBackColor = commands::backColor(0).wireText();
-  QString _selectedStartupLogo = commands::startupLogo(2).wireText();
-  QString _selectedProjectionMethod = commands::projectionMethod(0).wireText();
-  QString _selectedFadeIn = commands::shutterFade(commands::ShutterFade::fadeIn, QStringLiteral("0.0")).wireText();
-  QString _selectedFadeOut = commands::shutterFade(commands::ShutterFade::fadeOut, QStringLiteral("0.0")).wireText();
-  std::array<bool, barSectionCount> expanded{};  // every section starts collapsed
-
-  bool isExpanded(BarSection s) const { return expanded[static_cast<std::size_t>(s)]; }
-};
 
 // The control bar at the right of the projector view: commands to the selected projectors,
 // in three tabs. The general tab is built with the bar, the two others right after the first
@@ -60,7 +38,7 @@ class ControlBar : public QWidget {
   explicit ControlBar(ProviderContainer& container, QWidget* parent = nullptr);
   ~ControlBar() override;
 
-  const _ControlBarState& state() const { return _state; }
+  const ControlBarState& state() const { return _state; }
   const FavoriteSlots& favorites() const;
   bool isBarEnabled() const { return _enabled; }
   BarTabStrip* tabStrip() const { return _tabs; }
@@ -97,12 +75,12 @@ class ControlBar : public QWidget {
   QWidget* _commandPair(const QString& leftCaption, const ProjectorCommand& leftCommand, const QString& rightCaption,
                         const ProjectorCommand& rightCommand, QWidget* parent);
   void _sendOnClick(QAbstractButton* button, const ProjectorCommand& command, bool throttled);
-  BarButton* _directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent);
+  PaintedButton* _directButton(const QString& caption, const ProjectorCommand& command, QWidget* parent);
   QWidget* _lensPad(QWidget* parent);
   QWidget* _buildLinearControl(const QString& title, commands::LensAxis axis, QWidget* parent);
-  QWidget* _throttledButton(const QString& asset, const ProjectorCommand& command, QWidget* parent);
-  _DropdownRow* _dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
-                          QString _ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons = false);
+  QWidget* _throttledButton(const QString& title, const LensButton& button, QWidget* parent);
+  DropdownRow* _dropdown(const std::optional<QString>& label, const QList<CommandChoice>& items,
+                         QString ControlBarState::*field, int menuHeight, QWidget* parent, bool withIcons = false);
   QWidget* _favoriteRow(QWidget* parent);
   void _updateFavoriteSlots();
   void _onFavoriteClicked(int index);
@@ -110,23 +88,23 @@ class ControlBar : public QWidget {
   ProviderContainer& _container;
   QPointer<WorkspaceNotifier> _workspace;
   TestPatternFavoritesNotifier& _favorites;
-  _ControlBarState _state;
+  ControlBarState _state;
   bool _enabled = false;
 
   BarTabStrip* _tabs = nullptr;
   QStackedWidget* _pages = nullptr;
   QWidget* _systemTab = nullptr;
-  _CustomCommandsTab* _customTab = nullptr;
+  CustomCommandsTab* _customTab = nullptr;
   // Everything that sends, disabled while no projector is selected.
   QList<QAbstractButton*> _sendingButtons;
   struct DropdownSend {
-    _DropdownRow* row;
-    QString _ControlBarState::*field;
+    DropdownRow* row;
+    QString ControlBarState::*field;
   };
   QList<DropdownSend> _dropdowns;
-  std::array<BarButton*, 4> _slotButtons{};
+  std::array<PaintedButton*, 4> _slotButtons{};
   std::array<CustomTooltip*, 4> _slotTooltips{};
-  std::array<_PatternSlot, 4> _slots{};
+  std::array<PatternSlot, 4> _slots{};
 };
 
 }  // namespace halvex

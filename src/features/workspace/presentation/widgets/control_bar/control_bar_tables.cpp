@@ -101,6 +101,19 @@ QList<LensButton> linearControlButtons(LensAxis axis) {
   return lensRow(axis, "left", LensDirection::negative, "right", LensDirection::positive);
 }
 
+QString lensButtonName(const QString& sectionTitle, const QString& asset) {
+  const QString way = asset.section(QLatin1Char('_'), 0, 0);
+  const QString speed = asset.section(QLatin1Char('_'), 1);
+  const QString arrow = way == QLatin1String("up")     ? QStringLiteral("↑")
+                        : way == QLatin1String("down") ? QStringLiteral("↓")
+                        : way == QLatin1String("left") ? QStringLiteral("←")
+                                                       : QStringLiteral("→");
+  const QString pace = speed == QLatin1String("fast")   ? QStringLiteral("快速")
+                       : speed == QLatin1String("slow") ? QStringLiteral("慢速")
+                                                        : QStringLiteral("正常速度");
+  return QStringLiteral("%1 %2 — %3").arg(sectionTitle, arrow, pace);
+}
+
 QString lensShiftIconName(const QString& asset) { return QStringLiteral("lens_shift/") + asset; }
 
 QString testPatternPicturePath(const QString& picture) { return QStringLiteral(":/icons/test_patterns/") + picture; }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/commands/projector_command.h"
-#include "core/commands/test_patterns.h"
-
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "core/commands/projector_command.h"
+#include "core/commands/test_patterns.h"
 
 namespace halvex {
 
@@ -36,6 +35,10 @@ QList<CommandChoice> shutterFadeChoices(commands::ShutterFade fade);
 const QList<LensButton>& lensPadButtons();
 // The six buttons of a focus or zoom row, left to right.
 QList<LensButton> linearControlButtons(commands::LensAxis axis);
+
+// What assistive tools call a lens button that shows only its arrow: the section's caption,
+// the arrow and the speed in the help's words, e.g. "镜头位移 ↑ — 快速".
+QString lensButtonName(const QString& sectionTitle, const QString& asset);
 
 // Resource paths of the pictures.
 QString lensShiftIconName(const QString& asset);  // for tintedPixmap: "lens_shift/<asset>"

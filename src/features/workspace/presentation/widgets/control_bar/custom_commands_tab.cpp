@@ -1,21 +1,17 @@
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
-#include "ui/theme/app_theme.h"
-#include "features/workspace/presentation/providers/custom_commands_provider.h"
-#include "ui/icons.h"
-#include "ui/dialogs/question_service.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
-#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialogs.h"
-
-#include <QApplication>
-#include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
+#include "features/workspace/presentation/widgets/control_bar/bar_scroll_area.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_command_tile.h"
+#include "features/workspace/presentation/widgets/control_bar/drag_handle.h"
+#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialogs.h"
+#include "ui/controls/painted_button.h"
+#include "ui/dialogs/question_service.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 
@@ -26,7 +22,7 @@ constexpr int rowSpacing = 6;
 // The rows' column; draws where a dragged row would land.
 class CustomRowsHost : public QWidget {
  public:
-  explicit CustomRowsHost(_CustomCommandsTab* tab) : QWidget(tab), _tab(tab) { setObjectName("customRows"); }
+  explicit CustomRowsHost(CustomCommandsTab* tab) : QWidget(tab), _tab(tab) { setObjectName("customRows"); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -43,131 +39,13 @@ class CustomRowsHost : public QWidget {
   }
 
  private:
-  _CustomCommandsTab* _tab;
+  CustomCommandsTab* _tab;
 };
 
-// --- DragHandle -----------------------------------------------------------------------
+// --- CustomCommandsTab ---------------------------------------------------------------
 
-DragHandle::DragHandle(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("dragHandle"));
-  setFixedSize(22, 40);
-  setCursor(Qt::OpenHandCursor);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void DragHandle::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QColor color = AppTheme::current().onSurfaceVariant;
-  p.drawPixmap(QPoint((width() - 20) / 2, (height() - 20) / 2),
-               tintedPixmap(QStringLiteral("drag_handle"), color, 20, devicePixelRatioF()));
-}
-
-void DragHandle::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  _pressed = true;
-  _dragging = false;
-  _pressAt = event->globalPosition().toPoint();
-  event->accept();
-}
-
-void DragHandle::mouseMoveEvent(QMouseEvent* event) {
-  if (!_pressed) return QWidget::mouseMoveEvent(event);
-  const QPoint at = event->globalPosition().toPoint();
-  if (!_dragging && (at - _pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-    _dragging = true;
-    setCursor(Qt::ClosedHandCursor);
-    Q_EMIT dragStarted(_pressAt);
-  }
-  if (_dragging) Q_EMIT dragMoved(at);
-  event->accept();
-}
-
-void DragHandle::mouseReleaseEvent(QMouseEvent* event) {
-  if (!_pressed || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  _pressed = false;
-  event->accept();
-  if (!_dragging) return;
-  _dragging = false;
-  setCursor(Qt::OpenHandCursor);
-  Q_EMIT dragFinished(event->globalPosition().toPoint());
-}
-
-// --- _CustomCommandTile ---------------------------------------------------------------
-
-_CustomCommandTile::_CustomCommandTile(int index, CustomCommand customCommand, bool enabled,
-                                       std::function<void()> onRun, std::function<void()> onEdit,
-                                       std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent), _index(index), _customCommand(std::move(customCommand)) {
-  setObjectName(QStringLiteral("customCommand:") + _customCommand.id);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(2, 6, 4, 6);
-  row->setSpacing(2);
-  _handle = new DragHandle(this);
-  row->addWidget(_handle);
-
-  auto* texts = new QVBoxLayout;
-  texts->setContentsMargins(0, 0, 0, 0);
-  texts->setSpacing(2);
-  _name = new ElidedLabel(_customCommand.name, this);
-  _name->setObjectName(QStringLiteral("name"));
-  QFont nameFont = _name->font();
-  nameFont.setPixelSize(13);
-  nameFont.setBold(true);
-  _name->setFont(nameFont);
-  _command = new ElidedLabel(_customCommand.command, this);
-  _command->setObjectName(QStringLiteral("command"));
-  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  mono.setPixelSize(11);
-  _command->setFont(mono);
-  _command->setTone(ElidedLabel::Tone::dimmed);
-  texts->addWidget(_name);
-  texts->addWidget(_command);
-  row->addLayout(texts, 1);
-
-  _run = new BarButton(QStringLiteral("运行"), this);
-  _run->setObjectName(QStringLiteral("run"));
-  _run->setAccent(true);
-  _run->setFixedSize(52, 32);
-  _run->setEnabled(enabled);
-  connect(_run, &QAbstractButton::clicked, this, [onRun = std::move(onRun)] { onRun(); });
-  row->addWidget(_run);
-  auto symbolButton = [this, row](const QString& name, const QString& hint, std::function<void()> action) {
-    auto* b = new BarButton(BarButton::Kind::flat, this);
-    b->setObjectName(name);
-    b->setSymbol(name, 18);
-    b->setFixedSize(30, 30);
-    b->setToolTip(hint);
-    connect(b, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    row->addWidget(b);
-    return b;
-  };
-  _edit = symbolButton(QStringLiteral("edit"), QStringLiteral("编辑"), std::move(onEdit));
-  _delete = symbolButton(QStringLiteral("delete"), QStringLiteral("删除"), std::move(onDelete));
-}
-
-void _CustomCommandTile::setEnabledRule(bool enabled) { _run->setEnabled(enabled); }
-
-void _CustomCommandTile::setDragged(bool dragged) {
-  if (dragged == _dragged) return;
-  _dragged = dragged;
-  update();
-}
-
-void _CustomCommandTile::paintEvent(QPaintEvent*) {
-  const ColorScheme& c = AppTheme::current();
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(_dragged ? c.surfaceContainerHighest : c.surfaceContainer);
-  p.setPen(QPen(_dragged ? c.primary : c.outlineVariant, 1));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-}
-
-// --- _CustomCommandsTab ---------------------------------------------------------------
-
-_CustomCommandsTab::_CustomCommandsTab(ProviderContainer& container, std::function<void(const QString&)> send,
-                                       QWidget* parent)
-    : QWidget(parent), _container(container), _send(std::move(send)) {
+CustomCommandsTab::CustomCommandsTab(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("customTab"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(16, 12, 16, 16);
@@ -189,7 +67,7 @@ _CustomCommandsTab::_CustomCommandsTab(ProviderContainer& container, std::functi
   _empty->setForegroundRole(QPalette::PlaceholderText);
   outer->addWidget(_empty, 1);
 
-  _add = new BarButton(QStringLiteral("添加命令"), this);
+  _add = new PaintedButton(PaintedButton::Kind::outlined, QStringLiteral("添加命令"), this);
   _add->setObjectName(QStringLiteral("addCommand"));
   _add->setSymbol(QStringLiteral("plus"), 16);
   _add->setAccent(true);
@@ -201,21 +79,21 @@ _CustomCommandsTab::_CustomCommandsTab(ProviderContainer& container, std::functi
   _rebuild();
 }
 
-CustomCommandsNotifier& _CustomCommandsTab::commands() {
+CustomCommandsNotifier& CustomCommandsTab::commands() {
   if (!_commands) {
     _commands = &_container.watch(customCommandsProvider, this);
-    connect(_commands, &StateHolder::stateChanged, this, &_CustomCommandsTab::_rebuild);
+    connect(_commands, &StateHolder::stateChanged, this, &CustomCommandsTab::_rebuild);
   }
   return *_commands;
 }
 
-void _CustomCommandsTab::setEnabledRule(bool enabled) {
+void CustomCommandsTab::setEnabledRule(bool enabled) {
   if (enabled == _enabled) return;
   _enabled = enabled;
   for (auto* tile : _tiles) tile->setEnabledRule(enabled);
 }
 
-void _CustomCommandsTab::_rebuild() {
+void CustomCommandsTab::_rebuild() {
   _dragFrom = -1;
   _dropIndex = -1;
   auto* layout = static_cast<QVBoxLayout*>(_rows->layout());
@@ -228,13 +106,14 @@ void _CustomCommandsTab::_rebuild() {
   const QList<CustomCommand> list = commands().state();
   for (int i = 0; i < list.size(); ++i) {
     const CustomCommand command = list[i];
-    auto* tile = new _CustomCommandTile(
-        i, command, _enabled, [this, text = command.command] { _send(text); },
-        [this, command] { showCustomCommandEditor(_container, this, command); },
-        [this, command] { _confirmDelete(command); }, _rows);
+    auto* tile = new CustomCommandTile(i, command, _enabled, _rows);
+    connect(tile, &CustomCommandTile::runClicked, this, [this, text = command.command] { Q_EMIT runClicked(text); });
+    connect(tile, &CustomCommandTile::editClicked, this,
+            [this, command] { showCustomCommandEditor(_container, this, command); });
+    connect(tile, &CustomCommandTile::deleteClicked, this, [this, command] { _confirmDelete(command); });
     connect(tile->handle(), &DragHandle::dragStarted, this, [this, i](QPoint) { _beginDrag(i); });
-    connect(tile->handle(), &DragHandle::dragMoved, this, &_CustomCommandsTab::_moveDrag);
-    connect(tile->handle(), &DragHandle::dragFinished, this, &_CustomCommandsTab::_endDrag);
+    connect(tile->handle(), &DragHandle::dragMoved, this, &CustomCommandsTab::_moveDrag);
+    connect(tile->handle(), &DragHandle::dragFinished, this, &CustomCommandsTab::_endDrag);
     layout->insertWidget(i, tile);
     _tiles.append(tile);
   }
@@ -243,7 +122,7 @@ void _CustomCommandsTab::_rebuild() {
   _rows->update();
 }
 
-int _CustomCommandsTab::dropIndexAt(QPoint globalPos) const {
+int CustomCommandsTab::dropIndexAt(QPoint globalPos) const {
   const int y = _rows->mapFromGlobal(globalPos).y();
   int index = 0;
   for (auto* tile : _tiles)
@@ -251,13 +130,13 @@ int _CustomCommandsTab::dropIndexAt(QPoint globalPos) const {
   return index;
 }
 
-void _CustomCommandsTab::_beginDrag(int index) {
+void CustomCommandsTab::_beginDrag(int index) {
   if (index < 0 || index >= _tiles.size()) return;
   _dragFrom = index;
   _tiles[index]->setDragged(true);
 }
 
-void _CustomCommandsTab::_moveDrag(QPoint globalPos) {
+void CustomCommandsTab::_moveDrag(QPoint globalPos) {
   if (_dragFrom < 0) return;
   const QPoint inRows = _rows->mapFromGlobal(globalPos);
   _scroll->ensureVisible(0, inRows.y(), 0, 24);
@@ -268,7 +147,7 @@ void _CustomCommandsTab::_moveDrag(QPoint globalPos) {
   }
 }
 
-void _CustomCommandsTab::_endDrag(QPoint globalPos) {
+void CustomCommandsTab::_endDrag(QPoint globalPos) {
   if (_dragFrom < 0) return;
   const int from = _dragFrom;
   const int to = dropIndexAt(globalPos);
@@ -280,8 +159,8 @@ void _CustomCommandsTab::_endDrag(QPoint globalPos) {
   commands().reorder(from, to);
 }
 
-QCoro::Task<> _CustomCommandsTab::_confirmDelete(CustomCommand command) {
-  QPointer<_CustomCommandsTab> self(this);
+QCoro::Task<> CustomCommandsTab::_confirmDelete(CustomCommand command) {
+  QPointer<CustomCommandsTab> self(this);
   ConfirmationRequest request;
   request.title = QStringLiteral("删除命令");
   request.text = QStringLiteral("确定要删除 \"%1\" 吗？").arg(command.name);

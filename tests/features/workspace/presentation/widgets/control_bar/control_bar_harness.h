@@ -1,19 +1,23 @@
 #pragma once
 
-#include "features/workspace/presentation/providers/custom_commands_provider.h"
-#include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
-#include "support/gui_scripted_questions.h"
-#include "support/temp_user_folder.h"
-
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <memory>
+
+#include "features/workspace/presentation/providers/custom_commands_provider.h"
+#include "features/workspace/presentation/providers/workspace_harness.h"
+#include "features/workspace/presentation/widgets/control_bar/bar_tab_strip.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar.h"
+#include "features/workspace/presentation/widgets/control_bar/dropdown_combo.h"
+#include "features/workspace/presentation/widgets/control_bar/dropdown_row.h"
+#include "features/workspace/presentation/widgets/control_bar/section_header.h"
+#include "features/workspace/presentation/widgets/control_bar/svg_btn.h"
+#include "support/gui_scripted_questions.h"
+#include "support/temp_user_folder.h"
+#include "ui/controls/painted_button.h"
 
 namespace halvex::test {
 
@@ -39,9 +43,7 @@ struct BarHarness {
   // Projectors on the canvas; `selected` marks which are selected.
   void setNodes(const QList<ProjectorNode>& nodes) { ws.ws->setNodes(nodes); }
 
-  QWidget* section(const QString& title) const {
-    return bar->findChild<QWidget*>(QStringLiteral("section:") + title);
-  }
+  QWidget* section(const QString& title) const { return bar->findChild<QWidget*>(QStringLiteral("section:") + title); }
   void showTab(int index) {
     BarTabStrip* tabs = bar->tabStrip();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
@@ -51,30 +53,30 @@ struct BarHarness {
     if (header && !header->isExpanded()) QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(40, 10));
   }
   // The one button captioned so in the section (or among the bar's when `title` is empty).
-  BarButton* button(const QString& title, const QString& caption) const {
+  PaintedButton* button(const QString& title, const QString& caption) const {
     QWidget* in = title.isEmpty() ? static_cast<QWidget*>(bar) : section(title);
     if (!in) return nullptr;
-    BarButton* found = nullptr;
-    for (auto* b : in->findChildren<BarButton*>())
+    PaintedButton* found = nullptr;
+    for (auto* b : in->findChildren<PaintedButton*>())
       if (b->text() == caption) {
         if (found) return nullptr;  // ambiguous
         found = b;
       }
     return found;
   }
-  _SvgBtn* arrow(const QString& title, const QString& asset) const {
+  SvgBtn* arrow(const QString& title, const QString& asset) const {
     QWidget* in = section(title);
-    return in ? in->findChild<_SvgBtn*>(QStringLiteral("svg:") + asset) : nullptr;
+    return in ? in->findChild<SvgBtn*>(QStringLiteral("svg:") + asset) : nullptr;
   }
   // The drop-down of a section (general tab) or the one labelled so (system tab).
-  _DropdownRow* dropdown(const QString& titleOrLabel) const {
-    if (QWidget* in = section(titleOrLabel)) return in->findChild<_DropdownRow*>();
-    for (auto* row : bar->findChildren<_DropdownRow*>())
+  DropdownRow* dropdown(const QString& titleOrLabel) const {
+    if (QWidget* in = section(titleOrLabel)) return in->findChild<DropdownRow*>();
+    for (auto* row : bar->findChildren<DropdownRow*>())
       if (row->label() && row->label()->text() == titleOrLabel) return row;
     return nullptr;
   }
-  BarButton* slot(int index) const {
-    return bar->findChild<BarButton*>(QStringLiteral("favorite:%1").arg(index));
+  PaintedButton* slot(int index) const {
+    return bar->findChild<PaintedButton*>(QStringLiteral("favorite:%1").arg(index));
   }
 
   ~BarHarness() {

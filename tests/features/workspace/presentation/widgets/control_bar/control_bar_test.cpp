@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
-#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
-
 #include <QLabel>
 #include <QStyle>
+
+#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
 
 namespace halvex {
 namespace {
@@ -42,10 +42,11 @@ struct Targets {
 };
 
 // Clicks and waits until the selected projector has answered and any throttled send is over.
-bool pressAndWait(BarHarness& h, QAbstractButton* button, const FakeProjector& target, Qt::KeyboardModifiers mods = {}) {
+bool pressAndWait(BarHarness& h, QAbstractButton* button, const FakeProjector& target,
+                  Qt::KeyboardModifiers mods = {}) {
   const int before = target.totalExchanges();
   QTest::mouseClick(button, Qt::LeftButton, mods, button->rect().center());
-  return spinUntil([&] { return target.totalExchanges() > before && !h.bar->state()._isSending; }) &&
+  return spinUntil([&] { return target.totalExchanges() > before && !h.bar->state().isSending; }) &&
          spinUntil([&] { return target.openConnections() == 0; });
 }
 
@@ -107,8 +108,9 @@ TEST(ControlBarTest, EveryButtonSendsItsCommandToTheSelectedReachableProjectors)
     h.showTab(p.tab);
     if (p.tab == 0) h.expand(u(p.section));
     const QString caption = u(p.caption);
-    QAbstractButton* b = caption.startsWith("svg:") ? static_cast<QAbstractButton*>(h.arrow(u(p.section), caption.mid(4)))
-                                                    : h.button(u(p.section), caption);
+    QAbstractButton* b = caption.startsWith("svg:")
+                             ? static_cast<QAbstractButton*>(h.arrow(u(p.section), caption.mid(4)))
+                             : h.button(u(p.section), caption);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     ASSERT_TRUE(pressAndWait(h, b, *t.selected));
@@ -117,11 +119,11 @@ TEST(ControlBarTest, EveryButtonSendsItsCommandToTheSelectedReachableProjectors)
   }
   // The system tab's lists, each with its initial choice.
   h.showTab(1);
-  for (const auto& [label, command] : {std::pair{"图像模式", "VPM:STD"}, std::pair{"背景色", "OBC:0"},
-                                       std::pair{"开机画面", "MLO:2"}, std::pair{"投影方式", "OIL:0"},
-                                       std::pair{"淡入", "VXX:SEFS1=0.0"}, std::pair{"淡出", "VXX:SEFS2=0.0"}}) {
+  for (const auto& [label, command] :
+       {std::pair{"图像模式", "VPM:STD"}, std::pair{"背景色", "OBC:0"}, std::pair{"开机画面", "MLO:2"},
+        std::pair{"投影方式", "OIL:0"}, std::pair{"淡入", "VXX:SEFS1=0.0"}, std::pair{"淡出", "VXX:SEFS2=0.0"}}) {
     SCOPED_TRACE(label);
-    _DropdownRow* row = h.dropdown(u(label));
+    DropdownRow* row = h.dropdown(u(label));
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(pressAndWait(h, row->setButton(), *t.selected));
     expected << u(command);
@@ -143,7 +145,8 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
     Entries entries;
     int menuHeight;
   } lists[] = {
-      {0, "镜头位移",
+      {0,
+       "镜头位移",
        {{"ET-D75LE6", "VXX:LNEI1=+00001"},
         {"ET-D75LE10", "VXX:LNEI1=+00002"},
         {"ET-D75LE20", "VXX:LNEI1=+00003"},
@@ -154,7 +157,8 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
         {"ET-D75LE95", "VXX:LNEI1=+00007"},
         {"ET-D75LE90", "VXX:LNEI1=+00008"}},
        250},
-      {0, "测试图案",
+      {0,
+       "测试图案",
        {{"White", "OTS:01"},
         {"Black", "OTS:02"},
         {"Red", "OTS:22"},
@@ -178,7 +182,8 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
         {"Cross Hatch Yellow", "OTS:75"},
         {"Circle", "OTS:87"}},
        300},
-      {1, "图像模式",
+      {1,
+       "图像模式",
        {{"Dynamic", "VPM:DYN"},
         {"Natural", "VPM:NAT"},
         {"Standard", "VPM:STD"},
@@ -187,11 +192,10 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
         {"DICOM Sim.", "VPM:DIC"},
         {"User", "VPM:USR"}},
        250},
-      {1, "背景色",
-       {{"Blue", "OBC:0"}, {"Black", "OBC:1"}, {"User Logo", "OBC:2"}, {"Default Logo", "OBC:3"}},
-       250},
+      {1, "背景色", {{"Blue", "OBC:0"}, {"Black", "OBC:1"}, {"User Logo", "OBC:2"}, {"Default Logo", "OBC:3"}}, 250},
       {1, "开机画面", {{"关", "MLO:0"}, {"User Logo", "MLO:1"}, {"Default Logo", "MLO:2"}}, 250},
-      {1, "投影方式",
+      {1,
+       "投影方式",
        {{"Front / Desk", "OIL:0"},
         {"Rear / Desk", "OIL:1"},
         {"Front / Ceiling", "OIL:2"},
@@ -199,24 +203,42 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
         {"Front / Auto", "OIL:4"},
         {"Rear / Auto", "OIL:5"}},
        300},
-      {1, "淡入",
-       {{"0.0s (OFF)", "VXX:SEFS1=0.0"}, {"0.5s", "VXX:SEFS1=0.5"}, {"1.0s", "VXX:SEFS1=1.0"},
-        {"1.5s", "VXX:SEFS1=1.5"}, {"2.0s", "VXX:SEFS1=2.0"}, {"2.5s", "VXX:SEFS1=2.5"},
-        {"3.0s", "VXX:SEFS1=3.0"}, {"3.5s", "VXX:SEFS1=3.5"}, {"4.0s", "VXX:SEFS1=4.0"},
-        {"5.0s", "VXX:SEFS1=5.0"}, {"7.0s", "VXX:SEFS1=7.0"}, {"10.0s", "VXX:SEFS1=10.0"}},
+      {1,
+       "淡入",
+       {{"0.0s (OFF)", "VXX:SEFS1=0.0"},
+        {"0.5s", "VXX:SEFS1=0.5"},
+        {"1.0s", "VXX:SEFS1=1.0"},
+        {"1.5s", "VXX:SEFS1=1.5"},
+        {"2.0s", "VXX:SEFS1=2.0"},
+        {"2.5s", "VXX:SEFS1=2.5"},
+        {"3.0s", "VXX:SEFS1=3.0"},
+        {"3.5s", "VXX:SEFS1=3.5"},
+        {"4.0s", "VXX:SEFS1=4.0"},
+        {"5.0s", "VXX:SEFS1=5.0"},
+        {"7.0s", "VXX:SEFS1=7.0"},
+        {"10.0s", "VXX:SEFS1=10.0"}},
        250},
-      {1, "淡出",
-       {{"0.0s (OFF)", "VXX:SEFS2=0.0"}, {"0.5s", "VXX:SEFS2=0.5"}, {"1.0s", "VXX:SEFS2=1.0"},
-        {"1.5s", "VXX:SEFS2=1.5"}, {"2.0s", "VXX:SEFS2=2.0"}, {"2.5s", "VXX:SEFS2=2.5"},
-        {"3.0s", "VXX:SEFS2=3.0"}, {"3.5s", "VXX:SEFS2=3.5"}, {"4.0s", "VXX:SEFS2=4.0"},
-        {"5.0s", "VXX:SEFS2=5.0"}, {"7.0s", "VXX:SEFS2=7.0"}, {"10.0s", "VXX:SEFS2=10.0"}},
+      {1,
+       "淡出",
+       {{"0.0s (OFF)", "VXX:SEFS2=0.0"},
+        {"0.5s", "VXX:SEFS2=0.5"},
+        {"1.0s", "VXX:SEFS2=1.0"},
+        {"1.5s", "VXX:SEFS2=1.5"},
+        {"2.0s", "VXX:SEFS2=2.0"},
+        {"2.5s", "VXX:SEFS2=2.5"},
+        {"3.0s", "VXX:SEFS2=3.0"},
+        {"3.5s", "VXX:SEFS2=3.5"},
+        {"4.0s", "VXX:SEFS2=4.0"},
+        {"5.0s", "VXX:SEFS2=5.0"},
+        {"7.0s", "VXX:SEFS2=7.0"},
+        {"10.0s", "VXX:SEFS2=10.0"}},
        250},
   };
   for (const List& list : lists) {
     SCOPED_TRACE(list.name);
     h.showTab(list.tab);
     if (list.tab == 0) h.expand(u(list.name));
-    _DropdownRow* row = h.dropdown(u(list.name));
+    DropdownRow* row = h.dropdown(u(list.name));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->combo()->menuHeight(), list.menuHeight);
     row->combo()->showPopup();
@@ -239,9 +261,9 @@ TEST(ControlBarTest, EveryListEntryIsTheCommandThatSetSends) {
     }
   }
   // The choices are kept while the application runs: the state holds the last of each.
-  EXPECT_EQ(h.bar->state()._selectedLensType, QStringLiteral("VXX:LNEI1=+00008"));
-  EXPECT_EQ(h.bar->state()._selectedTestPattern, QStringLiteral("OTS:87"));
-  EXPECT_EQ(h.bar->state()._selectedFadeOut, QStringLiteral("VXX:SEFS2=10.0"));
+  EXPECT_EQ(h.bar->state().selectedLensType, QStringLiteral("VXX:LNEI1=+00008"));
+  EXPECT_EQ(h.bar->state().selectedTestPattern, QStringLiteral("OTS:87"));
+  EXPECT_EQ(h.bar->state().selectedFadeOut, QStringLiteral("VXX:SEFS2=10.0"));
 }
 
 TEST(ControlBarTest, StartsCollapsedWithTheInitialChoices) {
@@ -264,7 +286,7 @@ TEST(ControlBarTest, StartsCollapsedWithTheInitialChoices) {
   struct Initial {
     const char* dropdown;
     const char* caption;
-  } initial[] = {{"镜头位移", "ET-D75LE6"}, {"测试图案", "White"},    {"图像模式", "Standard"},
+  } initial[] = {{"镜头位移", "ET-D75LE6"}, {"测试图案", "White"},        {"图像模式", "Standard"},
                  {"背景色", "Blue"},        {"开机画面", "Default Logo"}, {"投影方式", "Front / Desk"},
                  {"淡入", "0.0s (OFF)"},    {"淡出", "0.0s (OFF)"}};
   for (const Initial& i : initial) EXPECT_EQ(h.dropdown(u(i.dropdown))->combo()->currentText(), u(i.caption));
@@ -311,6 +333,58 @@ TEST(ControlBarTest, WithoutSelectionNothingSendsButChoicesAreKeptForLater) {
   EXPECT_FALSE(h.dropdown(u("淡出"))->setButton()->isEnabled());
 }
 
+// The arrows show no text: assistive tools (and this test) find them by their names, which
+// say section, direction and speed; every icon-only button of the bar has one.
+TEST(ControlBarTest, IconOnlyButtonsCarryNamesAndTheLensButtonsStillSendByName) {
+  Targets t;
+  BarHarness h;
+  h.setNodes(t.nodes());
+  h.expand(u("镜头位移"));
+  auto byName = [&](const QString& name) -> QAbstractButton* {
+    QAbstractButton* found = nullptr;
+    for (auto* b : h.bar->findChildren<QAbstractButton*>())
+      if (b->accessibleName() == name) {
+        if (found) return nullptr;  // ambiguous
+        found = b;
+      }
+    return found;
+  };
+  QStringList lensNames;
+  for (auto* b : h.section(u("镜头位移"))->findChildren<SvgBtn*>()) lensNames << b->accessibleName();
+  EXPECT_EQ(lensNames.size(), 12);
+  lensNames.removeDuplicates();
+  EXPECT_EQ(lensNames.size(), 12);
+  struct Case {
+    const char* name;
+    const char* command;
+  } cases[] = {{"镜头位移 ↑ — 快速", "VXX:LNSI3=+00200"},
+               {"镜头位移 ↓ — 慢速", "VXX:LNSI3=+00001"},
+               {"镜头位移 ← — 正常速度", "VXX:LNSI2=+00101"},
+               {"镜头位移 → — 快速", "VXX:LNSI2=+00200"}};
+  for (const Case& c : cases) {
+    QAbstractButton* b = byName(u(c.name));
+    ASSERT_NE(b, nullptr) << c.name;
+    ASSERT_TRUE(pressAndWait(h, b, *t.selected)) << c.name;
+    EXPECT_EQ(commandsOf(*t.selected).last(), QString::fromLatin1(c.command)) << c.name;
+  }
+  h.expand(u("对焦"));
+  EXPECT_NE(byName(u("对焦 ← — 慢速")), nullptr);
+  // Every button without a caption that takes a click is named, on every tab (the favourites,
+  // the custom tab's edit and delete).
+  h.bar->addFavorite(1);
+  h.ws.container.read(customCommandsProvider).add(u("Home"), QStringLiteral("VXX:LNSI1=+00001"));
+  ASSERT_TRUE(spinUntil([&] { return !h.bar->tabPage(2)->findChildren<QAbstractButton*>(u("edit")).isEmpty(); }));
+  int unnamed = 0;
+  for (auto* b : h.bar->findChildren<QAbstractButton*>())
+    if (b->text().isEmpty() && b->isEnabled() && b->accessibleName().isEmpty()) ++unnamed;
+  EXPECT_EQ(unnamed, 0);
+  EXPECT_EQ(h.slot(1)->accessibleName(),
+            patternSlot(h.bar->favorites(), 1, h.bar->state().selectedTestPattern, true).tooltip());
+  EXPECT_TRUE(h.slot(1)->accessibleName().endsWith(u("Ctrl+点击移除")));
+  EXPECT_EQ(h.bar->tabPage(2)->findChild<QAbstractButton*>(u("edit"))->accessibleName(), u("编辑"));
+  EXPECT_EQ(h.bar->tabPage(2)->findChild<QAbstractButton*>(u("delete"))->accessibleName(), u("删除"));
+}
+
 TEST(ControlBarTest, ThrottledButtonsDropPressesWhileOneSendIsInFlight) {
   auto slow = unprotectedFake(44);
   slow->setFault(FakeProjector::Fault::silentAfterCommand);  // answers only by the reply time-out
@@ -319,11 +393,11 @@ TEST(ControlBarTest, ThrottledButtonsDropPressesWhileOneSendIsInFlight) {
   h.expand(u("镜头位移"));
   h.expand(u("对焦"));
   h.expand(u("测试图案"));
-  _SvgBtn* up = h.arrow(u("镜头位移"), QStringLiteral("up_fast"));
-  _SvgBtn* focus = h.arrow(u("对焦"), QStringLiteral("left_slow"));
+  SvgBtn* up = h.arrow(u("镜头位移"), QStringLiteral("up_fast"));
+  SvgBtn* focus = h.arrow(u("对焦"), QStringLiteral("left_slow"));
   for (int i = 0; i < 5; ++i) QTest::mouseClick(i % 2 ? static_cast<QAbstractButton*>(focus) : up, Qt::LeftButton);
   ASSERT_TRUE(spinUntil([&] { return slow->totalExchanges() == 1; }));
-  EXPECT_TRUE(h.bar->state()._isSending);
+  EXPECT_TRUE(h.bar->state().isSending);
   EXPECT_TRUE(up->isEnabled());  // not drawn disabled meanwhile
 
   // Unthrottled buttons go out at once meanwhile: home, and a favourite slot.
@@ -331,12 +405,12 @@ TEST(ControlBarTest, ThrottledButtonsDropPressesWhileOneSendIsInFlight) {
   h.bar->addFavorite(0);
   QTest::mouseClick(h.slot(0), Qt::LeftButton);
   ASSERT_TRUE(spinUntil([&] { return slow->totalExchanges() == 3; }));
-  EXPECT_TRUE(h.bar->state()._isSending);
+  EXPECT_TRUE(h.bar->state().isSending);
   // Collapsing the section does not lose the end of the send.
   QTest::mouseClick(h.bar->findChild<SectionHeader*>(QStringLiteral("header:") + u("镜头位移")), Qt::LeftButton);
 
   // The failed send (time-out) clears the flag; the next press goes out.
-  ASSERT_TRUE(spinUntil([&] { return !h.bar->state()._isSending; }));
+  ASSERT_TRUE(spinUntil([&] { return !h.bar->state().isSending; }));
   EXPECT_EQ(slow->exchangeCount(QStringLiteral("VXX:LNSI3=+00200")), 1);
   EXPECT_EQ(slow->exchangeCount(QStringLiteral("VXX:LNSI4=+00001")), 0);
   EXPECT_EQ(slow->exchangeCount(QStringLiteral("VXX:LNSI1=+00001")), 1);
@@ -344,7 +418,7 @@ TEST(ControlBarTest, ThrottledButtonsDropPressesWhileOneSendIsInFlight) {
   EXPECT_TRUE(h.ws.messages().contains(QStringLiteral("Failed: Lens Shift V")));
   QTest::mouseClick(focus, Qt::LeftButton);
   ASSERT_TRUE(spinUntil([&] { return slow->exchangeCount(QStringLiteral("VXX:LNSI4=+00001")) == 1; }));
-  ASSERT_TRUE(spinUntil([&] { return !h.bar->state()._isSending; }));
+  ASSERT_TRUE(spinUntil([&] { return !h.bar->state().isSending; }));
 }
 
 TEST(ControlBarTest, AThrottledSendEndingAfterTheBarIsGoneTouchesNothing) {
@@ -383,7 +457,7 @@ TEST(ControlBarStartTest, TheOtherTabsComeAfterTheFirstFrameAndFollowTheSelectio
 TEST(ControlBarStartTest, ATabAskedForOrClickedBeforeTheFirstFrameIsThere) {
   {
     BarHarness h({}, false);
-    EXPECT_NE(qobject_cast<_CustomCommandsTab*>(h.bar->tabPage(2)), nullptr);
+    EXPECT_NE(qobject_cast<CustomCommandsTab*>(h.bar->tabPage(2)), nullptr);
     EXPECT_FALSE(h.bar->isTabBuilt(1));
   }
   BarHarness h({}, false);

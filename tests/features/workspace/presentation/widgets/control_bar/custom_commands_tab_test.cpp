@@ -1,13 +1,17 @@
-#include <gtest/gtest.h>
-
-#include "core/platform/file_io.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
 #include "features/workspace/presentation/widgets/control_bar/custom_commands_tab.h"
-#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialog.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "core/platform/file_io.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
+#include "features/workspace/presentation/widgets/control_bar/custom_command_tile.h"
+#include "features/workspace/presentation/widgets/control_bar/drag_handle.h"
+#include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialog.h"
+#include "ui/controls/elided_label.h"
 
 namespace halvex {
 namespace {
@@ -27,12 +31,12 @@ const QByteArray threeCommands =
     R"([{"id":"1","name":"Alpha","command":"AAA"},{"id":"2","name":"Bravo","command":"BBB"},)"
     R"({"id":"3","name":"Charlie","command":"CCC"}])";
 
-_CustomCommandsTab* tabOf(BarHarness& h) {
+CustomCommandsTab* tabOf(BarHarness& h) {
   h.showTab(2);
-  return h.bar->findChild<_CustomCommandsTab*>();
+  return h.bar->findChild<CustomCommandsTab*>();
 }
 
-QStringList names(_CustomCommandsTab* tab) {
+QStringList names(CustomCommandsTab* tab) {
   QStringList out;
   for (auto* tile : tab->tiles()) out << tile->customCommand().name;
   return out;
@@ -45,7 +49,7 @@ QStringList storedNames(BarHarness& h) {
 }
 
 // Presses the handle of row `from`, moves in steps to `to` (in the window) and lets go.
-void dragHandle(BarHarness& h, _CustomCommandTile* from, QPoint to) {
+void dragHandle(BarHarness& h, CustomCommandTile* from, QPoint to) {
   QWindow* window = h.window->windowHandle();
   const QPoint start = from->handle()->mapTo(h.window.get(), from->handle()->rect().center());
   QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -55,7 +59,7 @@ void dragHandle(BarHarness& h, _CustomCommandTile* from, QPoint to) {
 
 TEST(CustomCommandsTabTest, EmptyTextUntilCommandsComeThenOneRowEachInOrder) {
   BarHarness h;
-  _CustomCommandsTab* tab = tabOf(h);
+  CustomCommandsTab* tab = tabOf(h);
   ASSERT_NE(tab, nullptr);
   EXPECT_TRUE(tab->emptyText()->isVisible());
   EXPECT_EQ(tab->emptyText()->text(), QStringLiteral("暂无自定义命令"));
@@ -71,10 +75,10 @@ TEST(CustomCommandsTabTest, EmptyTextUntilCommandsComeThenOneRowEachInOrder) {
 
 TEST(CustomCommandsTabTest, OnlyTheHandleDragsAndTheDropPositionCountsTheListBeforeRemoval) {
   BarHarness h(withCommands(threeCommands));
-  _CustomCommandsTab* tab = tabOf(h);
+  CustomCommandsTab* tab = tabOf(h);
   ASSERT_EQ(tab->tiles().size(), 3);
   // Pressing the name and moving is no drag.
-  _CustomCommandTile* first = tab->tiles()[0];
+  CustomCommandTile* first = tab->tiles()[0];
   QWindow* window = h.window->windowHandle();
   const QPoint onName = first->nameLabel()->mapTo(h.window.get(), first->nameLabel()->rect().center());
   QTest::mousePress(window, Qt::LeftButton, {}, onName);
@@ -84,7 +88,7 @@ TEST(CustomCommandsTabTest, OnlyTheHandleDragsAndTheDropPositionCountsTheListBef
 
   // The first below the third: old 0, drop position 3, so it ends last (reorder(0, 2)
   // would leave it second).
-  _CustomCommandTile* third = tab->tiles()[2];
+  CustomCommandTile* third = tab->tiles()[2];
   dragHandle(h, first, third->mapTo(h.window.get(), QPoint(40, third->height() - 4)));
   spinUntil([] { return false; }, 10);
   EXPECT_EQ(names(tab), (QStringList{"Bravo", "Charlie", "Alpha"}));
@@ -103,7 +107,7 @@ TEST(CustomCommandsTabTest, OnlyTheHandleDragsAndTheDropPositionCountsTheListBef
 TEST(CustomCommandsTabTest, DeleteAsksFirstAndRemovesExactlyThatCommand) {
   // Two entries of one name, as a hand-edited file may hold.
   BarHarness h(withCommands(R"([{"id":"1","name":"Dup","command":"AAA"},{"id":"2","name":"Dup","command":"BBB"}])"));
-  _CustomCommandsTab* tab = tabOf(h);
+  CustomCommandsTab* tab = tabOf(h);
   ASSERT_EQ(tab->tiles().size(), 2);
   h.questions->answer(QStringLiteral("cancel"));
   QTest::mouseClick(tab->tiles()[1]->deleteButton(), Qt::LeftButton);
@@ -136,8 +140,8 @@ TEST(CustomCommandsTabTest, RunSendsToTheSelectionUnthrottledAndOnlyWhileEnabled
   auto fake = test::unprotectedFake(53);
   BarHarness h(withCommands(threeCommands));
   h.setNodes({nodeFor(*fake, "p")});
-  _CustomCommandsTab* tab = tabOf(h);
-  _CustomCommandTile* bravo = tab->tiles()[1];
+  CustomCommandsTab* tab = tabOf(h);
+  CustomCommandTile* bravo = tab->tiles()[1];
   // Without selection only "运行" is disabled.
   EXPECT_FALSE(bravo->runButton()->isEnabled());
   EXPECT_TRUE(bravo->editButton()->isEnabled());
@@ -159,7 +163,7 @@ TEST(CustomCommandsTabTest, RunSendsToTheSelectionUnthrottledAndOnlyWhileEnabled
 
 TEST(CustomCommandsTabTest, AddAndEditOpenTheEditor) {
   BarHarness h(withCommands(threeCommands));
-  _CustomCommandsTab* tab = tabOf(h);
+  CustomCommandsTab* tab = tabOf(h);
   QTest::mouseClick(tab->addButton(), Qt::LeftButton);
   ASSERT_EQ(DialogFrame::openFrames().size(), 1);
   auto* add = qobject_cast<CustomCommandDialog*>(DialogFrame::openFrames().last());

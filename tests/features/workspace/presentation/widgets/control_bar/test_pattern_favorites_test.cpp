@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/platform/file_io.h"
-#include "ui/custom_tooltip.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
-
 #include <QDir>
+
+#include "core/platform/file_io.h"
+#include "features/workspace/presentation/widgets/control_bar/control_bar_harness.h"
+#include "ui/custom_tooltip.h"
 
 namespace halvex {
 namespace {
@@ -78,7 +78,7 @@ TEST(TestPatternFavoritesTest, TheFileHoldsExactlyTheSlotsAfterEveryChange) {
   click(h, 2);
   ASSERT_TRUE(spinUntil([&] { return fake->exchangeCount(QStringLiteral("OTS:78")) == 1; }));
   EXPECT_EQ(fake->totalExchanges(), 1);
-  EXPECT_EQ(h.bar->state()._selectedTestPattern, QStringLiteral("OTS:87"));
+  EXPECT_EQ(h.bar->state().selectedTestPattern, QStringLiteral("OTS:87"));
   EXPECT_EQ(fileBytes(h), QByteArray(R"([null,null,"OTS:78",null])"));
 }
 
@@ -109,11 +109,13 @@ TEST(TestPatternFavoritesTest, FilesThatAreNotFourCodesAreReadAsFarAsTheyGoAndLe
       {"an object", R"({"0":"OTS:01"})", {{}, {}, {}, {}}},
       {"not JSON", "OTS:01,OTS:02", {{}, {}, {}, {}}},
       {"an empty file", "", {{}, {}, {}, {}}},
-      {"mixed elements", R"(["OTS:01","OTS:99",5,"OTS:78","OTS:02"])",
+      {"mixed elements",
+       R"(["OTS:01","OTS:99",5,"OTS:78","OTS:02"])",
        {QStringLiteral("OTS:01"), {}, {}, QStringLiteral("OTS:78")}},
       {"pattern off is no favourite", R"(["OTS:00",null,"OTS:02"])", {{}, {}, QStringLiteral("OTS:02"), {}}},
       {"a short array", R"(["OTS:87"])", {QStringLiteral("OTS:87"), {}, {}, {}}},
-      {"duplicates as they stand", R"(["OTS:05","OTS:05",null,null])",
+      {"duplicates as they stand",
+       R"(["OTS:05","OTS:05",null,null])",
        {QStringLiteral("OTS:05"), QStringLiteral("OTS:05"), {}, {}}},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,18 @@
 #include "features/workspace/presentation/widgets/window/main_toolbar.h"
 
-#include "features/workspace/presentation/providers/app_settings_provider.h"
-#include "ui/dialogs/notices.h"
-#include "features/workspace/presentation/widgets/window/status_bar.h"
-#include "support/gui_main_screen_harness.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QStackedWidget>
 
-#include <gtest/gtest.h>
+#include "features/computer_manager/presentation/widgets/dialogs/add_computer_dialog.h"
+#include "features/computer_manager/presentation/widgets/toolbar/computer_adding.h"
+#include "features/workspace/presentation/providers/app_settings_provider.h"
+#include "features/workspace/presentation/widgets/window/status_bar.h"
+#include "support/gui_main_screen_harness.h"
+#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/notices.h"
 
 namespace halvex {
 namespace {
@@ -22,7 +26,8 @@ TEST(MainToolbarTest, ButtonsOfTheCurrentViewAndOneSegmentSelected) {
   struct Case {
     WorkspaceView view;
     bool projectorButtons;
-  } cases[] = {{WorkspaceView::monitoring, true}, {WorkspaceView::computerManager, false}, {WorkspaceView::controls, true}};
+  } cases[] = {
+      {WorkspaceView::monitoring, true}, {WorkspaceView::computerManager, false}, {WorkspaceView::controls, true}};
   for (const auto& c : cases) {
     QTest::mouseClick(bar->viewSegment(c.view), Qt::LeftButton);
     EXPECT_EQ(h.container.read(appSettingsProvider).state().workspaceView, c.view);
@@ -68,8 +73,8 @@ TEST(MainToolbarTest, TheChosenViewIsTheOneShownAtTheNextStart) {
 TEST(MainToolbarTest, RefreshProbesEveryComputer) {
   MainScreenHarness h;
   auto& computers = h.container.read(computerListProvider);
-  computers.addComputer(MainToolbar::newComputer("A", "127.0.0.31", "", "", 1));
-  computers.addComputer(MainToolbar::newComputer("B", "127.0.0.32", "", "", 2));
+  computers.addComputer(newComputer("A", "127.0.0.31", "", "", 1));
+  computers.addComputer(newComputer("B", "127.0.0.32", "", "", 2));
   ASSERT_NE(h.fakes.prober, nullptr);
   h.fakes.prober->answers[QStringLiteral("127.0.0.31")] = {test::FakeComputerProber::Status::online, 3};
   h.fakes.prober->requests.clear();
@@ -80,21 +85,32 @@ TEST(MainToolbarTest, RefreshProbesEveryComputer) {
       [&] { return computers.state().front().connectionStatus == ComputerConnectionStatus::online; }, 1000));
 }
 
-TEST(MainToolbarTest, NewComputerRecord) {
-  const ComputerNode n = MainToolbar::newComputer(QStringLiteral("Media 1"), QStringLiteral("10.0.0.5"),
-                                                  QStringLiteral("AA:BB:CC:DD:EE:FF"), QStringLiteral("rack 2"),
-                                                  1767225600123456);
-  EXPECT_EQ(n.id, QStringLiteral("1767225600123456"));
-  EXPECT_EQ(n.name, QStringLiteral("Media 1"));
-  EXPECT_EQ(n.ipAddress, QStringLiteral("10.0.0.5"));
-  EXPECT_EQ(n.macAddress, QStringLiteral("AA:BB:CC:DD:EE:FF"));
-  EXPECT_EQ(n.notes, QStringLiteral("rack 2"));
-  EXPECT_FALSE(n.isSelected);
-  EXPECT_EQ(n.powerStatus, ComputerPowerStatus::unknown);
-  EXPECT_EQ(n.connectionStatus, ComputerConnectionStatus::offline);
-  EXPECT_EQ(n.latencyMs, 0);
-  EXPECT_FALSE(n.lastOnlineAt.has_value());
-  EXPECT_FALSE(n.groupId.has_value());
+// "添加电脑" is the computer manager's dialog, which the window opens for the toolbar: it
+// knows the addresses in the list, and what it describes is added as a new record.
+TEST(MainToolbarTest, AddComputerOpensTheComputerManagersDialogThroughTheWindow) {
+  MainScreenHarness h;
+  auto& computers = h.container.read(computerListProvider);
+  computers.addComputer(newComputer("A", "127.0.0.31", "", "", 1));
+  QTest::mouseClick(h.screen->toolbar()->viewSegment(WorkspaceView::computerManager), Qt::LeftButton);
+  QTest::mouseClick(h.screen->toolbar()->button(QStringLiteral("添加电脑")), Qt::LeftButton);
+  ASSERT_EQ(DialogFrame::openFrames().size(), 1);
+  auto* dialog = qobject_cast<AddComputerDialog*>(DialogFrame::openFrames().last());
+  ASSERT_NE(dialog, nullptr);
+  dialog->nameField()->setText(QStringLiteral("B"));
+  dialog->ipField()->setText(QStringLiteral("127.0.0.31"));
+  dialog->macField()->setText(QStringLiteral("00:11:22:33:44:55"));
+  QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog->shownMessages().contains(QStringLiteral("该IP已存在")));
+  EXPECT_EQ(computers.state().size(), 1);
+  dialog->ipField()->setText(QStringLiteral("127.0.0.32"));
+  QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+  EXPECT_TRUE(DialogFrame::openFrames().isEmpty());
+  ASSERT_EQ(computers.state().size(), 2);
+  const ComputerNode& added = computers.state().back();
+  EXPECT_EQ(added.name, QStringLiteral("B"));
+  EXPECT_EQ(added.ipAddress, QStringLiteral("127.0.0.32"));
+  EXPECT_FALSE(added.isSelected);
+  EXPECT_EQ(added.connectionStatus, ComputerConnectionStatus::offline);
 }
 
 // "关闭本电脑": unsaved changes are asked about first (the forced shutdown would lose them),

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
+#include "ui/controls/elided_label.h"
 
 #include <QFontDatabase>
 #include <QLabel>

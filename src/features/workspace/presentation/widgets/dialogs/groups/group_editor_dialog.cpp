@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
 
+#include "ui/controls/painted_button.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
@@ -185,9 +186,8 @@ ManageGroupsDialog::ManageGroupsDialog(ProviderContainer& container, QWidget* fr
   setObjectName(QStringLiteral("ManageGroupsDialog"));
   setFixedSize(460, 480);
   const ColorScheme& c = AppTheme::current();
-  _newGroup = new QPushButton(QStringLiteral("新建分组"), this);
+  _newGroup = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("新建分组"), this);
   _newGroup->setObjectName(QStringLiteral("NewGroupButton"));
-  DialogFrame::styleButton(_newGroup, ButtonStyle::text);
   _newGroup->setIcon(tintedIcon(QStringLiteral("plus"), c.primary, 18));
   headerLayout()->addWidget(_newGroup);
   connect(_newGroup, &QPushButton::clicked, this,

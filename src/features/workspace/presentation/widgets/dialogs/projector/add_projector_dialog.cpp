@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 
+#include "ui/controls/painted_button.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,11 +210,9 @@ ManualAddTab::ManualAddTab(QStringList existingIps, std::function<void(QList<Pro
   outer->addWidget(makeScrollArea(form, this), 1);
 
   auto* buttons = buttonRow();
-  _cancel = new QPushButton(QStringLiteral("取消"), this);
-  DialogFrame::styleButton(_cancel, ButtonStyle::text);
-  _add = new QPushButton(QStringLiteral("添加"), this);
+  _cancel = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("取消"), this);
+  _add = new PaintedButton(PaintedButton::Kind::dialogFilled, QStringLiteral("添加"), this);
   _add->setObjectName(QStringLiteral("ManualAddButton"));
-  DialogFrame::styleButton(_add, ButtonStyle::filled);
   buttons->addWidget(_cancel);
   buttons->addWidget(_add);
   outer->addLayout(buttons);
@@ -302,9 +301,8 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
       makeHintLine(QStringLiteral("info"), QStringLiteral("非保护模式下的投影机不需要凭据。"), false, this));
 
   auto* scanRow = buttonRow();
-  _scanButton = new QPushButton(this);
+  _scanButton = new PaintedButton(PaintedButton::Kind::dialogOutlined, {}, this);
   _scanButton->setObjectName(QStringLiteral("ScanButton"));
-  DialogFrame::styleButton(_scanButton, ButtonStyle::outlined);
   _scanButton->setIconSize(QSize(16, 16));
   scanRow->addWidget(_scanButton);
   layout->addLayout(scanRow);
@@ -339,11 +337,9 @@ AutoDiscoveryTab::AutoDiscoveryTab(QStringList existingIps, std::function<void(Q
   layout->addWidget(_resultsBox, 1);
 
   auto* buttons = buttonRow();
-  _cancel = new QPushButton(QStringLiteral("取消"), this);
-  DialogFrame::styleButton(_cancel, ButtonStyle::text);
-  _add = new QPushButton(this);
+  _cancel = new PaintedButton(PaintedButton::Kind::dialogText, QStringLiteral("取消"), this);
+  _add = new PaintedButton(PaintedButton::Kind::dialogFilled, {}, this);
   _add->setObjectName(QStringLiteral("AddSelectedButton"));
-  DialogFrame::styleButton(_add, ButtonStyle::filled);
   buttons->addWidget(_cancel);
   buttons->addWidget(_add);
   layout->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 
+#include "ui/controls/painted_button.h"
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
 #include "ui/icons.h"
@@ -46,9 +47,9 @@ ScheduledTasksDialog::ScheduledTasksDialog(ProviderContainer& container, QWidget
   setFixedSize(540, 560);
   const ColorScheme& c = AppTheme::current();
 
-  auto* add = new QPushButton(tintedIcon(QStringLiteral("plus"), c.onPrimary, 18), QStringLiteral("添加任务"), this);
+  auto* add = new PaintedButton(PaintedButton::Kind::dialogFilled, QStringLiteral("添加任务"), this);
+  add->setIcon(tintedIcon(QStringLiteral("plus"), c.onPrimary, 18));
   add->setObjectName(QStringLiteral("AddTask"));
-  styleButton(add, ButtonStyle::filled);
   headerLayout()->addWidget(add);
   connect(add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 

@@ -3,7 +3,7 @@
 #include "core/platform/file_io.h"
 #include "features/workspace/presentation/providers/custom_commands_provider.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
-#include "features/workspace/presentation/widgets/control_bar/control_bar_widgets.h"
+#include "ui/controls/elided_label.h"
 #include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/custom_commands/custom_command_dialogs.h"
 #include "support/temp_user_folder.h"

@@ -1,19 +1,19 @@
-#include "features/workspace/presentation/widgets/control_bar/test_pattern_favorites.h"
-
-#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+#include "features/workspace/presentation/widgets/control_bar/pattern_slot.h"
 
 #include <algorithm>
 
+#include "features/workspace/presentation/widgets/control_bar/control_bar_tables.h"
+
 namespace halvex {
 
-QString _PatternSlot::tooltip() const {
+QString PatternSlot::tooltip() const {
   if (code) return caption.value_or(*code) + QStringLiteral("\nCtrl+点击移除");
   if (addLabel) return QStringLiteral("保存 \"%1\"").arg(*addLabel);
   return {};
 }
 
-_PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QString& selectedTestPattern, bool enabled) {
-  _PatternSlot slot;
+PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QString& selectedTestPattern, bool enabled) {
+  PatternSlot slot;
   slot.code = favorites.at(static_cast<std::size_t>(index));
   if (slot.code) {
     if (const TestPattern* p = findTestPattern(*slot.code)) {
@@ -24,7 +24,8 @@ _PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QStrin
     slot.canRemove = true;
     return slot;
   }
-  slot.canAdd = std::none_of(favorites.begin(), favorites.end(), [&](const auto& c) { return c == selectedTestPattern; });
+  slot.canAdd =
+      std::none_of(favorites.begin(), favorites.end(), [&](const auto& c) { return c == selectedTestPattern; });
   if (slot.canAdd) {
     const TestPattern* p = findTestPattern(selectedTestPattern);
     slot.addLabel = p ? p->caption : selectedTestPattern;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "features/workspace/presentation/providers/test_pattern_favorites_provider.h"
-
 #include <QString>
-
 #include <optional>
+
+#include "features/workspace/presentation/providers/test_pattern_favorites_provider.h"
 
 namespace halvex {
 
 // What one slot shows and allows, from the slots, the list's current choice and whether the
 // control bar is enabled.
-struct _PatternSlot {
+struct PatternSlot {
   std::optional<QString> code;
   std::optional<QString> iconAsset;
   std::optional<QString> caption;
@@ -25,6 +24,6 @@ struct _PatternSlot {
   bool clickable() const { return code ? true : canAdd; }
 };
 
-_PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QString& selectedTestPattern, bool enabled);
+PatternSlot patternSlot(const FavoriteSlots& favorites, int index, const QString& selectedTestPattern, bool enabled);
 
 }  // namespace halvex
