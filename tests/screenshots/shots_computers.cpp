@@ -103,8 +103,7 @@ QCoro::Task<std::optional<NetworkScanHit>> demoHit(QString ip) {
 }
 
 QPointer<ScanDialog> openScan(ShotEnv& env, ScanDialogSettings settings) {
-  return showScanDialog(
-      *env.container, env.window, [](QList<ComputerNode>) {}, std::move(settings));
+  return showScanDialog(*env.container, env.window, std::move(settings));
 }
 
 // A shot of the computer view (the tool goes back to the controls view afterwards).
@@ -147,7 +146,7 @@ const AddShot addDialog{computerShot(
       co_await showComputerView(env);
       QStringList ips;
       for (const auto& n : env.container->read(computerListProvider).state()) ips << n.ipAddress;
-      showAddComputerDialog(*env.container, env.window, ips, [](auto, auto, auto, auto) {});
+      showAddComputerDialog(*env.container, env.window, ips);
       if (auto* d = qobject_cast<AddComputerDialog*>(DialogFrame::openFrames().value(0))) {
         d->nameField()->setText(QStringLiteral("渲染主机-05"));
         d->ipField()->setText(QStringLiteral("127.0.0.010"));

@@ -28,8 +28,7 @@ QStringList existingIps(ShotEnv& env) {
 }
 
 AddProjectorDialog* openAdd(ShotEnv& env, AddProjectorDialogSettings settings = {}) {
-  showAddProjectorDialog(
-      *env.container, env.screen, existingIps(env), [](QList<ProjectorEntry>) {}, std::move(settings));
+  showAddProjectorDialog(*env.container, env.screen, existingIps(env), std::move(settings));
   return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().value(0));
 }
 

@@ -3,7 +3,7 @@
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 #include "ui/theme/transitions.h"
-#include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/hybrid_date_field.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"

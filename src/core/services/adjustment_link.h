@@ -27,18 +27,20 @@ struct ProjectorAccess {
 class AdjustmentLink {
  public:
   AdjustmentLink(ProjectorAccess access, ProtocolTimeouts timeouts) : _access(std::move(access)), _service(timeouts) {}
+  // Virtual so that a dialog's test can answer in the projector's place.
+  virtual ~AdjustmentLink() = default;
 
   const ProjectorAccess& access() const { return _access; }
 
   // Every query at once, each over its own connection; the replies in the same order (none
   // for an exchange that failed).
-  QCoro::Task<std::vector<std::optional<QString>>> queryAll(QStringList queries) const;
-  QCoro::Task<std::optional<QString>> query(QString command) const;
+  virtual QCoro::Task<std::vector<std::optional<QString>>> queryAll(QStringList queries) const;
+  virtual QCoro::Task<std::optional<QString>> query(QString command) const;
   // Started and not awaited; the reply is ignored.
-  void send(const QString& command) const;
+  virtual void send(const QString& command) const;
   // One after another, each once the previous has completed (reply or failure); started and
   // not awaited.
-  void sendInOrder(QStringList commands) const;
+  virtual void sendInOrder(QStringList commands) const;
 
  private:
   ProjectorAccess _access;

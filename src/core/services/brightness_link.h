@@ -22,13 +22,15 @@ struct BrightnessValues {
 class BrightnessLink {
  public:
   BrightnessLink(ProjectorAccess access, ProtocolTimeouts timeouts) : _link(std::move(access), timeouts) {}
+  // Virtual so that the dialog's test can answer in the projector's place.
+  virtual ~BrightnessLink() = default;
 
   // The three queries at once, each over its own connection.
-  QCoro::Task<BrightnessValues> load() const;
-  void setOperatingMode(OperatingMode mode) const;
+  virtual QCoro::Task<BrightnessValues> load() const;
+  virtual void setOperatingMode(OperatingMode mode) const;
   // Percentages of 8..100, sent as the projector's values.
-  void setLightOutput(double percent) const;
-  void setMaxLightOutput(double percent) const;
+  virtual void setLightOutput(double percent) const;
+  virtual void setMaxLightOutput(double percent) const;
 
  private:
   AdjustmentLink _link;

@@ -23,11 +23,12 @@ class ComputerScanSession : public QObject {
                       QObject* parent = nullptr);
   ~ComputerScanSession() override;
 
+  // Virtual so that a dialog's test can feed the list, the progress and the hits itself.
   // The list arrives through interfacesListed().
-  void loadInterfaces();
+  virtual void loadInterfaces();
   // Ends a scan under way first.
-  void start(QStringList addresses);
-  void stop();
+  virtual void start(QStringList addresses);
+  virtual void stop();
 
  Q_SIGNALS:
   void interfacesListed(const std::vector<NetworkInterfaceInfo>& list);

@@ -19,9 +19,10 @@ class ProjectorScanSession : public QObject {
   ~ProjectorScanSession() override;
 
   // Scans prefix.1 to prefix.254, ending a running scan first.
-  void start(const QString& prefix, int port, const QString& login, const QString& password);
-  void stop();
-  bool isScanning() const { return _scan != nullptr; }
+  // Virtual so that a dialog's test can feed the hits itself.
+  virtual void start(const QString& prefix, int port, const QString& login, const QString& password);
+  virtual void stop();
+  virtual bool isScanning() const { return _scan != nullptr; }
 
  Q_SIGNALS:
   void found(const FoundProjector& hit);

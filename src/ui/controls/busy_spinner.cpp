@@ -8,26 +8,34 @@
 namespace halvex {
 
 namespace {
-constexpr int kStepMs = 40;
-constexpr int kStepDegrees = 12;
+struct Motion {
+  int stepMs;
+  int stepDegrees;
+};
+constexpr Motion kInlineMotion{40, 12};
+constexpr Motion kPageMotion{16, 8};
 
-void drawArc(QPainter& p, const QRectF& box, int angle, const QColor& color, qreal width) {
+void drawArc(QPainter& p, const QRectF& box, int angle, const QColor& color, qreal width, qreal inset) {
   p.setRenderHint(QPainter::Antialiasing);
   QPen pen(color, width);
   pen.setCapStyle(Qt::RoundCap);
   p.setPen(pen);
-  const qreal inset = width / 2 + 0.5;
   p.drawArc(box.adjusted(inset, inset, -inset, -inset), -angle * 16, 270 * 16);
+}
+
+void drawArc(QPainter& p, const QRectF& box, int angle, const QColor& color, qreal width) {
+  drawArc(p, box, angle, color, width, width / 2 + 0.5);
 }
 }  // namespace
 
-BusySpinner::BusySpinner(int diameter, QWidget* parent)
-    : QWidget(parent), _diameter(diameter), _timer(new QTimer(this)) {
+BusySpinner::BusySpinner(Variant variant, int diameter, QWidget* parent)
+    : QWidget(parent), _variant(variant), _diameter(diameter), _timer(new QTimer(this)) {
   setObjectName(QStringLiteral("BusySpinner"));
   setFixedSize(diameter, diameter);
-  _timer->setInterval(kStepMs);
-  connect(_timer, &QTimer::timeout, this, [this] {
-    _angle = (_angle + kStepDegrees) % 360;
+  const Motion motion = variant == Variant::page ? kPageMotion : kInlineMotion;
+  _timer->setInterval(motion.stepMs);
+  connect(_timer, &QTimer::timeout, this, [this, motion] {
+    _angle = (_angle + motion.stepDegrees) % 360;
     update();
   });
 }
@@ -43,7 +51,13 @@ QPixmap BusySpinner::frame(int diameter, int angle, const QColor& color, qreal d
 
 void BusySpinner::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  drawArc(p, QRectF(rect()), _angle, AppTheme::current().primary, std::max(2.0, _diameter / 10.0));
+  const QColor color = AppTheme::current().primary;
+  if (_variant == Variant::page) {
+    const qreal weight = _diameter / 9.0;
+    drawArc(p, QRectF(rect()), _angle, color, weight, weight);
+  } else {
+    drawArc(p, QRectF(rect()), _angle, color, std::max(2.0, _diameter / 10.0));
+  }
 }
 
 void BusySpinner::showEvent(QShowEvent* event) {

@@ -11,7 +11,15 @@ namespace halvex {
 class BusySpinner : public QWidget {
   Q_OBJECT
  public:
-  explicit BusySpinner(int diameter, QWidget* parent = nullptr);
+  enum class Variant {
+    // A thin arc (a tenth of the diameter) turning in 40 ms steps: beside a line of text.
+    line,
+    // A heavy arc (a ninth of the diameter, set in as far) turning smoothly: a page that loads.
+    page,
+  };
+
+  explicit BusySpinner(int diameter, QWidget* parent = nullptr) : BusySpinner(Variant::line, diameter, parent) {}
+  BusySpinner(Variant variant, int diameter, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {_diameter, _diameter}; }
 
   // One picture of the arc at `angle` degrees (for a button's icon).
@@ -23,6 +31,7 @@ class BusySpinner : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  Variant _variant;
   int _diameter;
   int _angle = 0;
   QTimer* _timer;

@@ -88,14 +88,12 @@ class StepperArrow : public QWidget {
   bool _held = false;
 };
 
-SleekStepperInput::SleekStepperInput(QString value, double min, double max, double step,
-                                     std::function<void(QString)> onChanged, QWidget* parent)
+SleekStepperInput::SleekStepperInput(QString value, double min, double max, double step, QWidget* parent)
     : QWidget(parent),
       _value(std::move(value)),
       _min(min),
       _max(max),
       _stepSize(step > 0 ? step : 1),
-      _onChanged(std::move(onChanged)),
       _timers(preciseControlTimers()) {
   setObjectName(QStringLiteral("SleekStepperInput"));
   setFixedSize(kWidth, kHeight);
@@ -134,23 +132,19 @@ void SleekStepperInput::setTimerFactory(ControlTimerFactory factory) {
   _timers = factory ? std::move(factory) : preciseControlTimers();
 }
 
-void SleekStepperInput::_report(const QString& text) {
-  // A copy: the owner may replace or delete this field from its callback.
-  if (auto report = _onChanged) report(text);
-}
 
 void SleekStepperInput::_commit() {
   const auto parsed = readNumber(_edit->text());
   if (!parsed) {
     _edit->setText(_value);
-    _report(_value);
+    emit valueCommitted(_value);
     return;
   }
   // Snap first, so a bound that is not a multiple of the step is reached only by clamping.
   const double snapped = roundToOneDecimal(std::round(*parsed / _stepSize) * _stepSize);
   const QString text = formatNumber(std::clamp(snapped, _min, _max));
   _edit->setText(text);
-  _report(text);
+  emit valueCommitted(text);
 }
 
 void SleekStepperInput::_step(int direction) {
@@ -160,7 +154,8 @@ void SleekStepperInput::_step(int direction) {
   const QString text = formatNumber(next);
   QPointer<SleekStepperInput> self(this);
   _edit->setText(text);
-  _report(text);
+  // The owner may replace or delete this field from its slot.
+  emit valueCommitted(text);
   // Focus goes after the step, so the focus-loss commit runs on the stepped text.
   if (self && hadFocus) _edit->clearFocus();
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "ui/controls/control_timer.h"
@@ -15,15 +14,14 @@ class StepperArrow;
 
 // The compact numeric field with up and down buttons beside the sliders of the colour and
 // geometry dialogs: keeps its value as text, snaps typed values to the step, keeps them in
-// bounds and reports every accepted value through `onChanged`.
+// bounds and emits every accepted value as `valueCommitted`.
 class SleekStepperInput : public QWidget {
   Q_OBJECT
  public:
   static constexpr int holdDelayMs = 400;
   static constexpr int holdRepeatMs = 80;
 
-  SleekStepperInput(QString value, double min, double max, double step, std::function<void(QString)> onChanged,
-                    QWidget* parent = nullptr);
+  SleekStepperInput(QString value, double min, double max, double step, QWidget* parent = nullptr);
   ~SleekStepperInput() override;
 
   // A new value from the owner (kept back while the operator's typing is not committed: the
@@ -41,6 +39,12 @@ class SleekStepperInput : public QWidget {
   QWidget* upButton() const;
   QWidget* downButton() const;
 
+ signals:
+  // A value the operator typed (and committed) or stepped to, snapped and in bounds; the
+  // owner's value when the typed text was no number.
+  void valueCommitted(const QString& value);
+
+ public:
   // Used by the arrow buttons.
   void _startStepping(int direction);
   void _stopStepping();
@@ -55,13 +59,11 @@ class SleekStepperInput : public QWidget {
  private:
   void _commit();
   void _step(int direction);
-  void _report(const QString& text);
   void _applyColors();
   std::unique_ptr<ControlTimer>& _timer(std::unique_ptr<ControlTimer>& slot);
 
   QString _value;
   double _min, _max, _stepSize;
-  std::function<void(QString)> _onChanged;
   QLineEdit* _edit;
   StepperArrow* _up;
   StepperArrow* _down;

@@ -19,8 +19,9 @@ using test::FakeControlTimers;
 struct Field {
   Field(const char* value, double min, double max, double step) {
     window.resize(300, 100);
-    stepper = new SleekStepperInput(
-        QString::fromUtf8(value), min, max, step, [this](QString t) { reports.append(t); }, &window);
+    stepper = new SleekStepperInput(QString::fromUtf8(value), min, max, step, &window);
+    QObject::connect(stepper, &SleekStepperInput::valueCommitted, &window,
+                     [this](const QString& t) { reports.append(t); });
     stepper->setTimerFactory(timers.factory());
     other = new QLineEdit(&window);
     other->move(100, 0);
@@ -197,10 +198,10 @@ TEST(StepperFieldTest, TheOwnersFormOfACommittedValueShowsAtOnce) {
   // An owner that writes its values with one decimal, as the throw ratio does.
   QWidget window;
   window.resize(300, 100);
-  SleekStepperInput* stepper = nullptr;
-  stepper = new SleekStepperInput(
-      QStringLiteral("1.5"), 0.7, 16.5, 0.1,
-      [&](QString t) { stepper->setValue(QString::number(readNumber(t).value_or(0), 'f', 1)); }, &window);
+  auto* stepper = new SleekStepperInput(QStringLiteral("1.5"), 0.7, 16.5, 0.1, &window);
+  QObject::connect(stepper, &SleekStepperInput::valueCommitted, &window, [stepper](const QString& t) {
+    stepper->setValue(QString::number(readNumber(t).value_or(0), 'f', 1));
+  });
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -31,13 +31,12 @@ ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidg
 }
 
 void ComputerManagerScreen::showEditDialog(const ComputerNode& record) {
-  QPointer<ComputerManagerScreen> self(this);
   const QString id = record.id;
-  showEditComputerDialog(_container, this, record, [self, id](QString name, QString ip, QString mac, QString notes) {
-    if (!self) return;
-    self->_container.read(computerListProvider)
-        .updateComputer(id, {.ipAddress = ip, .macAddress = mac, .name = name, .notes = notes});
-  });
+  connect(showEditComputerDialog(_container, this, record), &AddComputerDialog::submitted, this,
+          [this, id](const QString& name, const QString& ip, const QString& mac, const QString& notes) {
+            _container.read(computerListProvider)
+                .updateComputer(id, {.ipAddress = ip, .macAddress = mac, .name = name, .notes = notes});
+          });
 }
 
 void ComputerManagerScreen::keyPressEvent(QKeyEvent* event) {

@@ -133,7 +133,7 @@ void AddComputerDialog::submit() {
   if (!ok) return;
   const Submission s = normalizedSubmission(name, ip, mac, _notesController->toPlainText());
   QPointer<AddComputerDialog> self(this);
-  if (_options.onSubmit) _options.onSubmit(s.name, s.ipAddress, s.macAddress, s.notes);
+  emit submitted(s.name, s.ipAddress, s.macAddress, s.notes);
   if (self) self->accept();
 }
 

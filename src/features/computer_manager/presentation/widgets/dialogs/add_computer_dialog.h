@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "ui/dialogs/dialog_frame.h"
@@ -15,12 +14,10 @@ class QPushButton;
 namespace halvex {
 
 // The one dialog in which the operator enters a computer by hand, to add it or to edit it.
-// It only checks and normalises; the caller's onSubmit decides what happens with the values.
+// It only checks and normalises; whoever listens to `submitted` decides what happens with the values.
 class AddComputerDialog : public DialogFrame {
   Q_OBJECT
  public:
-  using OnSubmit = std::function<void(QString name, QString ip, QString mac, QString notes)>;
-
   struct Options {
     std::optional<QStringList> existingIps;  // add mode only
     // Edit mode exactly when initialIp is given.
@@ -28,7 +25,6 @@ class AddComputerDialog : public DialogFrame {
     std::optional<QString> initialName;
     std::optional<QString> initialMac;
     std::optional<QString> initialNotes;
-    OnSubmit onSubmit;
   };
 
   AddComputerDialog(QWidget* from, Options options);
@@ -46,6 +42,10 @@ class AddComputerDialog : public DialogFrame {
 
   // Checks every field; on success hands the values on and closes.
   void submit();
+
+ signals:
+  // The checked and normalised values, just before the dialog closes.
+  void submitted(const QString& name, const QString& ip, const QString& mac, const QString& notes);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -183,11 +183,12 @@ ComputerNode computerFromScanHit(const NetworkScanHit& hit, qint64 microsSinceEp
                       .latencyMs = hit.latencyMs};
 }
 
-ScanDialog::ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings)
+ScanDialog::ScanDialog(QWidget* from, ScanDialogSettings settings)
     : DialogFrame(from, QStringLiteral("扫描局域网")),
-      _onAdd(std::move(onAdd)),
       _settings(std::move(settings)),
-      _session(std::make_unique<ComputerScanSession>(_settings.concurrency, _settings.timeout, _settings.platform)) {
+      _session(_settings.scanSession ? _settings.scanSession()
+                                     : std::make_unique<ComputerScanSession>(_settings.concurrency, _settings.timeout,
+                                                                             _settings.platform)) {
   setObjectName(QStringLiteral("ScanDialog"));
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("titleIcon"));
@@ -538,7 +539,7 @@ void ScanDialog::_addToComputers() {
     if (_selectedIps.contains(hit.ip))
       nodes.append(computerFromScanHit(hit, _settings.clock->currentMicrosSinceEpoch()));
   QPointer<ScanDialog> self(this);
-  if (_onAdd) _onAdd(nodes);
+  emit computersAdded(nodes);
   if (self) self->accept();
 }
 

@@ -23,10 +23,11 @@ class QTabBar;
 
 namespace halvex {
 
-class ComputerScanSession;
 class LinearProgress;
 class ScanResultsModel;
 class BusySpinner;
+
+class ComputerScanSession;
 
 struct ScanDialogSettings {
   int concurrency = 50;
@@ -38,6 +39,9 @@ struct ScanDialogSettings {
   QString endIp = QStringLiteral("192.168.0.254");
   std::shared_ptr<Clock> clock = systemClock();  // the time in the ids of added computers
   int finishedNoticeMs = 3000;
+  // The scan the dialog binds to; none: a ComputerScanSession over the settings above. Tests
+  // give a session they feed themselves.
+  std::function<std::unique_ptr<ComputerScanSession>()> scanSession;
 };
 
 // "Name (address) [无线]" or "[有线]": an entry of the interface drop-down.
@@ -47,13 +51,12 @@ QString interfaceLabel(const NetworkInterfaceInfo& info);
 ComputerNode computerFromScanHit(const NetworkScanHit& hit, qint64 microsSinceEpoch);
 
 // Finds computers on the local network, by a typed range or by a network interface's whole
-// subnet, and hands the ones the operator ticks to onAdd. Closing it ends a scan under way.
+// subnet, and hands the ones the operator ticks on as computersAdded. Closing it ends a scan
+// under way.
 class ScanDialog : public DialogFrame {
   Q_OBJECT
  public:
-  using OnAdd = std::function<void(QList<ComputerNode>)>;
-
-  ScanDialog(QWidget* from, OnAdd onAdd, ScanDialogSettings settings = {});
+  explicit ScanDialog(QWidget* from, ScanDialogSettings settings = {});
   ~ScanDialog() override;
 
   static constexpr int rangeTab = 0;
@@ -93,6 +96,10 @@ class ScanDialog : public DialogFrame {
 
   void done(int result) override;
 
+ signals:
+  // The ticked computers, just before the dialog closes.
+  void computersAdded(const QList<ComputerNode>& computers);
+
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -107,7 +114,6 @@ class ScanDialog : public DialogFrame {
   QWidget* buildAutoTab();
   QWidget* buildProgressAndResults();
 
-  OnAdd _onAdd;
   ScanDialogSettings _settings;
   std::unique_ptr<ComputerScanSession> _session;
   bool _closed = false;

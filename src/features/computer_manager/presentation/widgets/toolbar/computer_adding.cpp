@@ -11,22 +11,18 @@ namespace halvex {
 
 void openScanLanDialog(ProviderContainer& container, QWidget* from) {
   // Nothing is added once the widget it was opened from has gone.
-  QPointer<QWidget> guard(from);
-  showScanDialog(container, from, [guard, &container](QList<ComputerNode> nodes) {
-    if (guard) container.read(computerListProvider).addComputers(nodes);
-  });
+  QObject::connect(showScanDialog(container, from), &ScanDialog::computersAdded, from,
+                   [&container](const QList<ComputerNode>& nodes) { container.read(computerListProvider).addComputers(nodes); });
 }
 
 void openAddComputerDialog(ProviderContainer& container, QWidget* from) {
   QStringList ips;
   for (const ComputerNode& n : container.read(computerListProvider).state()) ips << n.ipAddress;
-  QPointer<QWidget> guard(from);
-  showAddComputerDialog(container, from, ips,
-                        [guard, &container](QString name, QString ip, QString mac, QString notes) {
-                          if (!guard) return;
-                          const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
-                          container.read(computerListProvider).addComputer(newComputer(name, ip, mac, notes, micros));
-                        });
+  QObject::connect(showAddComputerDialog(container, from, ips), &AddComputerDialog::submitted, from,
+                   [&container](const QString& name, const QString& ip, const QString& mac, const QString& notes) {
+                     const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
+                     container.read(computerListProvider).addComputer(newComputer(name, ip, mac, notes, micros));
+                   });
 }
 
 ComputerNode newComputer(const QString& name, const QString& ip, const QString& mac, const QString& notes,

@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/add_projector_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_dialogs.h"
 #include "features/workspace/presentation/widgets/window/top_menu_bar.h"
@@ -61,10 +62,8 @@ MainToolbar::MainToolbar(ProviderContainer& container, QWidget* parent) : QWidge
           &QAbstractButton::clicked, this, [this] {
             QStringList ips;
             for (const ProjectorNode& n : _container.read(workspaceProvider).state()) ips << n.ipAddress;
-            QPointer<MainToolbar> self(this);
-            showAddProjectorDialog(_container, this, ips, [self](QList<ProjectorEntry> entries) {
-              if (self) self->_container.read(workspaceProvider).addProjectors(entries);
-            });
+            connect(showAddProjectorDialog(_container, this, ips), &AddProjectorDialog::projectorsAdded, this,
+                    [this](const QList<ProjectorEntry>& entries) { _container.read(workspaceProvider).addProjectors(entries); });
           });
   connect(addButton(_projectorButtons, QStringLiteral("管理分组"), "group", PaintedButton::Kind::pillOutlined),
           &QAbstractButton::clicked, this, [this] { showManageGroupsDialog(_container, this); });

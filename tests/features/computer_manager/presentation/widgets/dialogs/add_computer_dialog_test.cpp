@@ -91,11 +91,15 @@ class AddComputerDialogTest : public ::testing::Test {
   void TearDown() override {
     for (auto* d : DialogFrame::openFrames()) d->reject();
   }
-  AddComputerDialog::OnSubmit recorder() {
-    return [this](QString n, QString i, QString m, QString o) { submitted.append({n, i, m, o}); };
+  AddComputerDialog* recording(AddComputerDialog* dialog) {
+    QObject::connect(dialog, &AddComputerDialog::submitted, &window,
+                     [this](const QString& n, const QString& i, const QString& m, const QString& o) {
+                       submitted.append({n, i, m, o});
+                     });
+    return dialog;
   }
   AddComputerDialog* openAdd(QStringList existing = {}) {
-    showAddComputerDialog(container, &window, std::move(existing), recorder());
+    recording(showAddComputerDialog(container, &window, std::move(existing)));
     EXPECT_EQ(DialogFrame::openFrames().size(), 1);
     return qobject_cast<AddComputerDialog*>(DialogFrame::openFrames().value(0));
   }
@@ -168,7 +172,7 @@ TEST_F(AddComputerDialogTest, ValidAddSubmitsNormalisedValuesAndCloses) {
 TEST_F(AddComputerDialogTest, EditModeShowsTheRecordAndAcceptsItsAddress) {
   const ComputerNode record{
       .id = "7", .name = "Render", .ipAddress = "10.0.0.5", .macAddress = "00:11:22:33:44:55", .notes = "left rack"};
-  AddComputerDialog* d = showEditComputerDialog(container, &window, record, recorder());
+  AddComputerDialog* d = recording(showEditComputerDialog(container, &window, record));
   ASSERT_TRUE(d);
   EXPECT_TRUE(d->isEditMode());
   EXPECT_EQ(d->titleText(), "编辑电脑");

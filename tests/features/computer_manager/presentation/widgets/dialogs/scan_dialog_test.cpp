@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "core/services/computer_scan_session.h"
 #include "core/platform/arp_cache.h"
 #include "core/services/completion.h"
 #include "ui/controls/linear_progress.h"
@@ -135,8 +136,9 @@ class ScanDialogTest : public ::testing::Test {
     return s;
   }
   ScanDialog* open(ScanDialogSettings s) {
-    dialog = showScanDialog(
-        container, &window, [this](QList<ComputerNode> nodes) { added.append(nodes); }, std::move(s));
+    dialog = showScanDialog(container, &window, std::move(s));
+    QObject::connect(dialog, &ScanDialog::computersAdded, &window,
+                     [this](const QList<ComputerNode>& nodes) { added.append(nodes); });
     return dialog;
   }
   bool waitForEnd(int ms = 10000) {
@@ -398,25 +400,46 @@ TEST_F(ScanDialogTest, AutomaticScanCoversTheInterfacesSubnet) {
   EXPECT_EQ(notices(), (QStringList{"自动扫描完成：发现 1 台设备"}));
 }
 
+// A scan the test feeds: it records each start and reaches no network.
+class FedComputerScan : public ComputerScanSession {
+ public:
+  FedComputerScan() : ComputerScanSession(1, std::chrono::milliseconds(1), NetworkScannerPlatform{}) {}
+  void loadInterfaces() override { ++interfaceLoads; }
+  void start(QStringList addresses) override { starts.append(addresses); }
+  void stop() override { ++stops; }
+
+  int interfaceLoads = 0;
+  QList<QStringList> starts;
+  int stops = 0;
+};
+
 TEST_F(ScanDialogTest, ASecondPressWhileScanningDoesNothing) {
-  test::SilentLoopbackHosts silent("127.0.0.2");
-  ASSERT_TRUE(silent.ok());
-  auto s = settings({silent.port()}, "127.0.0.2", "127.0.0.2");
-  s.timeout = 300ms;
+  QPointer<FedComputerScan> scan;
+  auto s = settings({1}, "127.0.0.2", "127.0.0.3");
+  s.scanSession = [&scan]() -> std::unique_ptr<ComputerScanSession> {
+    auto session = std::make_unique<FedComputerScan>();
+    scan = session.get();
+    return session;
+  };
   open(std::move(s));
+  ASSERT_TRUE(scan);
+  EXPECT_EQ(scan->interfaceLoads, 1);
   dialog->startScan();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->calls().empty(); }, 2000));
+  EXPECT_EQ(scan->starts, (QList<QStringList>{{"127.0.0.2", "127.0.0.3"}}));
   EXPECT_TRUE(dialog->scanning());
   EXPECT_FALSE(dialog->scanButton()->isEnabled());
   dialog->startScan();
+  EXPECT_EQ(scan->starts.size(), 1);
   // The tabs stay usable; the label keeps the mode the scan began with.
   dialog->tabs()->setCurrentIndex(ScanDialog::autoTab);
   EXPECT_EQ(dialog->scanLabel(), "范围扫描");
-  ASSERT_TRUE(waitForEnd());
-  const auto calls = runner->calls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isArpClear), 1);
+  Q_EMIT scan->progressed(2);
+  EXPECT_EQ(dialog->progress(), 2);
+  Q_EMIT scan->finished(QString());
+  EXPECT_FALSE(dialog->scanning());
   EXPECT_TRUE(dialog->results().isEmpty());
   EXPECT_EQ(notices(), (QStringList{"范围扫描完成：发现 0 台设备"}));
+  EXPECT_TRUE(runner->calls().empty());  // nothing ran but the fed session
 }
 
 TEST_F(ScanDialogTest, ClosingMidScanEndsTheScan) {

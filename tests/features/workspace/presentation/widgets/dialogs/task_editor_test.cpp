@@ -5,6 +5,8 @@
 #include "ui/theme/transitions.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/hybrid_date_field.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/time_field.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_task_editor_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/task_editor_rules.h"
@@ -248,7 +250,8 @@ TEST(DateFieldTest, ReportsOnlyValidDatesNotInThePast) {
   QWidget window;
   window.resize(400, 600);
   std::vector<QDate> reported;
-  HybridDateField field(std::nullopt, [&](QDate d) { reported.push_back(d); }, &window);
+  HybridDateField field(std::nullopt, &window);
+  QObject::connect(&field, &HybridDateField::dateChosen, &window, [&](const QDate& d) { reported.push_back(d); });
   field.setToday([] { return QDate(2027, 6, 10); });
   window.show();
   auto type = [&](const char* text) {
@@ -271,9 +274,9 @@ TEST(DateFieldTest, ReportsOnlyValidDatesNotInThePast) {
 TEST(DateFieldTest, CalendarOpensUpwardsNearTheBottom) {
   QWidget window;
   window.resize(400, 600);
-  HybridDateField top(std::nullopt, [](QDate) {}, &window);
+  HybridDateField top(std::nullopt, &window);
   top.setGeometry(10, 10, 300, 60);
-  HybridDateField bottom(std::nullopt, [](QDate) {}, &window);
+  HybridDateField bottom(std::nullopt, &window);
   bottom.setGeometry(10, 400, 300, 60);
   window.show();
   top.toggleCalendar();
@@ -318,7 +321,7 @@ int inkOfDay(QCalendarWidget* calendar, int day) {
 TEST(DateFieldTest, DaysBeforeTodayAreDrawnAsNotSelectable) {
   QWidget window;
   window.resize(400, 700);
-  HybridDateField field(std::nullopt, [](QDate) {}, &window);
+  HybridDateField field(std::nullopt, &window);
   field.setGeometry(10, 10, 300, 60);
   const QDate today = QDate::currentDate();
   const QDate shown(today.year(), today.month(), 15);
@@ -335,7 +338,7 @@ TEST(DateFieldTest, DaysBeforeTodayAreDrawnAsNotSelectable) {
 
 TEST(DateFieldTest, TimeFieldKeepsTheDigitsOfAPaste) {
   QWidget window;
-  TimeField hour(8, 23, QStringLiteral("HH"), [](int) {}, &window);
+  TimeField hour(8, 23, QStringLiteral("HH"), &window);
   window.show();
   struct Case {
     const char* clipboard;

@@ -8,8 +8,9 @@ namespace halvex {
 AdjustmentDialog::AdjustmentDialog(QWidget* from, const QString& title, QSize size, ProjectorNode node,
                                    AdjustmentDialogSettings settings)
     : DialogFrame(from, title, size),
-      _link({node.ipAddress, node.port, node.login, node.password}, settings.timeouts),
       _settings(std::move(settings)) {
+  const ProjectorAccess access{node.ipAddress, node.port, node.login, node.password};
+  _link = _settings.link ? _settings.link(access) : std::make_shared<AdjustmentLink>(access, _settings.timeouts);
   setFixedSize(size);
   setFocusPolicy(Qt::ClickFocus);
   addHeaderCloseButton(this);
@@ -34,7 +35,7 @@ void AdjustmentDialog::done(int result) {
 
 void AdjustmentDialog::_send(const QString& command) {
   if (_closing) return;
-  _link.send(command);
+  _link->send(command);
 }
 
 }  // namespace halvex

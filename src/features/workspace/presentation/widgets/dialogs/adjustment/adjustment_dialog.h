@@ -26,7 +26,7 @@ class AdjustmentDialog : public DialogFrame {
   void useSettingsTimers();
   void _send(const QString& command);
 
-  AdjustmentLink _link;
+  std::shared_ptr<AdjustmentLink> _link;
   AdjustmentDialogSettings _settings;
   bool _closing = false;
 };

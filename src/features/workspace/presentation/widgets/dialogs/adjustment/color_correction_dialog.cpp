@@ -19,7 +19,10 @@
 #include "ui/controls/number_text.h"
 #include "ui/controls/sleek_stepper_input.h"
 #include "ui/theme/tab_style.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_slider.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/segmented_selector.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/slider_stepper_row.h"
 
 namespace halvex {
 
@@ -214,7 +217,7 @@ QWidget* ColorCorrectionDialog::_buildMatchTab() {
   column->setSpacing(12);
   _methodSelector =
       new SegmentedSelector({QStringLiteral("关闭"), QStringLiteral("3色"), QStringLiteral("7色")}, false, page);
-  _methodSelector->onChosen = [this](int i) { _setMethod(i); };
+  connect(_methodSelector, &SegmentedSelector::chosen, this, &ColorCorrectionDialog::_setMethod);
   column->addWidget(_methodSelector);
   _matchPages = new QStackedWidget(page);
   _disabledNotice = dimmedNotice(QStringLiteral("色彩匹配已禁用"), _matchPages);
@@ -228,8 +231,10 @@ QWidget* ColorCorrectionDialog::_buildMatchTab() {
     for (const QString& name : names) {
       auto* tile = new ColorTile(name, list);
       for (int ch = 0; ch < 3; ++ch) {
-        tile->row(ch)->onChanged = [this, seven, name, ch](double v) { _colorDragged(seven, name, ch, v); };
-        tile->row(ch)->onChangeEnd = [this, seven, name](double) { _colorReleased(seven, name); };
+        connect(tile->row(ch), &SliderStepperRow::valueMoved, this,
+                [this, seven, name, ch](double v) { _colorDragged(seven, name, ch, v); });
+        connect(tile->row(ch), &SliderStepperRow::valueCommitted, this,
+                [this, seven, name](double) { _colorReleased(seven, name); });
       }
       tiles->addWidget(tile);
       (seven ? _tiles7 : _tiles3).append(tile);
@@ -269,20 +274,19 @@ QWidget* ColorCorrectionDialog::_buildTempTab() {
   auto* kelvinRow = new QHBoxLayout;
   kelvinRow->addWidget(captionLabel(QStringLiteral("色温"), true, _customBox));
   kelvinRow->addStretch(1);
-  _kelvinField = new SleekStepperInput(
-      QString::number(_values.kelvin), kKelvinMin, kKelvinMax, 100,
-      [this](QString text) {
-        if (const auto v = readNumber(text)) _setKelvin(*v, true);
-      },
-      _customBox);
+  _kelvinField = new SleekStepperInput(QString::number(_values.kelvin), kKelvinMin, kKelvinMax, 100, _customBox);
+  connect(_kelvinField, &SleekStepperInput::valueCommitted, this, [this](const QString& text) {
+    if (const auto v = readNumber(text)) _setKelvin(*v, true);
+  });
   kelvinRow->addWidget(_kelvinField);
   kelvinRow->addWidget(captionLabel(QStringLiteral("K"), false, _customBox));
   custom->addLayout(kelvinRow);
   auto* band = new QHBoxLayout;
   band->setContentsMargins(16, 0, 16, 0);
   _kelvinSlider = new KelvinSlider(_customBox);
-  _kelvinSlider->onChanged = [this](double v) { _setKelvin(v, false); };
-  _kelvinSlider->onChangeEnd = [this](double) { _send(colorTempCommand(TempMode::custom, _values.kelvin)); };
+  connect(_kelvinSlider, &AdjustmentSlider::valueMoved, this, [this](double v) { _setKelvin(v, false); });
+  connect(_kelvinSlider, &AdjustmentSlider::valueCommitted, this,
+          [this](double) { _send(colorTempCommand(TempMode::custom, _values.kelvin)); });
   band->addWidget(_kelvinSlider);
   custom->addLayout(band);
   column->addWidget(_customBox);
@@ -299,20 +303,21 @@ QWidget* ColorCorrectionDialog::_buildTempTab() {
       row->setTint(channelTint(ch));
       const auto i = static_cast<std::size_t>(ch);
       if (high) {
-        row->onChanged = [this, i](double v) {
+        connect(row, &SliderStepperRow::valueMoved, this, [this, i](double v) {
           _values.whHigh[i] = static_cast<int>(std::clamp<qint64>(roundHalfAwayFromZero(v), 0, 255));
           _render();
-        };
-        row->onChangeEnd = [this, ch](double v) {
+        });
+        connect(row, &SliderStepperRow::valueCommitted, this, [this, ch](double v) {
           _send(whHighCommand(ch, static_cast<int>(std::clamp<qint64>(roundHalfAwayFromZero(v), 0, 255))));
-        };
+        });
         _highRows.append(row);
       } else {
-        row->onChanged = [this, i](double v) {
+        connect(row, &SliderStepperRow::valueMoved, this, [this, i](double v) {
           _values.whLow[i] = whLowDragValue(v);
           _render();
-        };
-        row->onChangeEnd = [this, ch, i](double) { _send(whLowCommand(ch, _values.whLow[i])); };
+        });
+        connect(row, &SliderStepperRow::valueCommitted, this,
+                [this, ch, i](double) { _send(whLowCommand(ch, _values.whLow[i])); });
         _lowRows.append(row);
       }
       balance->addWidget(row);
@@ -339,7 +344,7 @@ SliderStepperRow* ColorCorrectionDialog::balanceRow(bool high, int channel) cons
 
 QCoro::Task<> ColorCorrectionDialog::_loadValues() {
   QPointer<ColorCorrectionDialog> self(this);
-  const auto replies = co_await _link.queryAll(colorQueries());
+  const auto replies = co_await _link->queryAll(colorQueries());
   // Closed meanwhile: the replies are dropped unseen.
   if (!self || _closing) co_return;
   _values = applyColorReplies(_values, replies);

@@ -90,7 +90,7 @@ void CornerCorrectionCanvas::clearSelection() {
 
 void CornerCorrectionCanvas::changed() {
   update();
-  if (auto call = onChanged) call();
+  emit cornersMoved();
 }
 
 void CornerCorrectionCanvas::commitSelected(const std::vector<Corner>& alsoMoved) {
@@ -103,7 +103,7 @@ void CornerCorrectionCanvas::commitSelected(const std::vector<Corner>& alsoMoved
     for (auto& pair : commandsFor(*_state, c)) pairs.push_back(std::move(pair));
   }
   if (pairs.empty()) return;
-  if (auto commit = onCommit) commit(std::move(pairs));
+  emit gestureFinished(pairs);
 }
 
 // ---- pointer
@@ -177,11 +177,11 @@ void CornerCorrectionCanvas::_onHandleTap(Corner corner, bool multi) {
 }
 
 void CornerCorrectionCanvas::_onHandleDoubleTap(Corner corner) {
-  const CornerSpec& cornerDef = cornerSpec(corner);
+  const CornerDefinition& cornerDef = cornerDefinition(corner);
   _state->*cornerDef.x = 0;
   _state->*cornerDef.y = 0;
   changed();
-  if (auto commit = onCommit) commit(commandsFor(*_state, corner));
+  emit gestureFinished(commandsFor(*_state, corner));
 }
 
 void CornerCorrectionCanvas::_onHandlePanStart(Corner corner, bool multi) {

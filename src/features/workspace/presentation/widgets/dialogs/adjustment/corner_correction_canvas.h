@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,8 +14,9 @@ namespace halvex {
 
 // The drawing canvas of the four-corner mode: the corners of the projected image as round
 // handles that the pointer drags and the arrow keys move, over the reference rectangle. It
-// changes the dialog's corner values in place and hands finished gestures to `onCommit`.
+// changes the dialog's corner values in place and hands finished gestures on as `gestureFinished`.
 class CornerCorrectionCanvas : public QWidget {
+  Q_OBJECT
  public:
   static constexpr int keyDelayMs = 400;
   static constexpr int keyRepeatMs = 40;
@@ -25,10 +25,6 @@ class CornerCorrectionCanvas : public QWidget {
 
   CornerCorrectionCanvas(CornerState* state, QWidget* parent = nullptr);
   ~CornerCorrectionCanvas() override;
-
-  std::function<void()> onChanged;
-  // The (code, value) pairs of a finished gesture, to be sent in this order.
-  std::function<void(CommandPairs)> onCommit;
 
   void setTimerFactory(ControlTimerFactory factory);
   void setClock(std::shared_ptr<Clock> clock);
@@ -42,6 +38,12 @@ class CornerCorrectionCanvas : public QWidget {
 
   QSize sizeHint() const override { return {480, 300}; }
   QSize minimumSizeHint() const override { return {240, 150}; }
+
+ signals:
+  // The corner values changed in place (a drag or a key step under way).
+  void cornersMoved();
+  // The (code, value) pairs of a finished gesture, to be sent in this order.
+  void gestureFinished(const CommandPairs& pairs);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

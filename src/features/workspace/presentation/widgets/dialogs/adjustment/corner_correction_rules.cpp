@@ -11,12 +11,12 @@ namespace halvex {
 
 namespace {
 
-CornerSpec makeSpec(QPointF base, QRectF rect, int CornerState::*x, int CornerState::*y, const char* xCode,
+CornerDefinition makeDefinition(QPointF base, QRectF rect, int CornerState::*x, int CornerState::*y, const char* xCode,
                     const char* yCode) {
   const auto steps = [](double edge, double from) {
     return static_cast<int>(roundHalfAwayFromZero((edge - from) * kStepsPerUnit));
   };
-  return CornerSpec{base,
+  return CornerDefinition{base,
                     rect,
                     x,
                     y,
@@ -43,18 +43,18 @@ const CodeField kCodes[] = {
 
 }  // namespace
 
-const CornerSpec& cornerSpec(Corner corner) {
-  static const CornerSpec specs[] = {
-      makeSpec({80, 50}, QRectF(QPointF(16, 10), QPointF(160, 100)), &CornerState::ulX, &CornerState::ulY, "GMFI6",
+const CornerDefinition& cornerDefinition(Corner corner) {
+  static const CornerDefinition definitions[] = {
+      makeDefinition({80, 50}, QRectF(QPointF(16, 10), QPointF(160, 100)), &CornerState::ulX, &CornerState::ulY, "GMFI6",
                "GMFI1"),
-      makeSpec({400, 50}, QRectF(QPointF(320, 10), QPointF(464, 100)), &CornerState::urX, &CornerState::urY, "GMFI7",
+      makeDefinition({400, 50}, QRectF(QPointF(320, 10), QPointF(464, 100)), &CornerState::urX, &CornerState::urY, "GMFI7",
                "GMFI2"),
-      makeSpec({80, 250}, QRectF(QPointF(16, 200), QPointF(160, 290)), &CornerState::llX, &CornerState::llY, "GMFI8",
+      makeDefinition({80, 250}, QRectF(QPointF(16, 200), QPointF(160, 290)), &CornerState::llX, &CornerState::llY, "GMFI8",
                "GMFI3"),
-      makeSpec({400, 250}, QRectF(QPointF(320, 200), QPointF(464, 290)), &CornerState::lrX, &CornerState::lrY, "GMFI9",
+      makeDefinition({400, 250}, QRectF(QPointF(320, 200), QPointF(464, 290)), &CornerState::lrX, &CornerState::lrY, "GMFI9",
                "GMFI4"),
   };
-  return specs[static_cast<int>(corner)];
+  return definitions[static_cast<int>(corner)];
 }
 
 const QStringList& cornerCodes() {
@@ -83,12 +83,12 @@ CornerState cornerFromReplies(const std::vector<std::optional<QString>>& replies
 }
 
 QPointF positionOf(const CornerState& state, Corner corner) {
-  const CornerSpec& cornerDef = cornerSpec(corner);
+  const CornerDefinition& cornerDef = cornerDefinition(corner);
   return cornerDef.base + QPointF(state.*cornerDef.x / kStepsPerUnit, state.*cornerDef.y / kStepsPerUnit);
 }
 
 void applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
-  const CornerSpec& cornerDef = cornerSpec(corner);
+  const CornerDefinition& cornerDef = cornerDefinition(corner);
   const double x = std::clamp(p.x(), cornerDef.handleRect.left(), cornerDef.handleRect.right());
   const double y = std::clamp(p.y(), cornerDef.handleRect.top(), cornerDef.handleRect.bottom());
   const qint64 h = roundHalfAwayFromZero((x - cornerDef.base.x()) * kStepsPerUnit);
@@ -98,7 +98,7 @@ void applyCornerPosition(CornerState& state, Corner corner, QPointF p) {
 }
 
 CommandPairs commandsFor(const CornerState& state, Corner corner) {
-  const CornerSpec& cornerDef = cornerSpec(corner);
+  const CornerDefinition& cornerDef = cornerDefinition(corner);
   return {{cornerDef.xCode, state.*cornerDef.x}, {cornerDef.yCode, state.*cornerDef.y}};
 }
 
@@ -135,8 +135,8 @@ double canvasScale(QSizeF space) {
   return std::min(axis(space.width(), kCanvasWidth), axis(space.height(), kCanvasHeight));
 }
 
-const std::vector<CornerSliderSpec>& cornerSliders() {
-  static const std::vector<CornerSliderSpec> rows = {
+const std::vector<CornerSliderDefinition>& cornerSliders() {
+  static const std::vector<CornerSliderDefinition> rows = {
       {QStringLiteral("线性度 V"), QStringLiteral("GMFI5"), &CornerState::linearityV, -127, 127},
       {QStringLiteral("线性度 H"), QStringLiteral("GMFIA"), &CornerState::linearityH, -127, 127},
       {QStringLiteral("枕形上"), QStringLiteral("GMFIB"), &CornerState::pinTop, -100, 100},

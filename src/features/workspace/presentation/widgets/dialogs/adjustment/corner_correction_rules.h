@@ -29,7 +29,7 @@ inline constexpr Corner kCorners[] = {Corner::ul, Corner::ur, Corner::ll, Corner
 
 using CommandPairs = std::vector<std::pair<QString, int>>;
 
-struct CornerSpec {
+struct CornerDefinition {
   QPointF base;
   QRectF handleRect;  // where the corner's handle may go
   int CornerState::*x;
@@ -37,7 +37,7 @@ struct CornerSpec {
   QString xCode, yCode;
   int xMin, xMax, yMin, yMax;  // the rectangle in steps
 };
-const CornerSpec& cornerSpec(Corner corner);
+const CornerDefinition& cornerDefinition(Corner corner);
 
 inline constexpr double kCanvasWidth = 480;
 inline constexpr double kCanvasHeight = 300;
@@ -63,12 +63,12 @@ bool isArrowKey(int key);
 double canvasScale(QSizeF space);
 
 // The linearity and pincushion rows.
-struct CornerSliderSpec {
+struct CornerSliderDefinition {
   QString caption;
   QString code;
   int CornerState::*field;
   int min, max;
 };
-const std::vector<CornerSliderSpec>& cornerSliders();
+const std::vector<CornerSliderDefinition>& cornerSliders();
 
 }  // namespace halvex

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -17,8 +16,12 @@
 #include "ui/icons.h"
 #include "ui/controls/number_text.h"
 #include "ui/controls/sleek_stepper_input.h"
+#include "ui/controls/switch_toggle.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/adjustment_widgets.h"
 #include "features/workspace/presentation/widgets/dialogs/adjustment/corner_correction_canvas.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/segmented_selector.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/slider_stepper_row.h"
+#include "features/workspace/presentation/widgets/dialogs/adjustment/tap_panel.h"
 
 namespace halvex {
 
@@ -44,21 +47,6 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
   line->setPalette(pal);
   return line;
 }
-
-// A panel whose own taps (those no child takes) are reported.
-class TapPanel : public QWidget {
- public:
-  explicit TapPanel(QWidget* parent) : QWidget(parent) {}
-  std::function<void()> onTap;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-      if (auto tap = onTap) tap();
-    }
-  }
-};
 
 QString throwText(double v) { return QString::number(roundToOneDecimal(v), 'f', 1); }
 
@@ -154,7 +142,7 @@ QWidget* GeometryCorrectionDialog::currentBody() const {
 
 QCoro::Task<> GeometryCorrectionDialog::_loadInitial() {
   QPointer<GeometryCorrectionDialog> self(this);
-  const auto reply = co_await _link.query(modeQuery());
+  const auto reply = co_await _link->query(modeQuery());
   if (!self || _closing) co_return;
   if (const auto value = parseValue(reply, QStringLiteral("GMMI0"))) _mode = geometryModeFromProtocol(*value);
   _loading = false;
@@ -179,7 +167,7 @@ QCoro::Task<> GeometryCorrectionDialog::_ensureModeLoaded(GeometryMode mode) {
   QStringList queries;
   for (const QString& code : codes) queries.append(valueQuery(code));
   QPointer<GeometryCorrectionDialog> self(this);
-  const auto replies = co_await _link.queryAll(queries);
+  const auto replies = co_await _link->queryAll(queries);
   if (!self || _closing) co_return;
   _modesBeingRead.erase(mode);
   if (mode == GeometryMode::keystone) {
@@ -224,7 +212,7 @@ void GeometryCorrectionDialog::_render() {
   for (const auto& render : _renderers) render();
   _keystoneThrow->setValue(throwText(_keystone.throwRatio));
   _curvedThrow->setValue(throwText(_curved.throwRatio));
-  _aspectSwitch->showChecked(_curved.maintainAspect);
+  _aspectSwitch->setChecked(_curved.maintainAspect);
   _linearitySelector->setSelected(_corner.linearityMode == 0 || _corner.linearityMode == 1 ? _corner.linearityMode
                                                                                            : -1);
   for (const auto& row : cornerSliders()) _rows.value(row.code)->setEnabled(_corner.linearityMode == 1);
@@ -275,13 +263,14 @@ QWidget* GeometryCorrectionDialog::_valueColumn(const std::vector<GeometryValueR
     const auto stored = [oneDecimal = valueRow.oneDecimal](double v) {
       return oneDecimal ? roundToOneDecimal(v) : static_cast<double>(roundHalfAwayFromZero(v));
     };
-    row->onChanged = [this, set = valueRow.set, stored](double v) {
+    connect(row, &SliderStepperRow::valueMoved, this, [this, set = valueRow.set, stored](double v) {
       set(stored(v));
       _render();
-    };
-    row->onChangeEnd = [this, code = valueRow.code, oneDecimal = valueRow.oneDecimal, stored](double v) {
-      _send(oneDecimal ? degCommand(code, stored(v)) : intCommand(code, roundHalfAwayFromZero(v)));
-    };
+    });
+    connect(row, &SliderStepperRow::valueCommitted, this,
+            [this, code = valueRow.code, oneDecimal = valueRow.oneDecimal, stored](double v) {
+              _send(oneDecimal ? degCommand(code, stored(v)) : intCommand(code, roundHalfAwayFromZero(v)));
+            });
     _renderers.append([row, get = valueRow.get] { row->showValue(get(), cleanStr(get())); });
     _rows.insert(valueRow.code, row);
     column->addWidget(row);
@@ -297,16 +286,14 @@ SleekStepperInput* GeometryCorrectionDialog::_throwRatioField(QWidget* parent, Q
   auto* row = new QHBoxLayout;
   row->addWidget(captionLabel(QStringLiteral("Lens Throw Ratio"), false, parent));
   row->addStretch(1);
-  auto* field = new SleekStepperInput(
-      throwText(get()), kThrowMin, kThrowMax, 0.1,
-      [this, set, code](QString text) {
-        const auto v = readNumber(text);
-        if (!v) return;
-        set(*v);
-        _render();
-        _send(throwCommand(code, *v));
-      },
-      parent);
+  auto* field = new SleekStepperInput(throwText(get()), kThrowMin, kThrowMax, 0.1, parent);
+  connect(field, &SleekStepperInput::valueCommitted, this, [this, set, code](const QString& text) {
+    const auto v = readNumber(text);
+    if (!v) return;
+    set(*v);
+    _render();
+    _send(throwCommand(code, *v));
+  });
   row->addWidget(field);
   column->addLayout(row);
   return field;
@@ -334,12 +321,13 @@ QWidget* GeometryCorrectionDialog::_buildCurvedBody() {
   auto* aspect = new QHBoxLayout;
   aspect->addWidget(captionLabel(QStringLiteral("Maintain Aspect Ratio"), false, extra));
   aspect->addStretch(1);
-  _aspectSwitch = new ToggleSwitch(extra);
-  _aspectSwitch->onToggled = [this](bool on) {
+  _aspectSwitch = new SwitchToggle(SwitchToggle::Variant::regular, extra);
+  // The operator's changes only: the render sets the state it reads.
+  connect(_aspectSwitch, &QAbstractButton::clicked, this, [this](bool on) {
     _curved.maintainAspect = on;
     _render();
     _send(boolCommand(on));
-  };
+  });
   aspect->addWidget(_aspectSwitch);
   column->addLayout(aspect);
   auto& c = _curved;
@@ -354,7 +342,7 @@ QWidget* GeometryCorrectionDialog::_buildCurvedBody() {
 }
 
 QWidget* GeometryCorrectionDialog::_buildCornerBody() {
-  auto* left = new TapPanel(nullptr);
+  auto* left = new TapPanel;
   auto* leftColumn = new QVBoxLayout(left);
   leftColumn->setContentsMargins(0, 0, 0, 0);
   leftColumn->setSpacing(4);
@@ -368,15 +356,10 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   top->addWidget(reset);
   leftColumn->addLayout(top);
   _canvas = new CornerCorrectionCanvas(&_corner, left);
-  _canvas->onChanged = [this] { _render(); };
-  _canvas->onCommit = [this](CommandPairs pairs) {
-    if (_closing) return;
-    QStringList commands;
-    for (const auto& [code, value] : pairs) commands.append(intCommand(code, value));
-    _link.sendInOrder(commands);
-  };
+  connect(_canvas, &CornerCorrectionCanvas::cornersMoved, this, &GeometryCorrectionDialog::_render);
+  connect(_canvas, &CornerCorrectionCanvas::gestureFinished, this, &GeometryCorrectionDialog::_sendCorners);
   leftColumn->addWidget(_canvas, 1);
-  left->onTap = [this] { _canvas->clearSelection(); };
+  connect(left, &TapPanel::tapped, _canvas, &CornerCorrectionCanvas::clearSelection);
 
   auto* right = new QWidget;
   auto* column = new QVBoxLayout(right);
@@ -386,22 +369,23 @@ QWidget* GeometryCorrectionDialog::_buildCornerBody() {
   head->addWidget(captionLabel(QStringLiteral("线性度与枕形"), true, right));
   head->addStretch(1);
   _linearitySelector = new SegmentedSelector({QStringLiteral("自动"), QStringLiteral("手动")}, true, right);
-  _linearitySelector->onChosen = [this](int i) {
+  connect(_linearitySelector, &SegmentedSelector::chosen, this, [this](int i) {
     _corner.linearityMode = i;
     _render();
     _send(intCommand(QStringLiteral("GMFIF"), i));
-  };
+  });
   head->addWidget(_linearitySelector);
   column->addLayout(head);
-  for (const CornerSliderSpec& valueRow : cornerSliders()) {
+  for (const CornerSliderDefinition& valueRow : cornerSliders()) {
     auto* row = new SliderStepperRow(valueRow.caption, SliderStepperRow::Caption::above, valueRow.min, valueRow.max, 1,
                                      valueRow.max - valueRow.min, right);
     const auto field = valueRow.field;
-    row->onChanged = [this, field](double v) {
+    connect(row, &SliderStepperRow::valueMoved, this, [this, field](double v) {
       _corner.*field = static_cast<int>(roundHalfAwayFromZero(v));
       _render();
-    };
-    row->onChangeEnd = [this, code = valueRow.code](double v) { _send(intCommand(code, roundHalfAwayFromZero(v))); };
+    });
+    connect(row, &SliderStepperRow::valueCommitted, this,
+            [this, code = valueRow.code](double v) { _send(intCommand(code, roundHalfAwayFromZero(v))); });
     _renderers.append([this, row, field] { row->showValue(_corner.*field, QString::number(_corner.*field)); });
     _rows.insert(valueRow.code, row);
     column->addWidget(row);
@@ -414,7 +398,14 @@ void GeometryCorrectionDialog::_resetAllCorners() {
   const CommandPairs pairs = resetCommands();
   for (const auto& [code, value] : pairs) _corner.*cornerField(code) = value;
   _render();
-  if (auto commit = _canvas->onCommit) commit(pairs);
+  _sendCorners(pairs);
+}
+
+void GeometryCorrectionDialog::_sendCorners(const CommandPairs& pairs) {
+  if (_closing) return;
+  QStringList commands;
+  for (const auto& [code, value] : pairs) commands.append(intCommand(code, value));
+  _link->sendInOrder(commands);
 }
 
 }  // namespace halvex

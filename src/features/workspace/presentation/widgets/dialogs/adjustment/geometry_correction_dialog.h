@@ -21,7 +21,7 @@ struct GeometryValueRow;
 class SegmentedSelector;
 class SleekStepperInput;
 class SliderStepperRow;
-class ToggleSwitch;
+class SwitchToggle;
 
 // The geometry correction of one projector: off, keystone, curved or four-corner. The mode
 // is read when the dialog opens and each mode's values the first time it is shown; each
@@ -45,7 +45,7 @@ class GeometryCorrectionDialog : public AdjustmentDialog {
   // The value row of a protocol code ("GMKS8", "GMCI3", "GMFI5", ...).
   SliderStepperRow* valueRow(const QString& code) const { return _rows.value(code); }
   SleekStepperInput* throwField(GeometryMode mode) const;
-  ToggleSwitch* aspectSwitch() const { return _aspectSwitch; }
+  SwitchToggle* aspectSwitch() const { return _aspectSwitch; }
   CornerCorrectionCanvas* cornerCanvas() const { return _canvas; }
   QAbstractButton* resetCornersButton() const { return _resetButton; }
   SegmentedSelector* linearitySelector() const { return _linearitySelector; }
@@ -58,6 +58,7 @@ class GeometryCorrectionDialog : public AdjustmentDialog {
   void _chooseMode(int index);
   void _render();
   void _resetAllCorners();
+  void _sendCorners(const CommandPairs& pairs);
   QWidget* _buildSplitLayout(QWidget* left, QWidget* right);
   QWidget* _buildPreviewUnavailable();
   QWidget* _buildKeystoneBody();
@@ -88,7 +89,7 @@ class GeometryCorrectionDialog : public AdjustmentDialog {
   QList<std::function<void()>> _renderers;
   SleekStepperInput* _keystoneThrow = nullptr;
   SleekStepperInput* _curvedThrow = nullptr;
-  ToggleSwitch* _aspectSwitch = nullptr;
+  SwitchToggle* _aspectSwitch = nullptr;
   CornerCorrectionCanvas* _canvas = nullptr;
   QAbstractButton* _resetButton = nullptr;
   SegmentedSelector* _linearitySelector = nullptr;

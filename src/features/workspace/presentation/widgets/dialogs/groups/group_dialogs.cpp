@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/groups/manage_groups_dialog.h"
 
 namespace halvex {
 

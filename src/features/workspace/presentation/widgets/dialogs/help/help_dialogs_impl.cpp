@@ -1,10 +1,12 @@
 #include "core/services/app_version_service.h"
+#include "ui/controls/divider_line.h"
 #include "ui/theme/app_theme.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/icons.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -70,10 +72,7 @@ DialogFrame* helpFrame(QWidget* from, const QString& title, const char* name) {
   close->setIconSize(QSize(20, 20));
   QObject::connect(close, &QToolButton::clicked, d, &QDialog::reject);
   d->headerLayout()->addWidget(close);
-  auto* line = new QFrame(d);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(AppTheme::current().outlineVariant.name()));
-  d->bodyLayout()->addWidget(line);
+  d->bodyLayout()->addWidget(new DividerLine(d));
   d->setAttribute(Qt::WA_DeleteOnClose);
   return d;
 }
@@ -126,14 +125,30 @@ class TutorialImage : public QWidget {
   mutable QSvgRenderer _renderer;
 };
 
-QWidget* box(QWidget* parent, QColor fill, QColor border) {
-  auto* w = new QFrame(parent);
-  w->setObjectName(QStringLiteral("TintedBox"));
-  w->setStyleSheet(QStringLiteral("#TintedBox{background:%1;border:1px solid %2;border-radius:8px;}")
-                       .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
-  return w;
-}
+// A tinted panel with a one-pixel border and rounded corners.
+class TintedBox : public QFrame {
+ public:
+  TintedBox(QColor fill, QColor border, QWidget* parent) : QFrame(parent), _fill(fill), _border(border) {
+    setObjectName(QStringLiteral("TintedBox"));
+    setContentsMargins(1, 1, 1, 1);
+  }
 
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(_border, 1));
+    p.setBrush(_fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+  }
+
+ private:
+  QColor _fill, _border;
+};
+
+QWidget* box(QWidget* parent, QColor fill, QColor border) { return new TintedBox(fill, border, parent); }
+
+// A key as a keycap: a rounded box with a heavier lower edge.
 class KeyBadge : public QLabel {
  public:
   KeyBadge(const QString& caption, QWidget* parent) : QLabel(parent) {
@@ -144,11 +159,41 @@ class KeyBadge : public QLabel {
     f.setPixelSize(12);
     setFont(f);
     const bool narrow = caption.size() == 1 || caption == QStringLiteral("↑ ↓ ← →");
+    const int padding = narrow ? 8 : 10;
+    // The border (1 px, 2 px below) and the padding around the caption; the caption stands
+    // 3 px further in and the cap is 4 px wider on the right, as the keycaps have always been.
+    setContentsMargins(1 + padding, 1 + 2, 1 + padding + 4, 2 + 2);
+    setIndent(3);
+    applyColors();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    QLabel::changeEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
     const ColorScheme& c = AppTheme::current();
-    setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %3;border-bottom-width:2px;"
-                                 "border-radius:4px;padding:2px %4px;}")
-                      .arg(c.surfaceContainerHighest.name(), c.onSurface.name(), c.outline.name())
-                      .arg(narrow ? 8 : 10));
+    {
+      QPainter p(this);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      // The border colour underneath, the face over it: the lower edge shows 2 px of it.
+      p.setBrush(c.outline);
+      p.drawRoundedRect(QRectF(rect()), 4, 4);
+      p.setBrush(c.surfaceContainerHighest);
+      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -2), 3, 3);
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  void applyColors() {
+    QPalette pal = palette();
+    const QColor ink = AppTheme::current().onSurface;
+    if (pal.color(QPalette::WindowText) == ink) return;
+    pal.setColor(QPalette::WindowText, ink);
+    setPalette(pal);
   }
 };
 
@@ -277,10 +322,7 @@ void showAboutDialog(ProviderContainer&, QWidget* from) {
   nameRow->addWidget(version, 0, Qt::AlignBaseline);
   nameRow->addStretch(1);
   d->bodyLayout()->addLayout(nameRow);
-  auto* line = new QFrame(d);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
-  d->bodyLayout()->addWidget(line);
+  d->bodyLayout()->addWidget(new DividerLine(d));
   // 13 px: the sentence fits the box's one line (at 14 px its last character wrapped alone).
   auto* desc = text(QStringLiteral("Halvex - 用于控制和监控电脑以及投影机群的桌面应用程序"), d, 13, c.onSurfaceVariant);
   desc->setObjectName(QStringLiteral("AboutDescription"));

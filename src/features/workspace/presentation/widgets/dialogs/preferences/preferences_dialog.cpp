@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialog.h"
 
+#include "ui/controls/divider_line.h"
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
 #include "features/workspace/presentation/providers/osc_provider.h"
@@ -170,10 +171,7 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   _tabs->addTab(oscTab, QStringLiteral("OSC"));
   bodyLayout()->addWidget(_tabs, 1);
 
-  auto* line = new QFrame(this);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
-  bodyLayout()->addWidget(line);
+  bodyLayout()->addWidget(new DividerLine(this));
 
   auto* cancel = addButton(QStringLiteral("取消"), ButtonStyle::text);
   cancel->setObjectName(QStringLiteral("Cancel"));

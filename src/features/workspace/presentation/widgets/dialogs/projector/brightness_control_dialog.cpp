@@ -14,6 +14,7 @@
 #include "ui/theme/colors.h"
 #include "ui/controls/busy_spinner.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
+#include "features/workspace/presentation/widgets/dialogs/projector/light_slider.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
 
 namespace halvex {
@@ -24,18 +25,8 @@ constexpr int kContentWidth = 460;
 constexpr int kLoadingHeight = 120;
 constexpr double kMinPercent = 8;
 
-// A thicker track and a round handle in the primary colour, visible from a distance.
-void styleSlider(QSlider* slider) {
-  const ColorScheme& c = AppTheme::current();
-  QColor off = c.onSurface;
-  off = withAlpha(off, disabledAlpha);
-  slider->setStyleSheet(
-      QStringLiteral("QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
-                     "QSlider::sub-page:horizontal{height:4px;background:%2;border-radius:2px;}"
-                     "QSlider::handle:horizontal{background:%2;width:18px;height:18px;margin:-7px 0;border-radius:9px;}"
-                     "QSlider::sub-page:horizontal:disabled,QSlider::handle:horizontal:disabled{background:%3;}")
-          .arg(c.outlineVariant.name(), c.primary.name(), off.name(QColor::HexArgb)));
-  slider->setCursor(Qt::PointingHandCursor);
+ProjectorAccess accessTo(const ProjectorNode& node) {
+  return {node.ipAddress, node.port, node.login, node.password};
 }
 
 QString percentText(double value) { return QString::number(roundHalfAway(value)) + QLatin1Char('%'); }
@@ -44,8 +35,8 @@ QString percentText(double value) { return QString::number(roundHalfAway(value))
 
 BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode node, BrightnessDialogSettings settings)
     : DialogFrame(from, QStringLiteral("亮度控制 - ") + node.ipAddress),
-      _link(std::make_shared<const BrightnessLink>(
-          ProjectorAccess{node.ipAddress, node.port, node.login, node.password}, settings.timeouts)) {
+      _link(settings.link ? settings.link(accessTo(node))
+                          : std::make_shared<const BrightnessLink>(accessTo(node), settings.timeouts)) {
   setObjectName(QStringLiteral("BrightnessControlDialog"));
   const ColorScheme& c = AppTheme::current();
   bodyLayout()->addWidget(makeDivider(this));
@@ -81,10 +72,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   lightRow->addStretch(1);
   lightRow->addWidget(_lightValue);
   layout->addLayout(lightRow);
-  _lightSlider = new QSlider(Qt::Horizontal, _content);
+  _lightSlider = new LightSlider(_content);
   _lightSlider->setObjectName(QStringLiteral("LightSlider"));
   _lightSlider->setMinimumHeight(28);
-  styleSlider(_lightSlider);
   layout->addWidget(_lightSlider);
   connect(_lightSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_lightMoved);
   _lightBubble = new SliderValueBubble(_lightSlider, [this](int step) {
@@ -102,10 +92,9 @@ BrightnessControlDialog::BrightnessControlDialog(QWidget* from, ProjectorNode no
   maxRow->addStretch(1);
   maxRow->addWidget(_maxValue);
   layout->addLayout(maxRow);
-  _maxSlider = new QSlider(Qt::Horizontal, _content);
+  _maxSlider = new LightSlider(_content);
   _maxSlider->setObjectName(QStringLiteral("MaxSlider"));
   _maxSlider->setMinimumHeight(28);
-  styleSlider(_maxSlider);
   _maxSlider->setRange(0, 92);
   layout->addWidget(_maxSlider);
   connect(_maxSlider, &QSlider::valueChanged, this, &BrightnessControlDialog::_maxMoved);

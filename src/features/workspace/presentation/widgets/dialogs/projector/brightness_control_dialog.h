@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,9 @@ class SliderValueBubble;
 
 struct BrightnessDialogSettings {
   ProtocolTimeouts timeouts;
+  // The link to the projector; empty: a BrightnessLink with the time-outs above. Tests give
+  // one they answer themselves.
+  std::function<std::shared_ptr<const BrightnessLink>(const ProjectorAccess&)> link;
 };
 
 // "亮度控制 - <ip>": reads the operating mode and the two light outputs of one projector when

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/edit_projector_dialog.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,12 +10,8 @@
 
 namespace halvex {
 
-EditProjectorDialog::EditProjectorDialog(QWidget* from, ProjectorNode node, QSet<QString> otherIps,
-                                         std::function<void(QString, QString, QString)> onSave)
-    : DialogFrame(from, QStringLiteral("编辑投影机")),
-      _node(std::move(node)),
-      _otherIps(std::move(otherIps)),
-      _onSave(std::move(onSave)) {
+EditProjectorDialog::EditProjectorDialog(QWidget* from, ProjectorNode node, QSet<QString> otherIps)
+    : DialogFrame(from, QStringLiteral("编辑投影机")), _node(std::move(node)), _otherIps(std::move(otherIps)) {
   setObjectName(QStringLiteral("EditProjectorDialog"));
   setFixedWidth(400);
   bodyLayout()->addWidget(makeDivider(this));
@@ -43,8 +40,9 @@ void EditProjectorDialog::_submit() {
   const std::optional<QString> error = validateEditIp(_ip->text(), _otherIps);
   _ip->setError(error);
   if (error) return;
-  if (_onSave) _onSave(_ip->text(), _login->text(), _password->text());
-  accept();
+  QPointer<EditProjectorDialog> self(this);
+  emit saved(_ip->text(), _login->text(), _password->text());
+  if (self) accept();
 }
 
 }  // namespace halvex

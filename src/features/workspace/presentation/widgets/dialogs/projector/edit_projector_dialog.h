@@ -2,7 +2,6 @@
 
 #include <QSet>
 #include <QString>
-#include <functional>
 
 #include "features/workspace/domain/projector_node.h"
 #include "ui/dialogs/dialog_frame.h"
@@ -13,13 +12,12 @@ namespace halvex {
 
 class FormField;
 
-// "编辑投影机": the address and credentials of one projector. onSave gets the three texts
-// as typed; the dialog then closes.
+// "编辑投影机": the address and credentials of one projector. `saved` hands on the three
+// texts as typed; the dialog then closes.
 class EditProjectorDialog : public DialogFrame {
   Q_OBJECT
  public:
-  EditProjectorDialog(QWidget* from, ProjectorNode node, QSet<QString> otherIps,
-                      std::function<void(QString ip, QString login, QString password)> onSave);
+  EditProjectorDialog(QWidget* from, ProjectorNode node, QSet<QString> otherIps);
 
   FormField* ipField() const { return _ip; }
   FormField* loginField() const { return _login; }
@@ -27,12 +25,14 @@ class EditProjectorDialog : public DialogFrame {
   QPushButton* saveButton() const { return _save; }
   QPushButton* cancelButton() const { return _cancel; }
 
+ signals:
+  void saved(const QString& ip, const QString& login, const QString& password);
+
  private:
   void _submit();
 
   ProjectorNode _node;
   QSet<QString> _otherIps;
-  std::function<void(QString, QString, QString)> _onSave;
   FormField* _ip;
   FormField* _login;
   FormField* _password;

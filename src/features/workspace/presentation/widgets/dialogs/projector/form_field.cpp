@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/controls/divider_line.h"
 #include "ui/theme/app_theme.h"
 #include "ui/icons.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
@@ -102,13 +103,8 @@ QLabel* makeTextLabel(const QString& text, QWidget* parent, int pixelSize, QFont
 }
 
 QFrame* makeDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
+  auto* line = new DividerLine(parent);
   line->setObjectName(QStringLiteral("Divider"));
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette pal = line->palette();
-  pal.setColor(QPalette::Window, AppTheme::current().outlineVariant);
-  line->setPalette(pal);
   return line;
 }
 
@@ -138,6 +134,14 @@ QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QW
   row->addWidget(symbol, 0, Qt::AlignTop);
   row->addWidget(words, 1);
   return line;
+}
+
+QHBoxLayout* makeButtonRow() {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addStretch(1);
+  return row;
 }
 
 }  // namespace halvex

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -52,6 +53,9 @@ QLabel* makeTextLabel(const QString& text, QWidget* parent, int pixelSize, QFont
 QFrame* makeDivider(QWidget* parent);
 // A frameless vertical scroll area over `content`, showing the dialog's own background.
 QScrollArea* makeScrollArea(QWidget* content, QWidget* parent);
+
+// A row for a form's buttons, pushed to the right by a stretch.
+QHBoxLayout* makeButtonRow();
 
 // An information or warning line: a small icon and a text.
 QWidget* makeHintLine(const QString& icon, const QString& text, bool warning, QWidget* parent);

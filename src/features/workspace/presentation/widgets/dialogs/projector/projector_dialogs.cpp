@@ -9,16 +9,16 @@
 
 namespace halvex {
 
-void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd) {
-  showAddProjectorDialog(container, from, std::move(existingIps), std::move(onAdd), AddProjectorDialogSettings{});
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps) {
+  return showAddProjectorDialog(container, from, std::move(existingIps), AddProjectorDialogSettings{});
 }
 
-void showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd, AddProjectorDialogSettings settings) {
-  auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(onAdd), std::move(settings));
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer&, QWidget* from, QStringList existingIps,
+                                           AddProjectorDialogSettings settings) {
+  auto* dialog = new AddProjectorDialog(from, std::move(existingIps), std::move(settings));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->openModal();
+  return dialog;
 }
 
 void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node) {
@@ -27,11 +27,11 @@ void showEditProjectorDialog(ProviderContainer& container, QWidget* from, Projec
   for (const ProjectorNode& n : workspace.state())
     if (n.ipAddress != node.ipAddress) otherIps.insert(n.ipAddress);
   const QString id = node.id;
-  auto* dialog = new EditProjectorDialog(
-      from, std::move(node), std::move(otherIps),
-      [guard = QPointer<ProviderContainer>(&container), id](QString ip, QString login, QString password) {
-        if (guard) guard->read(workspaceProvider).updateNode(id, ip, login, password);
-      });
+  auto* dialog = new EditProjectorDialog(from, std::move(node), std::move(otherIps));
+  QObject::connect(dialog, &EditProjectorDialog::saved, &container,
+                   [&container, id](const QString& ip, const QString& login, const QString& password) {
+                     container.read(workspaceProvider).updateNode(id, ip, login, password);
+                   });
   container.watch(workspaceProvider, dialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->openModal();

@@ -12,15 +12,16 @@ class QWidget;
 
 namespace halvex {
 
-struct AddProjectorDialogSettings;  // add_projector_dialog.h
+class AddProjectorDialog;
+struct AddProjectorDialogSettings;  // add_projector_settings.h
 struct BrightnessDialogSettings;    // brightness_control_dialog.h
 
 // The projector dialogs, each modal over the window of `from`.
-// "添加投影机": hands the entries to add (as WorkspaceNotifier::addProjectors takes them) to onAdd.
-void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd);
-void showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
-                            std::function<void(QList<ProjectorEntry>)> onAdd, AddProjectorDialogSettings settings);
+// "添加投影机": its projectorsAdded hands on the entries to add (as
+// WorkspaceNotifier::addProjectors takes them).
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps);
+AddProjectorDialog* showAddProjectorDialog(ProviderContainer& container, QWidget* from, QStringList existingIps,
+                                           AddProjectorDialogSettings settings);
 // "编辑投影机": saves through WorkspaceNotifier::updateNode.
 void showEditProjectorDialog(ProviderContainer& container, QWidget* from, ProjectorNode node);
 // "亮度控制 - <ip>": talks to the projector directly with its own credentials.

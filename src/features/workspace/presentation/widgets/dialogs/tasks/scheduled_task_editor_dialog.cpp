@@ -6,7 +6,8 @@
 #include "features/workspace/presentation/providers/workspace_provider.h"
 #include "ui/theme/transitions.h"
 #include "features/workspace/presentation/widgets/dialogs/tasks/choice_pill.h"
-#include "features/workspace/presentation/widgets/dialogs/tasks/date_time_fields.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/hybrid_date_field.h"
+#include "features/workspace/presentation/widgets/dialogs/tasks/time_field.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -240,13 +241,11 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   // 时间
   grid->addWidget(caption(QStringLiteral("时间"), form), row, 0);
   auto* time = new QHBoxLayout;
-  _hour = new TimeField(_state.hour, 23, QStringLiteral("HH"), [this](int v) {
-    _state.hour = v;
-  }, form);
+  _hour = new TimeField(_state.hour, 23, QStringLiteral("HH"), form);
+  connect(_hour, &TimeField::valueCommitted, this, [this](int v) { _state.hour = v; });
   _hour->setObjectName(QStringLiteral("HourField"));
-  _minute = new TimeField(_state.minute, 59, QStringLiteral("MM"), [this](int v) {
-    _state.minute = v;
-  }, form);
+  _minute = new TimeField(_state.minute, 59, QStringLiteral("MM"), form);
+  connect(_minute, &TimeField::valueCommitted, this, [this](int v) { _state.minute = v; });
   _minute->setObjectName(QStringLiteral("MinuteField"));
   time->addWidget(_hour);
   time->addWidget(new QLabel(QStringLiteral(":"), form));
@@ -264,11 +263,12 @@ ScheduledTaskEditorDialog::ScheduledTaskEditorDialog(ProviderContainer& containe
   dr->setContentsMargins(0, 0, 0, 0);
   dr->setSpacing(12);
   dr->addWidget(caption(QStringLiteral("日期"), _dateRow), 0, Qt::AlignTop);
-  _dateField = new HybridDateField(_state.oneTimeDate, [this](QDate d) {
+  _dateField = new HybridDateField(_state.oneTimeDate, _dateRow);
+  connect(_dateField, &HybridDateField::dateChosen, this, [this](const QDate& d) {
     _state.oneTimeDate = d;
     _errors.date = false;
     rebuild();
-  }, _dateRow);
+  });
   dr->addWidget(_dateField, 1);
   da->addWidget(_dateRow);
   _weekRow = new QWidget(dateArea);

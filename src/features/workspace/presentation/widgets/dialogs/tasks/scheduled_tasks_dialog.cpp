@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/dialogs/tasks/scheduled_tasks_dialog.h"
 
+#include "ui/controls/divider_line.h"
 #include "ui/controls/painted_button.h"
 #include "ui/theme/app_theme.h"
 #include "features/workspace/presentation/providers/scheduled_tasks_provider.h"
@@ -120,11 +121,7 @@ void ScheduledTasksDialog::rebuild() {
   for (int i = 0; i < tasks.size(); ++i) {
     const ScheduledTask task = tasks[i];
     if (i > 0) {
-      auto* line = new QFrame;
-      line->setFrameShape(QFrame::HLine);
-      line->setFixedHeight(1);
-      line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(c.outlineVariant.name()));
-      _rows->addWidget(line);
+      _rows->addWidget(new DividerLine);
     }
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("TaskRow"));

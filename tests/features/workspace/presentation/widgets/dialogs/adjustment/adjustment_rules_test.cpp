@@ -252,7 +252,7 @@ TEST(CornerRulesTest, RangesAreTheHandleRectanglesInSteps) {
       {Corner::lr, -480, 384, -300, 240, "GMFI9", "GMFI4"},
   };
   for (const auto& c : cases) {
-    const CornerSpec& s = cornerSpec(c.corner);
+    const CornerDefinition& s = cornerDefinition(c.corner);
     EXPECT_EQ(s.xMin, c.xMin);
     EXPECT_EQ(s.xMax, c.xMax);
     EXPECT_EQ(s.yMin, c.yMin);
@@ -277,7 +277,7 @@ TEST(CornerRulesTest, PositionsAreClampedRoundedAndScaled) {
   for (const auto& c : cases) {
     CornerState s;
     applyCornerPosition(s, c.corner, c.point);
-    const CornerSpec& cornerDef = cornerSpec(c.corner);
+    const CornerDefinition& cornerDef = cornerDefinition(c.corner);
     EXPECT_EQ(s.*cornerDef.x, c.x);
     EXPECT_EQ(s.*cornerDef.y, c.y);
   }

@@ -301,7 +301,8 @@ TEST(CornerCorrectionTest, HalfScaleCanvasMovesTwiceTheDistance) {
   auto* canvas = new CornerCorrectionCanvas(&state, &window);
   canvas->setGeometry(0, 0, 240, 150);
   CommandPairs committed;
-  canvas->onCommit = [&](CommandPairs pairs) { committed = std::move(pairs); };
+  QObject::connect(canvas, &CornerCorrectionCanvas::gestureFinished, &window,
+                   [&](const CommandPairs& pairs) { committed = pairs; });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_DOUBLE_EQ(canvas->scale(), 0.5);

@@ -175,22 +175,25 @@ TEST(GeometryDialogTest, ClosingWhileReadingChangesNothingAndSendsNothing) {
 
 TEST(GeometryDialogTest, ReturningToAModeStillBeingReadDoesNotReadItAgain) {
   GeometryRig rig(181);
-  ASSERT_TRUE(rig.started && rig.active);
-  GeometryCorrectionDialog* dialog = rig.open();
-  ASSERT_NE(dialog, nullptr);
-  rig.fake->setHoldReplies(true);
+  ASSERT_TRUE(rig.active);
+  rig.dialog = showGeometryCorrectionDialog(rig.container, &rig.window, rig.node, rig.fedSettings());
+  GeometryCorrectionDialog* dialog = rig.dialog;
+  ASSERT_TRUE(spinUntil([&] { return !dialog->isLoading(); }));  // no reply: off
+  EXPECT_EQ(rig.fed->queries, QStringList{"QVX:GMMI0"});
+  rig.fed->hold();
   rig.choose(GeometryMode::keystone);
-  ASSERT_TRUE(spinUntil([&] { return rig.fake->heldCount() == 6; }));  // the mode and five queries
+  EXPECT_EQ(rig.fed->waiting, 1);  // the keystone values
+  EXPECT_EQ(rig.fed->queries.size(), 1 + 5);
   rig.choose(GeometryMode::off);
   rig.choose(GeometryMode::keystone);
-  ASSERT_TRUE(spinUntil([&] { return rig.fake->heldCount() == 8; }));
+  EXPECT_EQ(rig.fed->waiting, 1);
+  EXPECT_EQ(rig.fed->sent, (QStringList{"VXX:GMMI0=+00001", "VXX:GMMI0=+00000", "VXX:GMMI0=+00001"}));
   EXPECT_TRUE(dialog->isModeLoading());
-  rig.fake->setHoldReplies(false);
-  rig.fake->releaseHeld();
+  rig.fed->release();
   ASSERT_TRUE(spinUntil([&] { return !dialog->isModeLoading(); }));
-  settle();
-  EXPECT_EQ(rig.queries(), 1 + 5);
+  EXPECT_EQ(rig.fed->queries.size(), 1 + 5);
   EXPECT_TRUE(dialog->isModeLoaded(GeometryMode::keystone));
+  EXPECT_EQ(rig.fake->connectionCount(), 0);  // everything went through the link
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_editor_dialog.h"
+#include "features/workspace/presentation/widgets/dialogs/groups/manage_groups_dialog.h"
 #include "features/workspace/presentation/widgets/dialogs/groups/group_rules.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "support/gui_scripted_questions.h"

@@ -37,6 +37,56 @@ AddProjectorDialogSettings onPrefix(const QString& address) {
   return s;
 }
 
+// A scan the test feeds: it records how it was started and reaches no network.
+class FedScanSession : public ProjectorScanSession {
+ public:
+  struct Start {
+    QString prefix;
+    int port;
+    QString login, password;
+    bool operator==(const Start&) const = default;
+  };
+  FedScanSession() : ProjectorScanSession(ProtocolTimeouts{}) {}
+  void start(const QString& prefix, int port, const QString& login, const QString& password) override {
+    starts.append({prefix, port, login, password});
+    scanning = true;
+  }
+  void stop() override { scanning = false; }
+  bool isScanning() const override { return scanning; }
+  void feed(const QList<FoundProjector>& hits) {
+    for (const FoundProjector& hit : hits) emit found(hit);
+  }
+  void end() {
+    scanning = false;
+    emit finished();
+  }
+
+  QList<Start> starts;
+  bool scanning = false;
+};
+
+// The discovery tab's session, fed by the test (each tab built makes a new one).
+struct FedSessions {
+  AddProjectorDialogSettings settings(const QString& address) {
+    AddProjectorDialogSettings s = onPrefix(address);
+    s.scanSession = [this]() -> std::unique_ptr<ProjectorScanSession> {
+      auto session = std::make_unique<FedScanSession>();
+      last = session.get();
+      return session;
+    };
+    return s;
+  }
+  QPointer<FedScanSession> last;
+};
+
+// What populateDiscoveryPeers' projectors answer a scan with the fakes' credentials.
+const QList<FoundProjector> kPeerHits = {
+    {"127.0.37.10", "PT-RZ120", ProbeResult::online},
+    {"127.0.37.11", "127.0.37.11", ProbeResult::unauthorized},
+    {"127.0.37.60", "PT-VMZ60", ProbeResult::unprotected},
+    {"127.0.37.200", "PT-MZ880", ProbeResult::online},
+};
+
 class AddProjectorDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,11 +99,12 @@ class AddProjectorDialogTest : public ::testing::Test {
   }
 
   AddProjectorDialog* open(QStringList existing = {}, AddProjectorDialogSettings settings = onPrefix("127.0.37.1")) {
-    showAddProjectorDialog(
-        container, &window, std::move(existing), [this](QList<ProjectorEntry> entries) { handed.append(entries); },
-        std::move(settings));
+    AddProjectorDialog* dialog = showAddProjectorDialog(container, &window, std::move(existing), std::move(settings));
+    QObject::connect(dialog, &AddProjectorDialog::projectorsAdded, &window,
+                     [this](const QList<ProjectorEntry>& entries) { handed.append(entries); });
     EXPECT_FALSE(DialogFrame::openFrames().isEmpty());
-    return qobject_cast<AddProjectorDialog*>(DialogFrame::openFrames().last());
+    EXPECT_EQ(DialogFrame::openFrames().last(), dialog);
+    return dialog;
   }
   static void type(FormField* field, const QString& text) {
     field->edit()->clear();
@@ -63,10 +114,13 @@ class AddProjectorDialogTest : public ::testing::Test {
   QStringList notices() { return NoticeHost::of(&window)->texts(); }
   // Opens the discovery tab and scans the given network with the fakes' credentials.
   static AutoDiscoveryTab* startScan(AddProjectorDialog* dialog, const FakeNetwork& net) {
+    return startScan(dialog, net.port());
+  }
+  static AutoDiscoveryTab* startScan(AddProjectorDialog* dialog, int port) {
     dialog->setCurrentTab(AddProjectorDialog::discoveryTab);
     AutoDiscoveryTab* tab = dialog->discoveryTabWidget();
     EXPECT_TRUE(spinUntil([&] { return tab->interfacesLoaded(); }));
-    type(tab->portField(), QString::number(net.port()));
+    type(tab->portField(), QString::number(port));
     type(tab->loginField(), "admin");
     type(tab->passwordField(), "panasonic");
     click(tab->scanButton());
@@ -370,11 +424,13 @@ TEST_F(AddProjectorDialogTest, DiscoveryFindsTheProjectorsAndHandsThemOverWithTh
 }
 
 TEST_F(AddProjectorDialogTest, DiscoveryBeyondTheProjectorLimitAddsWhatFits) {
-  FakeNetwork net;
-  populate(net);
-  ASSERT_TRUE(net.ok);
-  AutoDiscoveryTab* tab = startScan(open(workspaceOf(499)), net);
-  ASSERT_TRUE(spinUntil([&] { return !tab->isScanning(); }, 10000));
+  FedSessions sessions;
+  AutoDiscoveryTab* tab = startScan(open(workspaceOf(499), sessions.settings("127.0.37.1")), 4352);
+  ASSERT_TRUE(sessions.last);
+  EXPECT_EQ(sessions.last->starts, (QList<FedScanSession::Start>{{"127.0.37", 4352, "admin", "panasonic"}}));
+  sessions.last->feed(kPeerHits);
+  sessions.last->end();
+  EXPECT_FALSE(tab->isScanning());
   ASSERT_EQ(tab->selected().size(), 4);
   click(tab->addButton());
   ASSERT_EQ(handed.size(), 1);
@@ -384,17 +440,22 @@ TEST_F(AddProjectorDialogTest, DiscoveryBeyondTheProjectorLimitAddsWhatFits) {
 }
 
 TEST_F(AddProjectorDialogTest, ASecondScanStartsFromEmptyResults) {
-  FakeNetwork net;
-  net.add("127.0.37.10").setReply("QID", "PT-RZ120");
-  ASSERT_TRUE(net.ok);
-  AutoDiscoveryTab* tab = startScan(open(), net);
-  ASSERT_TRUE(spinUntil([&] { return !tab->isScanning(); }, 10000));
+  FedSessions sessions;
+  AutoDiscoveryTab* tab = startScan(open({}, sessions.settings("127.0.37.1")), 4352);
+  ASSERT_TRUE(sessions.last);
+  sessions.last->feed({kPeerHits[0]});
+  sessions.last->end();
+  ASSERT_FALSE(tab->isScanning());
   ASSERT_EQ(resultIps(tab), QStringList{"127.0.37.10"});
   // A second scan starts from empty results.
   click(tab->scanButton());
+  EXPECT_EQ(sessions.last->starts.size(), 2);
+  EXPECT_TRUE(tab->isScanning());
   EXPECT_TRUE(tab->results().isEmpty());
   EXPECT_TRUE(tab->selected().isEmpty());
-  ASSERT_TRUE(spinUntil([&] { return !tab->isScanning(); }, 10000));
+  sessions.last->feed({kPeerHits[0]});
+  sessions.last->end();
+  EXPECT_FALSE(tab->isScanning());
   EXPECT_EQ(resultIps(tab), QStringList{"127.0.37.10"});
 }
 

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "core/services/completion.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/slider_value_bubble.h"
@@ -20,6 +21,32 @@ using test::FakeProjector;
 using test::spinUntil;
 
 const ProtocolTimeouts kShort{.connectMs = 300, .greetingMs = 300, .replyMs = 300, .checkConnectionMs = 300};
+
+// A link the test answers: the load waits until the test gives the values; the sets are
+// recorded. Its state is shared, so it outlives the dialog that owns the link.
+class FedBrightnessLink : public BrightnessLink {
+ public:
+  struct State {
+    Completion<BrightnessValues> values;
+    QStringList sets;
+  };
+  explicit FedBrightnessLink(std::shared_ptr<State> state)
+      : BrightnessLink(ProjectorAccess{}, ProtocolTimeouts{}), _state(std::move(state)) {}
+
+  QCoro::Task<BrightnessValues> load() const override {
+    const Completion<BrightnessValues> values = _state->values;
+    const BrightnessValues given = co_await values.wait();
+    co_return given;
+  }
+  void setOperatingMode(OperatingMode mode) const override {
+    _state->sets << QStringLiteral("mode ") + operatingModeProtocol(mode);
+  }
+  void setLightOutput(double percent) const override { _state->sets << QStringLiteral("light %1").arg(percent); }
+  void setMaxLightOutput(double percent) const override { _state->sets << QStringLiteral("max %1").arg(percent); }
+
+ private:
+  std::shared_ptr<State> _state;
+};
 
 class BrightnessDialogTest : public ::testing::Test {
  protected:
@@ -50,6 +77,22 @@ class BrightnessDialogTest : public ::testing::Test {
   BrightnessControlDialog* open(ProjectorNode n, ProtocolTimeouts t = kShort) {
     showBrightnessDialog(container, &window, std::move(n), BrightnessDialogSettings{t});
     return qobject_cast<BrightnessControlDialog*>(DialogFrame::openFrames().value(0));
+  }
+  // The dialog over a link the test answers through `fed`.
+  BrightnessControlDialog* openFed() {
+    BrightnessDialogSettings settings;
+    settings.link = [state = fed](const ProjectorAccess& access) -> std::shared_ptr<const BrightnessLink> {
+      EXPECT_EQ(access, (ProjectorAccess{"127.0.36.31", access.port, "operator", "lumen"}));
+      return std::make_shared<FedBrightnessLink>(state);
+    };
+    showBrightnessDialog(container, &window, node(), std::move(settings));
+    return qobject_cast<BrightnessControlDialog*>(DialogFrame::openFrames().value(0));
+  }
+  BrightnessControlDialog* openFedLoaded(BrightnessValues values) {
+    BrightnessControlDialog* d = openFed();
+    fed->values.complete(values);
+    EXPECT_TRUE(spinUntil([&] { return !d->isLoading(); }));
+    return d;
   }
   BrightnessControlDialog* openLoaded(const QString& mode, const QString& light, const QString& max) {
     fake->setReply("QVX:OPEI1", "OPEI1=" + mode);
@@ -89,6 +132,7 @@ class BrightnessDialogTest : public ::testing::Test {
   ProviderContainer container;
   QWidget window;
   std::unique_ptr<FakeProjector> fake;
+  std::shared_ptr<FedBrightnessLink::State> fed = std::make_shared<FedBrightnessLink::State>();
 };
 
 TEST_F(BrightnessDialogTest, ReadsTheThreeValuesOnceWithTheProjectorsOwnCredentials) {
@@ -234,14 +278,13 @@ QPoint globalCentre(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)
 
 TEST_F(BrightnessDialogTest, StaysCentredOverTheWindowWhenTheValuesArrive) {
   window.move(30, 20);
-  fake->setReply("QVX:OPEI1", "OPEI1=+00101");
-  fake->setReply("QVX:LOPI2", "LOPI2=+00500");
-  fake->setReply("QVX:LOPI3", "LOPI3=+01000");
-  BrightnessControlDialog* d = open(node());
+  BrightnessControlDialog* d = openFed();
   ASSERT_TRUE(d);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   const int loadingHeight = d->height();
   EXPECT_LE((globalCentre(d) - globalCentre(&window)).manhattanLength(), 2);
+  EXPECT_TRUE(d->isLoading());
+  fed->values.complete({OperatingMode::user1, 50.0, 100.0});
   ASSERT_TRUE(spinUntil([&] { return !d->isLoading(); }));
   QApplication::processEvents();
   EXPECT_GT(d->height(), loadingHeight + 100);
@@ -250,7 +293,7 @@ TEST_F(BrightnessDialogTest, StaysCentredOverTheWindowWhenTheValuesArrive) {
 }
 
 TEST_F(BrightnessDialogTest, TheValueLabelShowsOverTheHandleWhileDragging) {
-  BrightnessControlDialog* d = openLoaded("+00101", "+00500", "+01000");
+  BrightnessControlDialog* d = openFedLoaded({OperatingMode::user1, 50.0, 100.0});
   struct Case {
     const char* what;
     QSlider* slider;
@@ -275,6 +318,8 @@ TEST_F(BrightnessDialogTest, TheValueLabelShowsOverTheHandleWhileDragging) {
     c.slider->setSliderDown(false);
     EXPECT_FALSE(c.bubble->isVisible()) << c.what;
   }
+  EXPECT_EQ(fed->sets, (QStringList{"light 57", "max 80"}));
+  EXPECT_EQ(fake->connectionCount(), 0);  // everything went through the link
 }
 
 }  // namespace
