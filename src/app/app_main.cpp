@@ -2,8 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/window_preparation.h"
-#include "ui/platform/desktop_file_opener.h"
-#include "ui/platform/desktop_url_opener.h"
+#include "ui/platform/qt_desktop_opener.h"
 #include "ui/platform/qt_project_file_dialogs.h"
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/project_state_provider.h"
@@ -25,7 +24,7 @@ AppSession::AppSession(AppStart start)
     : QObject(start.hostWindow), _start(std::move(start)), _container(std::make_unique<ProviderContainer>()) {
   installProjectFileDialogs(*_container, _start.hostWindow);
   _container->overrideWith(desktopServicesProvider, [](ProviderContainer& c) {
-    return new DesktopServicesHolder(c, systemProcessRunner(), desktopFileOpener(), desktopUrlOpener());
+    return new DesktopServicesHolder(c, systemProcessRunner(), qtDesktopOpener());
   });
   if (_start.prepareContainer) _start.prepareContainer(*_container);
 }

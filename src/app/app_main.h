@@ -1,35 +1,16 @@
 #pragma once
 
-#include "core/platform/screen_information_service.h"
-#include "core/platform/window_management_service.h"
-#include "core/services/single_instance_service.h"
+#include "app/app_start.h"
 #include "app/my_app.h"
 #include "core/state/provider_container.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace halvex {
-
-
-
-struct AppStart {
-  // The host's top-level window; the root element goes in as its content.
-  QWidget* hostWindow = nullptr;
-  std::shared_ptr<WindowManagementService> window;
-  std::shared_ptr<ScreenInformationService> screens;
-  double devicePixelRatio = 1.0;
-  std::function<SingleInstanceResult()> acquireSingleInstance = [] { return SingleInstanceService::acquire(); };
-  // Ends the running application with an exit code (when the window cannot be shown).
-  std::function<void(int)> endProcess;
-  // Called with the new container before anything is built in it: tests and the screenshot
-  // tool put fakes there (short timings, a fake clock, fake processes).
-  std::function<void(ProviderContainer&)> prepareContainer;
-};
 
 // What the application owns while it runs: the state container, the services and the root
 // element. A child of the host window, so it goes when the window is destroyed; the root

@@ -8,7 +8,7 @@
 #include "core/services/osc_path_table.h"
 #include "core/services/osc_service.h"
 #include "support/debug_output_capture.h"
-#include "support/fake_file_opener.h"
+#include "support/fake_desktop_opener.h"
 #include "support/osc_test_peer.h"
 #include "support/temp_user_folder.h"
 
@@ -146,7 +146,7 @@ TEST(OscReferencePageTest, FixedPartsOfThePage) {
 TEST(DocsServiceTest, WritesThePageAnewEachTimeAndOpensIt) {
   test::TempUserFolder folder;
   test::DebugOutputCapture debug;
-  auto opener = std::make_shared<test::FakeFileOpener>();
+  auto opener = std::make_shared<test::FakeDesktopOpener>();
   const DocsService docs(opener);
   const QString path = folder.file("osc_reference.html");
   EXPECT_FALSE(QFileInfo::exists(folder.folder()));
@@ -157,14 +157,14 @@ TEST(DocsServiceTest, WritesThePageAnewEachTimeAndOpensIt) {
   ASSERT_TRUE(writeFileAtomically(path, "edited by hand"));
   EXPECT_TRUE(docs.openOscReference());
   EXPECT_EQ(readWholeFile(path), DocsService::oscReferencePage().toUtf8());
-  EXPECT_EQ(opener->opened, (QStringList{path, path}));
+  EXPECT_EQ(opener->opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
   EXPECT_TRUE(debug.lines().isEmpty());
 }
 
 TEST(DocsServiceTest, FailuresGoToTheDebugOutputOnly) {
   test::TempUserFolder folder;
   test::DebugOutputCapture debug;
-  auto opener = std::make_shared<test::FakeFileOpener>();
+  auto opener = std::make_shared<test::FakeDesktopOpener>();
   const DocsService docs(opener);
 
   opener->error = QStringLiteral("no browser");

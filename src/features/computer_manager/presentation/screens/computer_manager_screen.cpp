@@ -23,8 +23,8 @@ ComputerManagerScreen::ComputerManagerScreen(ProviderContainer& container, QWidg
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  _table = new ComputerTable(
-      _container, [this](const ComputerNode& n) { showEditDialog(n); }, this);
+  _table = new ComputerTable(_container, this);
+  connect(_table, &ComputerTable::editRequested, this, &ComputerManagerScreen::showEditDialog);
   column->addWidget(_table, 1);
   _toolbar = new ComputerToolbar(_container, this);
   column->addWidget(_toolbar);

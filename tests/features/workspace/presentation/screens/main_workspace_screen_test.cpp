@@ -1,4 +1,5 @@
 #include "features/workspace/presentation/screens/main_workspace_screen.h"
+#include "features/workspace/presentation/screens/workspace_body.h"
 
 #include "ui/platform/qt_window_management_service.h"
 #include "core/services/completion.h"
@@ -369,26 +370,6 @@ TEST(MainScreenKeysTest, ExactModifiersKeypadAndRepeat) {
   EXPECT_TRUE(h.workspace().state().isEmpty());
 }
 
-TEST(MainScreenKeysTest, KeyTable) {
-  using I = _ScreenIntent;
-  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, kp = Qt::KeypadModifier;
-  struct Case {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<I> want;
-  } cases[] = {
-      {Qt::Key_N, ctrl, I::newProject},       {Qt::Key_O, ctrl, I::openProject},
-      {Qt::Key_S, ctrl, I::saveProject},      {Qt::Key_S, ctrl | shift, I::saveAsProject},
-      {Qt::Key_Q, ctrl, I::exit},             {Qt::Key_F5, {}, I::refresh},
-      {Qt::Key_1, ctrl, I::showControls},     {Qt::Key_2, ctrl | kp, I::showMonitoring},
-      {Qt::Key_3, ctrl, I::showComputerManager}, {Qt::Key_O, {}, std::nullopt},
-      {Qt::Key_F5, ctrl, std::nullopt},       {Qt::Key_Q, ctrl | shift, std::nullopt},
-      {Qt::Key_Z, ctrl, std::nullopt},        {Qt::Key_Y, ctrl, std::nullopt},
-      {Qt::Key_N, Qt::MetaModifier, std::nullopt}, {Qt::Key_1, {}, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(screenIntentFor(c.key, c.modifiers), c.want) << c.key << " " << int(c.modifiers);
-}
-
 // --- title ------------------------------------------------------------------------------------
 
 TEST(MainScreenTitleTest, TitleRule) {
@@ -446,14 +427,14 @@ TEST(MainScreenLayoutTest, MenuToolbarBodyAndTheThreeViews) {
   EXPECT_NE(h.container.peek(scheduledTasksProvider), nullptr);
   EXPECT_NE(h.container.peek(computerListProvider), nullptr);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(views->widget(i)->property("focusScope").toString(), QString::fromLatin1(_WorkspaceBody::scopeNames[i]));
+    EXPECT_EQ(views->widget(i)->property("focusScope").toString(), QString::fromLatin1(WorkspaceBody::scopeNames[i]));
 }
 
 // --- start-up -----------------------------------------------------------------------------------
 
 TEST(MainScreenStartTest, TheHiddenViewsComeAfterTheFirstFrameTheirHoldersAtOnce) {
   MainScreenHarness h(false);
-  _WorkspaceBody* body = h.screen->body();
+  WorkspaceBody* body = h.screen->body();
   EXPECT_TRUE(body->isViewBuilt(0));
   EXPECT_FALSE(body->isViewBuilt(1));
   EXPECT_FALSE(body->isViewBuilt(2));
@@ -517,12 +498,12 @@ TEST(MainScreenLayoutTest, TheLogPanelBelowTheViewsWithItsHeightLimit) {
     EXPECT_EQ(panel->maxHeight(), logPanelMaxHeight(body)) << windowHeight;
     EXPECT_LE(panel->height(), logPanelMaxHeight(body)) << windowHeight;
   }
-  panel->setFilter(_LogFilter::osc);
+  panel->setFilter(LogFilter::osc);
   settings.setShowLogs(false);
   EXPECT_EQ(h.screen->eventLogPanel(), nullptr);
   settings.setShowLogs(true);
   ASSERT_NE(h.screen->eventLogPanel(), nullptr);
-  EXPECT_EQ(h.screen->eventLogPanel()->filter(), _LogFilter::all);  // a fresh panel
+  EXPECT_EQ(h.screen->eventLogPanel()->filter(), LogFilter::all);  // a fresh panel
 }
 
 }  // namespace

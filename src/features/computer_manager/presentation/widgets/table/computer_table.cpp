@@ -10,9 +10,10 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/colors.h"
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_header.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_model.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 #include "ui/theme/check_box_painting.h"
-#include "ui/icons.h"
 
 namespace halvex {
 
@@ -80,133 +81,8 @@ class ComputerRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------
-// Model
-
-int ComputerTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
-}
-
-int ComputerTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(columnWidths.size());
-}
-
-QVariant ComputerTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= _rows.size()) return {};
-  const ComputerNode& n = _rows[index.row()];
-  if (role == Qt::DisplayRole) {
-    switch (index.column()) {
-      case 1:
-        return statusText(n.connectionStatus);
-      case 2:
-        return n.name;
-      case 3:
-        return n.ipAddress;
-      case 4:
-        return n.macAddress;
-      case 5:
-        return n.notes;
-      case 6:
-        return latencyText(n.latencyMs);
-      default:
-        return {};
-    }
-  }
-  if (role == Qt::ToolTipRole && index.column() == 1) return statusText(n.connectionStatus);
-  if (role == Qt::CheckStateRole && index.column() == 0) return n.isSelected ? Qt::Checked : Qt::Unchecked;
-  return {};
-}
-
-QVariant ComputerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  const QStringList titles = columnTitles();
-  return section >= 0 && section < titles.size() ? QVariant(titles[section]) : QVariant();
-}
-
-void ComputerTableModel::setRows(QList<ComputerNode> rows, const QSet<QString>* changedIds) {
-  bool samePlaces = rows.size() == _rows.size();
-  for (qsizetype i = 0; samePlaces && i < rows.size(); ++i) samePlaces = rows[i].id == _rows[i].id;
-  if (!samePlaces) {
-    // Ids are unique only by convention, so a reorder is a reset rather than moves.
-    beginResetModel();
-    _rows = std::move(rows);
-    endResetModel();
-    return;
-  }
-  const int last = columnCount() - 1;
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    if (changedIds ? !changedIds->contains(rows[i].id) : rows[i] == _rows[i]) continue;
-    _rows[i] = rows[i];
-    const int row = static_cast<int>(i);
-    Q_EMIT dataChanged(index(row, 0), index(row, last));
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Header
-
-ComputerTableHeader::ComputerTableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-  setSectionsClickable(true);
-  setHighlightSections(false);
-  setSortIndicatorShown(false);
-  setStretchLastSection(false);
-  setMinimumSectionSize(1);
-  setSectionResizeMode(QHeaderView::Fixed);
-  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  setFocusPolicy(Qt::NoFocus);
-  setFixedHeight(headerHeight + 1);
-}
-
-QSize ComputerTableHeader::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
-  s.setHeight(headerHeight + 1);
-  return s;
-}
-
-void ComputerTableHeader::setSort(int column, bool ascending) {
-  _sortColumn = column;
-  _ascending = ascending;
-  viewport()->update();
-}
-
-void ComputerTableHeader::paintEvent(QPaintEvent* event) {
-  QPainter p(viewport());
-  p.fillRect(viewport()->rect(), AppTheme::current().surface);
-  p.end();
-  QHeaderView::paintEvent(event);
-  QPainter line(viewport());
-  line.fillRect(QRect(0, viewport()->height() - 1, viewport()->width(), 1), AppTheme::current().outlineVariant);
-}
-
-void ComputerTableHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const {
-  const ColorScheme& c = AppTheme::current();
-  p->save();
-  p->fillRect(rect, c.surface);
-  QFont f = font();
-  f.setBold(true);
-  p->setFont(f);
-  p->setPen(c.onSurface);
-  const bool sorted = logicalIndex == _sortColumn;
-  constexpr int arrow = 14;
-  QRect text = rect.adjusted(cellPadding, 0, -cellPadding, -1);
-  const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-  const int room = text.width() - (sorted ? arrow + 4 : 0);
-  const QString elided = QFontMetrics(f).elidedText(title, Qt::ElideRight, std::max(0, room));
-  p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
-  if (sorted) {
-    const int x = text.left() + QFontMetrics(f).horizontalAdvance(elided) + (elided.isEmpty() ? 0 : 4);
-    const QRect box(x, text.center().y() - arrow / 2, arrow, arrow);
-    p->drawPixmap(box, tintedPixmap(_ascending ? QStringLiteral("chevron_up") : QStringLiteral("chevron_down"),
-                                    c.primary, arrow, p->device()->devicePixelRatioF()));
-  }
-  p->restore();
-}
-
-// ---------------------------------------------------------------------------------------
-// Table
-
-ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidget* parent)
-    : QTableView(parent), _container(container), _onEdit(std::move(onEdit)) {
+ComputerTable::ComputerTable(ProviderContainer& container, QWidget* parent)
+    : QTableView(parent), _container(container) {
   setObjectName(QStringLiteral("ComputerTable"));
   _model = new ComputerTableModel(this);
   _header = new ComputerTableHeader(this);
@@ -244,6 +120,8 @@ ComputerTable::ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidge
   connect(&list(), &ComputerListNotifier::changed, this, &ComputerTable::_onListChanged);
   _rebuild();
 }
+
+const QList<ComputerNode>& ComputerTable::shownRows() const { return _model->rows(); }
 
 ComputerListNotifier& ComputerTable::list() const { return _container.read(computerListProvider); }
 
@@ -322,7 +200,7 @@ void ComputerTable::mouseDoubleClickEvent(QMouseEvent* event) {
     list().selectNode(node.id, true);
     return;
   }
-  if (_onEdit) _onEdit(node);
+  Q_EMIT editRequested(node);
 }
 
 void ComputerTable::paintEvent(QPaintEvent* event) {

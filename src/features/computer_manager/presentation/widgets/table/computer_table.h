@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QList>
 #include <QTableView>
-#include <functional>
 #include <optional>
 
 #include "core/state/list_change.h"
@@ -14,52 +11,15 @@
 namespace halvex {
 
 class ComputerListNotifier;
-
-// The rows as shown: the computer list sorted for display. A change of the list that keeps
-// the rows in place updates only the rows of the computers it names.
-class ComputerTableModel : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-  // `changedIds`: the computers the holder announced as changed; null compares every row.
-  void setRows(QList<ComputerNode> rows, const QSet<QString>* changedIds = nullptr);
-  const QList<ComputerNode>& rows() const { return _rows; }
-
- private:
-  QList<ComputerNode> _rows;
-};
-
-// The header cells: bold titles, the sort arrow on the sort column, a divider below.
-class ComputerTableHeader : public QHeaderView {
-  Q_OBJECT
- public:
-  explicit ComputerTableHeader(QWidget* parent);
-  void setSort(int column, bool ascending);
-
- protected:
-  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-  void paintEvent(QPaintEvent* event) override;
-  QSize sizeHint() const override;
-
- private:
-  int _sortColumn = 0;
-  bool _ascending = true;
-};
+class ComputerTableHeader;
+class ComputerTableModel;
 
 // The sortable table of computers over the computer list holder. Selection is the list's
 // own (`isSelected`), changed by taps, Ctrl-taps, Shift ranges and the check boxes.
 class ComputerTable : public QTableView {
   Q_OBJECT
  public:
-  using OnEdit = std::function<void(const ComputerNode&)>;
-
-  ComputerTable(ProviderContainer& container, OnEdit onEdit, QWidget* parent = nullptr);
+  explicit ComputerTable(ProviderContainer& container, QWidget* parent = nullptr);
 
   // Tapping a header cell: the same column flips the order, another sorts ascending by it.
   void sort(int column);
@@ -70,8 +30,13 @@ class ComputerTable : public QTableView {
   bool sortAscending() const { return _sortAscending; }
   std::optional<int> anchorIndex() const { return _anchorIndex; }
   std::optional<int> hoveredIndex() const { return _hoveredIndex; }
-  const QList<ComputerNode>& shownRows() const { return _model->rows(); }
+  const QList<ComputerNode>& shownRows() const;
   ComputerTableModel* tableModel() const { return _model; }
+
+ Q_SIGNALS:
+  // A row was double-clicked (outside its check box): the operator wants to edit the computer,
+  // as it was shown then.
+  void editRequested(const ComputerNode& computer);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -90,7 +55,6 @@ class ComputerTable : public QTableView {
   void applyColors();
 
   ProviderContainer& _container;
-  OnEdit _onEdit;
   ComputerTableModel* _model;
   ComputerTableHeader* _header;
   int _sortColumn = 2;

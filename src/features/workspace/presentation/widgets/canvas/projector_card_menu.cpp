@@ -1,14 +1,11 @@
 #include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
 
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOptionMenuItem>
-#include <QTimer>
 
-#include "ui/theme/app_theme.h"
 #include "ui/icons.h"
+#include "ui/theme/app_theme.h"
 
 namespace halvex {
 
@@ -16,22 +13,6 @@ namespace {
 
 const char* const currentProperty = "halvexCurrentGroup";
 const char* const dangerProperty = "halvexDanger";
-
-// The menu itself, with the delete entry drawn in the error colour.
-class CardMenu : public QMenu {
- public:
-  using QMenu::QMenu;
-
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenu::initStyleOption(option, action);
-    if (!action->property(dangerProperty).toBool()) return;
-    const QColor error = AppTheme::current().error;
-    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-      option->palette.setColor(QPalette::Active, role, error),
-          option->palette.setColor(QPalette::Inactive, role, error);
-  }
-};
 
 // The group submenu: a check mark in the primary colour at the right of the projector's group.
 class GroupSubmenu : public QMenu {
@@ -87,46 +68,52 @@ QIcon dotIcon(const QColor& color) {
   return icon;
 }
 
-// Every entry goes through here: the menu closes, then the action runs.
-QAction* addEntry(QMenu* menu, QMenu* top, QWidget* context, const QIcon& icon, const QString& caption,
-                  const std::function<void()>& action) {
+// Every entry goes through here: the whole menu closes, then `chosen` says what was asked for.
+template <typename Emit>
+QAction* addEntry(QMenu* menu, ProjectorCardMenu* top, const QIcon& icon, const QString& caption, Emit chosen) {
   QAction* a = menu->addAction(icon, caption);
-  QObject::connect(a, &QAction::triggered, menu, [top, context = QPointer<QWidget>(context), action] {
+  QObject::connect(a, &QAction::triggered, top, [top, chosen] {
     top->close();
-    if (action && context) QTimer::singleShot(0, context.data(), action);
+    chosen();
   });
   return a;
 }
 
 }  // namespace
 
-QMenu* createProjectorCardMenu(QWidget* parent, const ProjectorCardActions& actions) {
+ProjectorCardMenu::ProjectorCardMenu(bool groupSelectable, const QList<GroupMenuEntry>& groupEntries, QWidget* parent)
+    : QMenu(parent) {
   const ColorScheme& c = AppTheme::current();
   const QColor iconColor = c.onSurfaceVariant;
   auto icon = [&](const char* name) { return menuIcon(QString::fromLatin1(name), iconColor); };
+  const auto emitting = [this](void (ProjectorCardMenu::*signal)()) {
+    return [this, signal] { Q_EMIT(this->*signal)(); };
+  };
 
-  auto* menu = new CardMenu(parent);
-  menu->setObjectName(QStringLiteral("ProjectorCardMenu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("ProjectorCardMenu"));
+  setAttribute(Qt::WA_DeleteOnClose);
   // A click beside the menu only closes it; it is not passed on to the canvas.
-  menu->setAttribute(Qt::WA_NoMouseReplay);
-  liftFromPage(menu);
-  addEntry(menu, menu, parent, icon("edit"), QStringLiteral("编辑"), actions.onEdit);
-  addEntry(menu, menu, parent, icon("canvas_brightness"), QStringLiteral("亮度控制"), actions.onBrightness);
-  addEntry(menu, menu, parent, icon("canvas_palette"), QStringLiteral("色彩校正"), actions.onColorCorrection);
-  addEntry(menu, menu, parent, icon("canvas_geometry"), QStringLiteral("几何校正"), actions.onGeometry);
-  addEntry(menu, menu, parent, icon("canvas_browser"), QStringLiteral("在浏览器中打开"), actions.onOpenWebPage);
-  menu->addSeparator();
-  QAction* selectGroup = addEntry(menu, menu, parent, icon("canvas_select_group"), QStringLiteral("选择分组中所有"),
-                                  actions.onSelectGroup);
-  selectGroup->setEnabled(static_cast<bool>(actions.onSelectGroup));
+  setAttribute(Qt::WA_NoMouseReplay);
+  liftFromPage(this);
+  addEntry(this, this, icon("edit"), QStringLiteral("编辑"), emitting(&ProjectorCardMenu::editRequested));
+  addEntry(this, this, icon("canvas_brightness"), QStringLiteral("亮度控制"),
+           emitting(&ProjectorCardMenu::brightnessRequested));
+  addEntry(this, this, icon("canvas_palette"), QStringLiteral("色彩校正"),
+           emitting(&ProjectorCardMenu::colorCorrectionRequested));
+  addEntry(this, this, icon("canvas_geometry"), QStringLiteral("几何校正"),
+           emitting(&ProjectorCardMenu::geometryRequested));
+  addEntry(this, this, icon("canvas_browser"), QStringLiteral("在浏览器中打开"),
+           emitting(&ProjectorCardMenu::webPageRequested));
+  addSeparator();
+  QAction* selectGroup = addEntry(this, this, icon("canvas_select_group"), QStringLiteral("选择分组中所有"),
+                                  emitting(&ProjectorCardMenu::selectGroupRequested));
+  selectGroup->setEnabled(groupSelectable);
 
-  auto* groups = new GroupSubmenu(QStringLiteral("分配到分组"), menu);
+  auto* groups = new GroupSubmenu(QStringLiteral("分配到分组"), this);
   groups->setObjectName(QStringLiteral("GroupSubmenu"));
   groups->setIcon(icon("group"));
   liftFromPage(groups);
-  const QList<GroupMenuEntry> entries = actions.groupMenuBuilder ? actions.groupMenuBuilder() : QList<GroupMenuEntry>{};
-  for (const GroupMenuEntry& e : entries) {
+  for (const GroupMenuEntry& e : groupEntries) {
     switch (e.kind) {
       case GroupMenuEntry::Kind::divider:
         groups->addSeparator();
@@ -135,25 +122,36 @@ QMenu* createProjectorCardMenu(QWidget* parent, const ProjectorCardActions& acti
         // "&" in a group's name is a letter, not a keyboard accelerator.
         QString caption = e.caption;
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = addEntry(groups, menu, parent, dotIcon(e.color), caption, e.action);
+        QAction* a =
+            addEntry(groups, this, dotIcon(e.color), caption, [this, id = e.groupId] { Q_EMIT groupChosen(id); });
         a->setProperty(currentProperty, e.current);
         break;
       }
       case GroupMenuEntry::Kind::newGroup:
-        addEntry(groups, menu, parent, icon("plus"), e.caption, e.action);
+        addEntry(groups, this, icon("plus"), e.caption, emitting(&ProjectorCardMenu::newGroupRequested));
         break;
       case GroupMenuEntry::Kind::removeFromGroup:
-        addEntry(groups, menu, parent, icon("close"), e.caption, e.action);
+        addEntry(groups, this, icon("close"), e.caption, emitting(&ProjectorCardMenu::removeFromGroupRequested));
         break;
     }
   }
   groups->setMinimumWidth(groups->sizeHint().width() + GroupSubmenu::checkRoom);
-  menu->addMenu(groups);
-  menu->addSeparator();
-  QAction* del = addEntry(menu, menu, parent, menuIcon(QStringLiteral("delete"), c.error), QStringLiteral("删除"),
-                          actions.onDelete);
+  addMenu(groups);
+  addSeparator();
+  QAction* del = addEntry(this, this, menuIcon(QStringLiteral("delete"), c.error), QStringLiteral("删除"),
+                          emitting(&ProjectorCardMenu::deleteRequested));
   del->setProperty(dangerProperty, true);
-  return menu;
+}
+
+// The delete entry is drawn in the error colour.
+void ProjectorCardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+  QMenu::initStyleOption(option, action);
+  if (!action->property(dangerProperty).toBool()) return;
+  const QColor error = AppTheme::current().error;
+  for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    option->palette.setColor(QPalette::Active, role, error);
+    option->palette.setColor(QPalette::Inactive, role, error);
+  }
 }
 
 }  // namespace halvex

@@ -1,34 +1,36 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
-#include <QString>
-#include <functional>
+#include <QMenu>
 
-class QMenu;
-class QWidget;
+#include "features/workspace/presentation/widgets/canvas/group_menu_entry.h"
 
 namespace halvex {
 
-// One entry of the card's group submenu.
-struct GroupMenuEntry {
-  enum class Kind { group, divider, newGroup, removeFromGroup };
-  Kind kind = Kind::group;
-  QString caption;
-  QColor color;          // the group's dot
-  bool current = false;  // the projector's own group: a check mark
-  std::function<void()> action;
-};
+// A projector card's context menu, not yet shown; it deletes itself once closed. Choosing an
+// entry closes the menu, then emits what the operator asked for. A listener that opens a dialog
+// connects queued, so the dialog comes once the menu is gone.
+class ProjectorCardMenu : public QMenu {
+  Q_OBJECT
+ public:
+  // `groupSelectable`: the projector has a group, so "选择分组中所有" is enabled.
+  ProjectorCardMenu(bool groupSelectable, const QList<GroupMenuEntry>& groupEntries, QWidget* parent = nullptr);
 
-// What the card's context menu does; the canvas fills it for one projector.
-struct ProjectorCardActions {
-  std::function<void()> onEdit, onBrightness, onColorCorrection, onGeometry, onOpenWebPage, onDelete;
-  std::function<void()> onSelectGroup;  // empty when the projector has no group: the entry is disabled
-  std::function<QList<GroupMenuEntry>()> groupMenuBuilder;
-};
+ Q_SIGNALS:
+  void editRequested();
+  void brightnessRequested();
+  void colorCorrectionRequested();
+  void geometryRequested();
+  void webPageRequested();
+  void selectGroupRequested();
+  // A group entry of the submenu, by the group's id.
+  void groupChosen(const QString& groupId);
+  void newGroupRequested();
+  void removeFromGroupRequested();
+  void deleteRequested();
 
-// The card's context menu, not yet shown; it deletes itself once closed. Every entry closes the
-// menu first and runs its action at the next turn of the event loop.
-QMenu* createProjectorCardMenu(QWidget* parent, const ProjectorCardActions& actions);
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+};
 
 }  // namespace halvex

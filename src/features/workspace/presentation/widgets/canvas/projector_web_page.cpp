@@ -21,7 +21,7 @@ void openProjectorWebPage(ProviderContainer& container, QWidget* from, const Pro
     showNotice(from, QStringLiteral("无法打开网页：IP地址无效"), NoticeKind::error);
     return;
   }
-  const std::shared_ptr<UrlOpener> opener = container.read(desktopServicesProvider).urlOpener();
+  const std::shared_ptr<DesktopOpener> opener = container.read(desktopServicesProvider).opener();
   if (!opener || opener->openUrl(*url))
     showNotice(from, QStringLiteral("无法打开网页：") + url->toString(), NoticeKind::error);
 }

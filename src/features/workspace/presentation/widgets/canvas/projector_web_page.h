@@ -14,7 +14,7 @@ namespace halvex {
 // host name never becomes some other address); none for anything that is not dotted IPv4.
 std::optional<QUrl> projectorWebPageUrl(const QString& ipAddress);
 
-// Opens the projector's web page through the container's URL opener, never a shell. An address
+// Opens the projector's web page through the container's desktop opener, never a shell. An address
 // that is not dotted IPv4, or a desktop that refuses, opens nothing and says so in a notice.
 void openProjectorWebPage(ProviderContainer& container, QWidget* from, const ProjectorNode& node);
 

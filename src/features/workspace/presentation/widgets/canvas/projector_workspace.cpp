@@ -15,6 +15,7 @@
 #include "features/workspace/presentation/widgets/canvas/canvas_keys.h"
 #include "features/workspace/presentation/widgets/canvas/canvas_zoom.h"
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
+#include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
 #include "ui/dialogs/question_service.h"
@@ -89,7 +90,8 @@ ProjectorWorkspace::ProjectorWorkspace(ProviderContainer& container, QWidget* pa
   _workspace = &_container.watch(workspaceProvider, this);
   connect(_workspace.data(), &WorkspaceNotifier::changed, this, &ProjectorWorkspace::onWorkspaceChanged);
   _keys = new MultiSelectKeyState(this);
-  _zoomControl = new ZoomControl([this](int tenths) { setZoomTenths(tenths); }, this);
+  _zoomControl = new ZoomControl(this);
+  connect(_zoomControl, &ZoomControl::zoomRequested, this, [this](int tenths) { setZoomTenths(tenths); });
 
   _shown = _workspace->state();
   _reindexShown();
@@ -544,24 +546,29 @@ void ProjectorWorkspace::openCardMenu(const QString& id, QPoint viewportPos) {
   const ProjectorNode* node = findNode(id);
   if (!node) return;
   if (_menu) _menu->close();
-  _menu = createProjectorCardMenu(this, cardActions(*node));
+  auto* menu = new ProjectorCardMenu(node->groupId.has_value(), buildGroupMenuItems(*node), this);
+  connectCardMenu(menu, *node);
+  _menu = menu;
   _menu->popup(viewport()->mapToGlobal(viewportPos));
 }
 
-ProjectorCardActions ProjectorWorkspace::cardActions(const ProjectorNode& node) {
-  // Dialogs get the record as it was when the menu opened.
-  ProjectorCardActions a;
-  a.onEdit = [this, node] { showEditProjectorDialog(_container, this, node); };
-  a.onBrightness = [this, node] { showBrightnessDialog(_container, this, node); };
-  a.onColorCorrection = [this, node] { showColorCorrectionDialog(_container, this, node); };
-  a.onGeometry = [this, node] { showGeometryCorrectionDialog(_container, this, node); };
-  a.onOpenWebPage = [this, node] { openProjectorWebPage(_container, this, node); };
+void ProjectorWorkspace::connectCardMenu(ProjectorCardMenu* menu, const ProjectorNode& node) {
+  // Dialogs get the record as it was when the menu opened. Each entry acts at the next turn of
+  // the event loop (queued), once the menu has closed.
+  const auto onChosen = [this, menu](auto signal, auto act) { connect(menu, signal, this, act, Qt::QueuedConnection); };
+  onChosen(&ProjectorCardMenu::editRequested, [this, node] { showEditProjectorDialog(_container, this, node); });
+  onChosen(&ProjectorCardMenu::brightnessRequested, [this, node] { showBrightnessDialog(_container, this, node); });
+  onChosen(&ProjectorCardMenu::colorCorrectionRequested,
+           [this, node] { showColorCorrectionDialog(_container, this, node); });
+  onChosen(&ProjectorCardMenu::geometryRequested,
+           [this, node] { showGeometryCorrectionDialog(_container, this, node); });
+  onChosen(&ProjectorCardMenu::webPageRequested, [this, node] { openProjectorWebPage(_container, this, node); });
   if (node.groupId) {
-    a.onSelectGroup = [this, groupId = *node.groupId] {
+    onChosen(&ProjectorCardMenu::selectGroupRequested, [this, groupId = *node.groupId] {
       if (_workspace) _workspace->selectNodesInGroup(groupId);
-    };
+    });
   }
-  a.onDelete = [this, node] {
+  onChosen(&ProjectorCardMenu::deleteRequested, [this, node] {
     if (!_workspace) return;
     const qsizetype count = selectedCount(_workspace->state());
     const ProjectorNode* now = findNode(node.id);
@@ -574,23 +581,37 @@ ProjectorCardActions ProjectorWorkspace::cardActions(const ProjectorNode& node) 
                           deleteQuestion(QStringLiteral("确定要删除 ") + node.name + QStringLiteral(" 吗？")),
                           [id = node.id](WorkspaceNotifier& w) { w.deleteNode(id); });
     }
-  };
-  a.groupMenuBuilder = [this, node] { return buildGroupMenuItems(node); };
-  return a;
+  });
+
+  // The group entries act on the whole selection when this projector is part of it, else on
+  // this projector alone, as the selection was when the menu opened.
+  const QStringList targets = groupTargets(node);
+  QPointer<WorkspaceNotifier> ws = _workspace;
+  onChosen(&ProjectorCardMenu::groupChosen, [ws, targets](const QString& groupId) {
+    if (ws) ws->assignNodesToGroup(targets, groupId);
+  });
+  onChosen(&ProjectorCardMenu::newGroupRequested,
+           [this, ws, targets] { newGroupThenAssign(_container, this, ws, targets); });
+  onChosen(&ProjectorCardMenu::removeFromGroupRequested, [ws, targets] {
+    if (ws) ws->assignNodesToGroup(targets, std::nullopt);
+  });
 }
 
-QList<GroupMenuEntry> ProjectorWorkspace::buildGroupMenuItems(const ProjectorNode& node) {
-  QList<GroupMenuEntry> entries;
-  if (!_workspace) return entries;
-  // The whole selection when this projector is part of it, else this projector alone.
+QStringList ProjectorWorkspace::groupTargets(const ProjectorNode& node) const {
   QStringList targets;
+  if (!_workspace) return targets;
   if (node.isSelected) {
     for (const auto& n : _workspace->state())
       if (n.isSelected) targets.append(n.id);
   } else {
     targets.append(node.id);
   }
-  QPointer<WorkspaceNotifier> ws = _workspace;
+  return targets;
+}
+
+QList<GroupMenuEntry> ProjectorWorkspace::buildGroupMenuItems(const ProjectorNode& node) const {
+  QList<GroupMenuEntry> entries;
+  if (!_workspace) return entries;
   const QList<ProjectorGroup> groups = _workspace->groups();
   for (const ProjectorGroup& g : groups) {
     GroupMenuEntry e;
@@ -598,22 +619,14 @@ QList<GroupMenuEntry> ProjectorWorkspace::buildGroupMenuItems(const ProjectorNod
     e.caption = g.name;
     e.color = QColor::fromRgba(g.color);
     e.current = node.groupId == g.id;
-    e.action = [ws, targets, id = g.id] {
-      if (ws) ws->assignNodesToGroup(targets, id);
-    };
+    e.groupId = g.id;
     entries.append(e);
   }
-  if (!groups.isEmpty()) entries.append(GroupMenuEntry{GroupMenuEntry::Kind::divider, {}, {}, false, {}});
-  entries.append(
-      GroupMenuEntry{GroupMenuEntry::Kind::newGroup, QStringLiteral("新建分组..."), {}, false, [this, ws, targets] {
-                       newGroupThenAssign(_container, this, ws, targets);
-                     }});
-  if (node.groupId) {
+  if (!groups.isEmpty()) entries.append(GroupMenuEntry{.kind = GroupMenuEntry::Kind::divider});
+  entries.append(GroupMenuEntry{.kind = GroupMenuEntry::Kind::newGroup, .caption = QStringLiteral("新建分组...")});
+  if (node.groupId)
     entries.append(
-        GroupMenuEntry{GroupMenuEntry::Kind::removeFromGroup, QStringLiteral("从分组移除"), {}, false, [ws, targets] {
-                         if (ws) ws->assignNodesToGroup(targets, std::nullopt);
-                       }});
-  }
+        GroupMenuEntry{.kind = GroupMenuEntry::Kind::removeFromGroup, .caption = QStringLiteral("从分组移除")});
   return entries;
 }
 

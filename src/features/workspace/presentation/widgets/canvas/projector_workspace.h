@@ -12,11 +12,13 @@
 #include "features/workspace/domain/projector_group.h"
 #include "features/workspace/domain/projector_node.h"
 #include "features/workspace/presentation/widgets/canvas/projector_card.h"
-#include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
+#include "features/workspace/presentation/widgets/canvas/projector_card_style.h"
+#include "features/workspace/presentation/widgets/canvas/group_menu_entry.h"
 
 namespace halvex {
 
 class MultiSelectKeyState;
+class ProjectorCardMenu;
 class WorkspaceNotifier;
 struct WorkspaceChange;
 class ZoomControl;
@@ -56,7 +58,7 @@ class ProjectorWorkspace : public QAbstractScrollArea {
   // Opens the context menu of a projector's card at a viewport point.
   void openCardMenu(const QString& id, QPoint viewportPos);
   // The entries of the group submenu for a projector, as the menu shows them.
-  QList<GroupMenuEntry> buildGroupMenuItems(const ProjectorNode& node);
+  QList<GroupMenuEntry> buildGroupMenuItems(const ProjectorNode& node) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -90,7 +92,10 @@ class ProjectorWorkspace : public QAbstractScrollArea {
   QRect viewportRectOfMarquee() const;
   bool multiSelectFor(Qt::KeyboardModifiers modifiers) const;
   const ProjectorNode* findNode(const QString& id) const;
-  ProjectorCardActions cardActions(const ProjectorNode& node);
+  // What the card menu's entries do for the projector it opened on.
+  void connectCardMenu(ProjectorCardMenu* menu, const ProjectorNode& node);
+  // The projectors a group entry assigns: the selection when `node` is part of it, else `node`.
+  QStringList groupTargets(const ProjectorNode& node) const;
 
   void beginDrag(Qt::KeyboardModifiers modifiers);
   void continueDrag(QPoint pos, Qt::KeyboardModifiers modifiers);

@@ -17,8 +17,7 @@ namespace {
 constexpr int shadowRoom = 3;
 }
 
-ZoomControl::ZoomControl(std::function<void(int tenths)> onChanged, QWidget* parent)
-    : QWidget(parent), _onChanged(std::move(onChanged)) {
+ZoomControl::ZoomControl(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ZoomControl"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -36,8 +35,10 @@ ZoomControl::ZoomControl(std::function<void(int tenths)> onChanged, QWidget* par
   };
   _out = makeButton("ZoomOut");
   _out->setToolTip(QStringLiteral("缩小"));
+  _out->setAccessibleName(_out->toolTip());
   _in = makeButton("ZoomIn");
   _in->setToolTip(QStringLiteral("放大"));
+  _in->setAccessibleName(_in->toolTip());
   _label = new QLabel(this);
   _label->setObjectName(QStringLiteral("ZoomLabel"));
   _label->setAlignment(Qt::AlignCenter);
@@ -50,12 +51,8 @@ ZoomControl::ZoomControl(std::function<void(int tenths)> onChanged, QWidget* par
   row->addWidget(_label);
   row->addWidget(_in);
   // Always enabled: at a limit a press simply changes nothing.
-  connect(_out, &QToolButton::clicked, this, [this] {
-    if (_onChanged) _onChanged(clampZoomTenths(_tenths - 1));
-  });
-  connect(_in, &QToolButton::clicked, this, [this] {
-    if (_onChanged) _onChanged(clampZoomTenths(_tenths + 1));
-  });
+  connect(_out, &QToolButton::clicked, this, [this] { Q_EMIT zoomRequested(clampZoomTenths(_tenths - 1)); });
+  connect(_in, &QToolButton::clicked, this, [this] { Q_EMIT zoomRequested(clampZoomTenths(_tenths + 1)); });
   setFixedHeight(boxHeight + shadowRoom);
   setZoomTenths(10);
   applyColors();

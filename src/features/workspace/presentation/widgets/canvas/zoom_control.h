@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -15,12 +14,16 @@ class ZoomControl : public QWidget {
  public:
   static constexpr int boxHeight = 40;
 
-  ZoomControl(std::function<void(int tenths)> onChanged, QWidget* parent = nullptr);
+  explicit ZoomControl(QWidget* parent = nullptr);
   void setZoomTenths(int tenths);
   int zoomTenths() const { return _tenths; }
   QToolButton* zoomOutButton() const { return _out; }
   QToolButton* zoomInButton() const { return _in; }
   QString labelText() const;
+
+ Q_SIGNALS:
+  // A button was pressed: the zoom it asks for, within the limits (at a limit, the one shown).
+  void zoomRequested(int tenths);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -33,7 +36,6 @@ class ZoomControl : public QWidget {
  private:
   void applyColors();
 
-  std::function<void(int)> _onChanged;
   int _tenths = 10;
   QToolButton* _out;
   QToolButton* _in;

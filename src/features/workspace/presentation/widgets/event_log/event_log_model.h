@@ -1,11 +1,9 @@
 #pragma once
 
 #include "features/workspace/domain/log_event.h"
-#include "features/workspace/presentation/widgets/event_log/event_log_rules.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QSortFilterProxyModel>
 
 #include <optional>
 
@@ -37,30 +35,6 @@ class EventLogModel : public QAbstractListModel {
   // While rows above are being inserted, the rows still shown sit this far down the list.
   int _offset = 0;
   std::optional<LogEvent> _newest;
-};
-
-// The rows that pass the panel's tab and search.
-class EventLogFilterModel : public QSortFilterProxyModel {
-  Q_OBJECT
- public:
-  explicit EventLogFilterModel(EventLogModel& source, QObject* parent = nullptr);
-
-  void setFilter(_LogFilter filter);
-  void setQuery(const QString& query);
-  _LogFilter filter() const { return _filter; }
-  QString query() const { return _query; }
-
-  const LogEvent& eventAt(int row) const;
-  // The visible events in display order.
-  QList<LogEvent> visibleEvents() const;
-
- protected:
-  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
- private:
-  EventLogModel& _source;
-  _LogFilter _filter = _LogFilter::all;
-  QString _query;
 };
 
 }  // namespace halvex

@@ -7,6 +7,7 @@
 #include "ui/custom_tooltip.h"
 #include "ui/icons.h"
 #include "ui/dialogs/notices.h"
+#include "features/workspace/presentation/widgets/event_log/event_log_filter_model.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_model.h"
 
 #include <QApplication>
@@ -92,9 +93,9 @@ class LogRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 // The top edge: dragging it up makes the panel taller.
-class _LogDragStrip : public QWidget {
+class LogDragStrip : public QWidget {
  public:
-  explicit _LogDragStrip(EventLogPanel* panel) : QWidget(panel), _panel(panel) {
+  explicit LogDragStrip(EventLogPanel* panel) : QWidget(panel), _panel(panel) {
     setObjectName(QStringLiteral("EventLogDragStrip"));
     setFixedHeight(EventLogPanel::dragStripHeight);
     setCursor(Qt::SizeVerCursor);
@@ -140,7 +141,7 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  _strip = new _LogDragStrip(this);
+  _strip = new LogDragStrip(this);
   column->addWidget(_strip);
 
   auto* header = new QWidget(this);
@@ -158,13 +159,13 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
   row->addSpacing(12);
   auto* group = new QButtonGroup(this);
   group->setExclusive(true);
-  for (_LogFilter f : allLogFilters) {
+  for (LogFilter f : allLogFilters) {
     auto* b = new QToolButton(header);
     b->setObjectName(QStringLiteral("EventLogTab"));
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setChecked(f == _LogFilter::all);
+    b->setChecked(f == LogFilter::all);
     group->addButton(b);
     connect(b, &QToolButton::clicked, this, [this, f] { setFilter(f); });
     _tabs.insert(f, b);
@@ -191,6 +192,7 @@ EventLogPanel::EventLogPanel(ProviderContainer& container, int maxHeight, QWidge
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(26, 26);
     b->setIconSize(QSize(16, 16));
+    b->setAccessibleName(tip);
     new CustomTooltip(b, tip);
     row->addWidget(b);
     return b;
@@ -249,9 +251,9 @@ void EventLogPanel::setPanelHeight(int height) {
   setFixedHeight(_height);
 }
 
-_LogFilter EventLogPanel::filter() const { return _visible->filter(); }
+LogFilter EventLogPanel::filter() const { return _visible->filter(); }
 
-void EventLogPanel::setFilter(_LogFilter filter) {
+void EventLogPanel::setFilter(LogFilter filter) {
   _visible->setFilter(filter);
   if (auto* b = _tabs.value(filter)) b->setChecked(true);
   refresh();

@@ -36,8 +36,8 @@ class EventLogPanel : public QWidget {
   int maxHeight() const { return _maxHeight; }
   int panelHeight() const { return _height; }
 
-  _LogFilter filter() const;
-  void setFilter(_LogFilter filter);
+  LogFilter filter() const;
+  void setFilter(LogFilter filter);
   QString searchQuery() const;
 
   // Copies the visible events (newest first) and says how many in a notice.
@@ -45,7 +45,7 @@ class EventLogPanel : public QWidget {
 
   // The parts, for tests.
   QWidget* dragStrip() const { return _strip; }
-  QToolButton* tab(_LogFilter filter) const { return _tabs.value(filter); }
+  QToolButton* tab(LogFilter filter) const { return _tabs.value(filter); }
   QLineEdit* searchField() const { return _search; }
   QToolButton* copyButton() const { return _copy; }
   QToolButton* clearButton() const { return _clear; }
@@ -59,7 +59,7 @@ class EventLogPanel : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  friend class _LogDragStrip;
+  friend class LogDragStrip;
   void setPanelHeight(int height);
   void refresh();
   void applyColors();
@@ -71,7 +71,7 @@ class EventLogPanel : public QWidget {
   int _height;
   QWidget* _strip = nullptr;
   QLabel* _title = nullptr;
-  QMap<_LogFilter, QToolButton*> _tabs;
+  QMap<LogFilter, QToolButton*> _tabs;
   QLineEdit* _search = nullptr;
   QToolButton* _copy = nullptr;
   QToolButton* _clear = nullptr;

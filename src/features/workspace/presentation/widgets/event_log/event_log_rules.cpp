@@ -4,38 +4,38 @@
 
 namespace halvex {
 
-QString logFilterCaption(_LogFilter filter) {
+QString logFilterCaption(LogFilter filter) {
   switch (filter) {
-    case _LogFilter::all:
+    case LogFilter::all:
       return QStringLiteral("全部");
-    case _LogFilter::errors:
+    case LogFilter::errors:
       return QStringLiteral("错误");
-    case _LogFilter::commands:
+    case LogFilter::commands:
       return QStringLiteral("命令");
-    case _LogFilter::connectivity:
+    case LogFilter::connectivity:
       return QStringLiteral("连接");
-    case _LogFilter::osc:
+    case LogFilter::osc:
       return QStringLiteral("OSC");
   }
   return {};
 }
 
-QString logTabText(_LogFilter filter, int count) {
+QString logTabText(LogFilter filter, int count) {
   if (count == 0) return logFilterCaption(filter);
   return logFilterCaption(filter) + QStringLiteral("  ") + QString::number(count);
 }
 
-bool matchesTypeFilter(const LogEvent& e, _LogFilter filter) {
+bool matchesTypeFilter(const LogEvent& e, LogFilter filter) {
   switch (filter) {
-    case _LogFilter::all:
+    case LogFilter::all:
       return true;
-    case _LogFilter::errors:
+    case LogFilter::errors:
       return e.severity() == LogSeverity::error || e.severity() == LogSeverity::warning;
-    case _LogFilter::commands:
+    case LogFilter::commands:
       return e.type() == LogEventType::command;
-    case _LogFilter::connectivity:
+    case LogFilter::connectivity:
       return e.type() == LogEventType::connectivity;
-    case _LogFilter::osc:
+    case LogFilter::osc:
       return e.type() == LogEventType::osc;
   }
   return false;
@@ -48,14 +48,14 @@ bool matchesSearch(const LogEvent& e, const QString& query) {
   return holds(e.projectorIp()) || holds(e.projectorName()) || e.message().toLower().contains(q);
 }
 
-QList<LogEvent> filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query) {
+QList<LogEvent> filterEvents(const QList<LogEvent>& events, LogFilter filter, const QString& query) {
   QList<LogEvent> out;
   for (const LogEvent& e : events)
     if (matchesTypeFilter(e, filter) && matchesSearch(e, query)) out.append(e);
   return out;
 }
 
-int countForFilter(const QList<LogEvent>& events, _LogFilter filter) {
+int countForFilter(const QList<LogEvent>& events, LogFilter filter) {
   return int(std::count_if(events.begin(), events.end(), [filter](const LogEvent& e) { return matchesTypeFilter(e, filter); }));
 }
 

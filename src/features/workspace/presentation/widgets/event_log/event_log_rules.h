@@ -12,22 +12,22 @@
 namespace halvex {
 
 // The tabs of the event log panel, in their order.
-enum class _LogFilter { all, errors, commands, connectivity, osc };
+enum class LogFilter { all, errors, commands, connectivity, osc };
 
-inline constexpr _LogFilter allLogFilters[] = {_LogFilter::all, _LogFilter::errors, _LogFilter::commands,
-                                              _LogFilter::connectivity, _LogFilter::osc};
+inline constexpr LogFilter allLogFilters[] = {LogFilter::all, LogFilter::errors, LogFilter::commands,
+                                              LogFilter::connectivity, LogFilter::osc};
 
-QString logFilterCaption(_LogFilter filter);
+QString logFilterCaption(LogFilter filter);
 // "全部" alone for 0, else the caption, two blanks and the count.
-QString logTabText(_LogFilter filter, int count);
+QString logTabText(LogFilter filter, int count);
 
-bool matchesTypeFilter(const LogEvent& event, _LogFilter filter);
+bool matchesTypeFilter(const LogEvent& event, LogFilter filter);
 // The query as typed (blanks included), lower-cased; an empty query matches every event.
 bool matchesSearch(const LogEvent& event, const QString& query);
 // The events that pass both, in the log's order (newest first).
-QList<LogEvent> filterEvents(const QList<LogEvent>& events, _LogFilter filter, const QString& query);
+QList<LogEvent> filterEvents(const QList<LogEvent>& events, LogFilter filter, const QString& query);
 // Events of the whole log that pass the tab's type test; the search does not count.
-int countForFilter(const QList<LogEvent>& events, _LogFilter filter);
+int countForFilter(const QList<LogEvent>& events, LogFilter filter);
 
 // Local time as two-digit hours, minutes and seconds.
 QString formatTime(const QDateTime& time);

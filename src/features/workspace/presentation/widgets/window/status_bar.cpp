@@ -1,50 +1,13 @@
 #include "features/workspace/presentation/widgets/window/status_bar.h"
 
 #include "features/workspace/presentation/providers/workspace_provider.h"
+#include "features/workspace/presentation/widgets/window/status_item.h"
+#include "ui/theme/app_theme.h"
 
 #include <QEvent>
 #include <QPainter>
 
 namespace halvex {
-
-namespace {
-
-ProjectorCounts countOne(const ProjectorNode& n) {
-  ProjectorCounts c;
-  c.total = 1;
-  if (n.connectionStatus == ConnectionStatus::connected || n.connectionStatus == ConnectionStatus::unprotected)
-    ++c.online;
-  else if (n.connectionStatus == ConnectionStatus::offline)
-    ++c.offline;
-  if (n.errors != QStringLiteral("NO ERRORS") && n.errors != QStringLiteral("-")) ++c.warnings;
-  return c;
-}
-
-void addTo(ProjectorCounts& sum, const ProjectorCounts& c, int sign) {
-  sum.total += sign * c.total;
-  sum.online += sign * c.online;
-  sum.offline += sign * c.offline;
-  sum.warnings += sign * c.warnings;
-}
-
-}  // namespace
-
-ProjectorCounts countProjectors(const QList<ProjectorNode>& projectors) {
-  ProjectorCounts c;
-  for (const ProjectorNode& n : projectors) addTo(c, countOne(n), 1);
-  return c;
-}
-
-QList<_StatusItem> statusItems(const ProjectorCounts& counts, const StatusColors& colors) {
-  return {
-      {QStringLiteral("投影机"), counts.total, colors.neutral},
-      {QStringLiteral("在线"), counts.online, colors.online},
-      {QStringLiteral("离线"), counts.offline, colors.offline},
-      {QStringLiteral("警告"), counts.warnings, colors.warning},
-  };
-}
-
-QString statusItemText(const _StatusItem& item) { return item.label + QStringLiteral(": ") + QString::number(item.count); }
 
 StatusBar::StatusBar(ProviderContainer& container, QWidget* parent) : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("StatusBar"));
@@ -60,9 +23,9 @@ void StatusBar::recount() {
   if (auto* workspace = _container.peek(workspaceProvider)) {
     _counted.reserve(workspace->state().size());
     for (const ProjectorNode& n : workspace->state()) {
-      const ProjectorCounts c = countOne(n);
+      const ProjectorCounts c = countProjector(n);
       _counted.insert(n.id, c);
-      addTo(counts, c, 1);
+      addCounts(counts, c, 1);
     }
   }
   _show(counts);
@@ -75,13 +38,13 @@ void StatusBar::onWorkspaceChanged(const WorkspaceChange& change) {
   auto recountOf = [&](const QString& id) {
     auto it = _counted.find(id);
     if (it != _counted.end()) {
-      addTo(counts, *it, -1);
+      addCounts(counts, *it, -1);
       _counted.erase(it);
     }
     if (const ProjectorNode* n = workspace->nodeById(id)) {
-      const ProjectorCounts c = countOne(*n);
+      const ProjectorCounts c = countProjector(*n);
       _counted.insert(id, c);
-      addTo(counts, c, 1);
+      addCounts(counts, c, 1);
     }
   };
   for (const QString& id : change.removed) recountOf(id);
@@ -109,7 +72,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(f);
   int x = 16;
   const int mid = height() / 2;
-  for (const _StatusItem& item : statusItems(_counts, AppTheme::status())) {
+  for (const StatusItem& item : statusItems(_counts, AppTheme::status())) {
     p.setPen(Qt::NoPen);
     p.setBrush(item.color);
     p.drawEllipse(QRectF(x, mid - 4, 8, 8));

@@ -237,7 +237,7 @@ TopMenuBar::TopMenuBar(ProviderContainer& container, std::shared_ptr<WindowManag
   connect(addEntry(_help, QStringLiteral("键盘快捷键")), &QAction::triggered, this,
           [this] { showKeyboardShortcutsDialog(_container, this); });
   connect(addEntry(_help, QStringLiteral("OSC 参考")), &QAction::triggered, this,
-          [this] { DocsService(_container.read(desktopServicesProvider).fileOpener()).openOscReference(); });
+          [this] { DocsService(_container.read(desktopServicesProvider).opener()).openOscReference(); });
   connect(addEntry(_help, QStringLiteral("配置教程")), &QAction::triggered, this,
           [this] { showConfigTutorialDialog(_container, this); });
   _help->addSeparator();

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "features/computer_manager/presentation/computer_view_harness.h"
+#include "features/computer_manager/presentation/widgets/table/computer_table_model.h"
 #include "features/computer_manager/presentation/widgets/table/computer_table_rules.h"
 
 namespace halvex {
@@ -87,7 +89,9 @@ class ComputerTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     container().watch(computerListProvider, &watcher);
-    table = std::make_unique<ComputerTable>(container(), [this](const ComputerNode& n) { edited << n.id; });
+    table = std::make_unique<ComputerTable>(container());
+    QObject::connect(table.get(), &ComputerTable::editRequested, &watcher,
+                     [this](const ComputerNode& n) { edited << n.id; });
     table->resize(900, 420);
     table->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));

@@ -1,5 +1,6 @@
 // What a painted card shows, probed in pixels (the look is the behaviour here).
 #include "features/workspace/presentation/widgets/canvas/projector_card.h"
+#include "features/workspace/presentation/widgets/canvas/projector_card_style.h"
 
 #include <gtest/gtest.h>
 

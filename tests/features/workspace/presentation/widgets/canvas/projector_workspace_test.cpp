@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -17,13 +18,15 @@
 #include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/providers/workspace_harness.h"
 #include "features/workspace/presentation/widgets/canvas/multi_select_key_state.h"
+#include "features/workspace/presentation/widgets/canvas/projector_card_menu.h"
 #include "features/workspace/presentation/widgets/canvas/projector_web_page.h"
 #include "features/workspace/presentation/widgets/canvas/zoom_control.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/notices.h"
 #include "features/workspace/presentation/widgets/monitoring/monitoring_table.h"
 #include "support/fake_process_runner.h"
-#include "support/fake_url_opener.h"
+#include "support/fake_desktop_opener.h"
+#include "support/gui_accessible_names.h"
 #include "support/gui_scripted_questions.h"
 
 namespace QTestPrivate {
@@ -59,7 +62,7 @@ class CanvasTest : public ::testing::Test {
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
     questions = test::ScriptedQuestions::install(h.container);
     h.container.overrideWith(desktopServicesProvider, [u = urls](ProviderContainer& c) {
-      return new DesktopServicesHolder(c, std::make_shared<test::FakeProcessRunner>(), nullptr, u);
+      return new DesktopServicesHolder(c, std::make_shared<test::FakeProcessRunner>(), u);
     });
     window = std::make_unique<KeySink>();
     window->resize(800, 600);
@@ -121,7 +124,7 @@ class CanvasTest : public ::testing::Test {
 
   test::WorkspaceHarness h;
   std::shared_ptr<test::ScriptedQuestions> questions;
-  std::shared_ptr<test::FakeUrlOpener> urls = std::make_shared<test::FakeUrlOpener>();
+  std::shared_ptr<test::FakeDesktopOpener> urls = std::make_shared<test::FakeDesktopOpener>();
   std::unique_ptr<KeySink> window;
   ProjectorWorkspace* canvas = nullptr;
 };
@@ -367,6 +370,30 @@ TEST_F(CanvasTest, AModifierReleasedElsewhereIsForgottenWhenTheApplicationComesB
   EXPECT_GT(canvas->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(CanvasTest, TheZoomBoxButtonsGoByTheirCaptionsAndAskForOneStepWithinTheLimits) {
+  ZoomControl* box = canvas->zoomControl();
+  auto* out = test::findByAccessibleName<QToolButton>(box, QStringLiteral("缩小"));
+  auto* in = test::findByAccessibleName<QToolButton>(box, QStringLiteral("放大"));
+  ASSERT_EQ(out, box->zoomOutButton());
+  ASSERT_EQ(in, box->zoomInButton());
+  EXPECT_EQ(out->toolTip(), QStringLiteral("缩小"));
+  EXPECT_EQ(in->toolTip(), QStringLiteral("放大"));
+
+  QSignalSpy asked(box, &ZoomControl::zoomRequested);
+  struct Case {
+    int shown;
+    QToolButton* button;
+    int want;
+  } cases[] = {{10, in, 11}, {10, out, 9}, {20, in, 20}, {5, out, 5}};
+  for (const auto& c : cases) {
+    box->setZoomTenths(c.shown);
+    asked.clear();
+    QTest::mouseClick(c.button, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1) << c.shown;
+    EXPECT_EQ(asked[0][0].toInt(), c.want) << c.shown;
+  }
+}
+
 TEST_F(CanvasTest, TheZoomBoxStepsAboutTheCentreAndTakesItsOwnEvents) {
   ZoomControl* box = canvas->zoomControl();
   EXPECT_EQ(zoomText(), "100%");
@@ -572,6 +599,50 @@ class CardMenuTest : public CanvasTest {
     return out;
   }
 };
+
+TEST_F(CardMenuTest, EachEntrySaysWhatWasChosenOnceTheMenuHasClosed) {
+  const QList<GroupMenuEntry> groups{
+      {.kind = GroupMenuEntry::Kind::group, .caption = "Stage", .groupId = "g1"},
+      {.kind = GroupMenuEntry::Kind::divider},
+      {.kind = GroupMenuEntry::Kind::newGroup, .caption = "新建分组..."},
+      {.kind = GroupMenuEntry::Kind::removeFromGroup, .caption = "从分组移除"},
+  };
+  using M = ProjectorCardMenu;
+  const std::vector<std::pair<QString, void (M::*)()>> entries{
+      {"编辑", &M::editRequested},
+      {"亮度控制", &M::brightnessRequested},
+      {"色彩校正", &M::colorCorrectionRequested},
+      {"几何校正", &M::geometryRequested},
+      {"在浏览器中打开", &M::webPageRequested},
+      {"选择分组中所有", &M::selectGroupRequested},
+      {"新建分组...", &M::newGroupRequested},
+      {"从分组移除", &M::removeFromGroupRequested},
+      {"删除", &M::deleteRequested},
+  };
+  for (const auto& [caption, signal] : entries) {
+    SCOPED_TRACE(caption.toStdString());
+    QPointer<M> menu = new M(true, groups, canvas);
+    menu->popup(canvas->mapToGlobal(QPoint(40, 40)));
+    bool closedFirst = false;
+    QObject::connect(menu.data(), signal, canvas, [&] { closedFirst = !menu->isVisible(); });
+    QSignalSpy chosen(menu.data(), signal);
+    QSignalSpy group(menu.data(), &M::groupChosen);
+    entry(menu, caption)->trigger();
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(group.size(), 0);
+    EXPECT_TRUE(closedFirst);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());  // it deletes itself once closed
+    delete menu.data();
+  }
+  // A group entry names its group; without a group to select, that entry is off.
+  QPointer<M> menu = new M(false, groups, canvas);
+  EXPECT_FALSE(entry(menu, "选择分组中所有")->isEnabled());
+  QSignalSpy group(menu.data(), &M::groupChosen);
+  entry(menu, "Stage")->trigger();
+  ASSERT_EQ(group.size(), 1);
+  EXPECT_EQ(group[0][0].toString(), "g1");
+}
 
 TEST_F(CardMenuTest, EntriesInOrder) {
   threeCards();

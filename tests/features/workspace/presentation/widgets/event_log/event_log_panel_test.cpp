@@ -4,8 +4,10 @@
 #include "features/workspace/presentation/providers/event_log_provider.h"
 #include "ui/custom_tooltip.h"
 #include "ui/dialogs/notices.h"
+#include "features/workspace/presentation/widgets/event_log/event_log_filter_model.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_model.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_rules.h"
+#include "support/gui_accessible_names.h"
 #include "support/temp_user_folder.h"
 
 #include <QApplication>
@@ -37,15 +39,15 @@ TEST(EventLogRulesTest, TabsPassTheirEventsAndCountTheWholeLog) {
       ev("g", S::success, T::command),
   };
   struct Case {
-    _LogFilter filter;
+    LogFilter filter;
     QString messages;  // of the events that pass, in order
     QString tab;
   } cases[] = {
-      {_LogFilter::all, "abcdefg", "全部  7"},
-      {_LogFilter::errors, "abf", "错误  3"},  // hardware events show here by their severity
-      {_LogFilter::commands, "ag", "命令  2"},
-      {_LogFilter::connectivity, "cf", "连接  2"},
-      {_LogFilter::osc, "d", "OSC  1"},
+      {LogFilter::all, "abcdefg", "全部  7"},
+      {LogFilter::errors, "abf", "错误  3"},  // hardware events show here by their severity
+      {LogFilter::commands, "ag", "命令  2"},
+      {LogFilter::connectivity, "cf", "连接  2"},
+      {LogFilter::osc, "d", "OSC  1"},
   };
   for (const auto& c : cases) {
     QString got;
@@ -170,7 +172,7 @@ TEST(EventLogModelTest, TheFilterFollowsNewEntries) {
   Log l;
   EventLogModel model(l.log);
   EventLogFilterModel visible(model);
-  visible.setFilter(_LogFilter::errors);
+  visible.setFilter(LogFilter::errors);
   l.log.log(ev("info"));
   l.log.log(ev("bad", S::error));
   l.log.log(ev("warn", S::warning, T::hardware));
@@ -202,7 +204,7 @@ struct Panel {
   }
   QStringList tabTexts() const {
     QStringList out;
-    for (_LogFilter f : allLogFilters) out << panel->tab(f)->text();
+    for (LogFilter f : allLogFilters) out << panel->tab(f)->text();
     return out;
   }
   bool showsEmpty() const { return panel->emptyLabel()->isVisible() && !panel->rows()->isVisible(); }
@@ -218,7 +220,7 @@ TEST(EventLogPanelTest, AnEmptyLog) {
   EXPECT_EQ(p.panel->emptyLabel()->text(), QStringLiteral("暂无事件"));
   EXPECT_EQ(p.panel->searchField()->placeholderText(), QStringLiteral("搜索…"));
   EXPECT_EQ(p.panel->searchField()->size(), QSize(160, 22));
-  EXPECT_EQ(p.panel->filter(), _LogFilter::all);
+  EXPECT_EQ(p.panel->filter(), LogFilter::all);
 }
 
 TEST(EventLogPanelTest, ASearchThatMatchesNothingKeepsTheCounts) {
@@ -237,15 +239,15 @@ TEST(EventLogPanelTest, ASearchThatMatchesNothingKeepsTheCounts) {
   EXPECT_TRUE(p.panel->clearButton()->isEnabled());
 
   p.panel->searchField()->clear();
-  QTest::mouseClick(p.panel->tab(_LogFilter::connectivity), Qt::LeftButton);
-  EXPECT_EQ(p.panel->filter(), _LogFilter::connectivity);
-  EXPECT_TRUE(p.panel->tab(_LogFilter::connectivity)->isChecked());
-  EXPECT_FALSE(p.panel->tab(_LogFilter::all)->isChecked());
+  QTest::mouseClick(p.panel->tab(LogFilter::connectivity), Qt::LeftButton);
+  EXPECT_EQ(p.panel->filter(), LogFilter::connectivity);
+  EXPECT_TRUE(p.panel->tab(LogFilter::connectivity)->isChecked());
+  EXPECT_FALSE(p.panel->tab(LogFilter::all)->isChecked());
   ASSERT_EQ(p.panel->rows()->model()->rowCount(), 1);
   // The filter survives new entries.
   p.l.log.log(ev("PJ-02 已上线", S::success, T::connectivity));
   EXPECT_EQ(p.panel->rows()->model()->rowCount(), 2);
-  EXPECT_EQ(p.panel->filter(), _LogFilter::connectivity);
+  EXPECT_EQ(p.panel->filter(), LogFilter::connectivity);
 }
 
 TEST(EventLogPanelTest, CopiesTheVisibleEventsAndSaysHowMany) {
@@ -255,7 +257,7 @@ TEST(EventLogPanelTest, CopiesTheVisibleEventsAndSaysHowMany) {
   p.l.log.log(ev("other", S::info, T::osc));
   p.l.log.log(ev("two", S::error, T::command));
   p.l.log.log(ev("three", S::success, T::command, std::nullopt, QStringLiteral("PJ")));
-  QTest::mouseClick(p.panel->tab(_LogFilter::commands), Qt::LeftButton);
+  QTest::mouseClick(p.panel->tab(LogFilter::commands), Qt::LeftButton);
   QTest::mouseClick(p.panel->copyButton(), Qt::LeftButton);
   const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 4);  // three lines, each ended by "\n"
@@ -288,10 +290,12 @@ TEST(EventLogPanelTest, IconButtonsCarryOurTooltipsAndTakeNoFocus) {
     auto* tip = b->findChild<CustomTooltip*>();
     ASSERT_NE(tip, nullptr) << text;
     EXPECT_EQ(tip->message(), QString::fromUtf8(text));
+    // Assistive tools read the same words.
+    EXPECT_EQ(test::findByAccessibleName<QToolButton>(p.panel, QString::fromUtf8(text)), b) << text;
     EXPECT_TRUE(b->toolTip().isEmpty());
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
   }
-  for (_LogFilter f : allLogFilters) EXPECT_EQ(p.panel->tab(f)->focusPolicy(), Qt::NoFocus);
+  for (LogFilter f : allLogFilters) EXPECT_EQ(p.panel->tab(f)->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(p.panel->rows()->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(p.panel->rows()->selectionMode(), QAbstractItemView::NoSelection);
 }

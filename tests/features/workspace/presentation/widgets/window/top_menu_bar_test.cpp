@@ -1,7 +1,10 @@
 #include "features/workspace/presentation/widgets/window/top_menu_bar.h"
 
+#include "core/services/docs_service.h"
 #include "features/workspace/presentation/providers/app_settings_provider.h"
+#include "features/workspace/presentation/providers/desktop_services_provider.h"
 #include "features/workspace/presentation/widgets/event_log/event_log_panel.h"
+#include "support/fake_desktop_opener.h"
 #include "support/gui_main_screen_harness.h"
 #include "support/spin.h"
 
@@ -206,6 +209,20 @@ TEST(TopMenuBarTest, RefreshPollsAndHelpEntriesAreSafeWithoutAnOpener) {
     h.screen->menuBar()->entry(QString::fromUtf8(label))->trigger();
   QTest::qWait(5);
   EXPECT_FALSE(h.window().destroyed);
+}
+
+TEST(TopMenuBarTest, TheOscReferenceOpensAsTheWrittenFile) {
+  MainScreenHarness h;
+  auto opener = std::make_shared<test::FakeDesktopOpener>();
+  h.container.invalidate(desktopServicesProvider);
+  h.container.overrideWith(desktopServicesProvider, [opener](ProviderContainer& c) {
+    return new DesktopServicesHolder(c, std::make_shared<test::FakeProcessRunner>(), opener);
+  });
+  h.screen->menuBar()->entry(QStringLiteral("OSC 参考"))->trigger();
+  ASSERT_EQ(opener->opened.size(), 1);
+  EXPECT_TRUE(opener->opened[0].isLocalFile());
+  EXPECT_EQ(opener->opened[0].toLocalFile(), DocsService::oscReferencePath());
+  EXPECT_TRUE(QFile::exists(DocsService::oscReferencePath()));
 }
 
 }  // namespace
