@@ -3,11 +3,16 @@
 #include <QFileInfo>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 namespace host_platform {
 
-// Standard streams are already the terminal's, and there is no COM.
-void prepareProcess() {}
+// Standard streams are already the terminal's, and there is no COM. The start-up threads (font
+// warm-up, module preload) allocate from the main heap: each would otherwise get an arena of its
+// own, whose pages stay resident, mostly empty, once the thread is gone (about 350 KiB at the
+// first frame). The later threads (probe worker, project reads) share it too: one lock per
+// allocation costs little next to their work.
+void prepareProcess() { mallopt(M_ARENA_MAX, 1); }
 
 QString executableFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(); }
 

@@ -1,6 +1,7 @@
 #include "core/services/panasonic_protocol_service.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "core/platform/ipv4_address.h"
+#include "core/platform/stream_send.h"
 
 namespace halvex {
 
@@ -47,31 +49,33 @@ std::optional<QHostAddress> parseAddress(const QString& ip) {
 bool isValidPort(int port) { return port > 0 && port <= 65535; }
 
 // One TCP connection of an exchange, with its own CR-framed receive buffer.
-// Signal handlers only record what happened and wake the waiting coroutine through the event
-// loop, so the coroutine never runs inside the socket's own signal emission and may destroy
-// the connection as soon as it has its answer.
+// The socket's handlers resume the waiting coroutine at once, as the last thing they do: a
+// posted resume costs the loop an extra turn per step of an exchange. The coroutine may then
+// finish and destroy the connection inside the socket's own signal, so the socket then goes
+// by deleteLater. Time-outs and stop requests still resume through the event loop: a stop may
+// come from inside code that must not be re-entered.
 class Connection : public QObject {
  public:
-  explicit Connection(std::stop_token stop = {}) {
-    _socket.setReadBufferSize(kMaxBufferedBytes);
+  explicit Connection(std::stop_token stop = {}) : _socket(new QTcpSocket) {
+    _socket->setReadBufferSize(kMaxBufferedBytes);
     _deadline.setSingleShot(true);
     _deadline.setTimerType(Qt::PreciseTimer);
     connect(&_deadline, &QTimer::timeout, this, [this] {
       _expired = true;
       wake();
     });
-    connect(&_socket, &QAbstractSocket::stateChanged, this, [this] { wake(); });
-    connect(&_socket, &QIODevice::readyRead, this, [this] {
+    connect(_socket, &QAbstractSocket::stateChanged, this, [this] { resumeFromSocket(); });
+    connect(_socket, &QIODevice::readyRead, this, [this] {
       ingest();
-      wake();
+      resumeFromSocket();
     });
-    connect(&_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    connect(_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
       if (error == QAbstractSocket::RemoteHostClosedError) {
         _peerClosed = true;
       } else {
         _failed = true;
       }
-      wake();
+      resumeFromSocket();
     });
     // A stop only marks the exchange failed; the waiting coroutine sees it through the event
     // loop, never inside the code that asked for the stop.
@@ -81,8 +85,16 @@ class Connection : public QObject {
   ~Connection() override {
     _onStop.reset();
     // Cut the handlers first: aborting emits signals into a half-destroyed object otherwise.
-    QObject::disconnect(&_socket, nullptr, this, nullptr);
-    _socket.abort();
+    QObject::disconnect(_socket, nullptr, this, nullptr);
+    _socket->abort();
+    if (!_inSocketSignal) {
+      delete _socket;
+      return;
+    }
+    // Qt still looks at the socket once the handler returns. Parented to the application as
+    // well, so that a socket whose deferred delete never runs (no loop after it) still goes.
+    if (auto* app = QCoreApplication::instance(); app && app->thread() == _socket->thread()) _socket->setParent(app);
+    _socket->deleteLater();
   }
 
   Connection(const Connection&) = delete;
@@ -93,9 +105,9 @@ class Connection : public QObject {
   QCoro::Task<bool> open(const QHostAddress& address, quint16 port, int timeoutMs) {
     if (_failed) co_return false;
     arm(timeoutMs);
-    _socket.connectToHost(address, port);
+    _socket->connectToHost(address, port);
     for (;;) {
-      const auto state = _socket.state();
+      const auto state = _socket->state();
       if (state == QAbstractSocket::ConnectedState) break;
       if (state == QAbstractSocket::UnconnectedState || _failed || _expired) {
         _deadline.stop();
@@ -119,7 +131,7 @@ class Connection : public QObject {
         co_return line;
       }
       // A closed stream cannot finish a line any more, so there is no point sitting out the wait.
-      if (_failed || _overflow || _expired || _peerClosed || _socket.state() != QAbstractSocket::ConnectedState) {
+      if (_failed || _overflow || _expired || _peerClosed || _socket->state() != QAbstractSocket::ConnectedState) {
         _deadline.stop();
         co_return std::nullopt;
       }
@@ -127,9 +139,20 @@ class Connection : public QObject {
     }
   }
 
+  // Straight onto the connected descriptor: a line of a few dozen bytes fits the kernel's
+  // buffer at once, where QTcpSocket's buffered write switches its write notifier on and off
+  // around it (each switch wakes the event loop once more). What does not fit goes through the
+  // socket.
   bool send(const QByteArray& bytes) {
-    if (_socket.write(bytes) != bytes.size()) return false;
-    _socket.flush();
+    qsizetype sent = 0;
+    if (_socket->bytesToWrite() == 0) {
+      sent = sendWithoutBlocking(_socket->socketDescriptor(), bytes.constData(), bytes.size());
+      if (sent < 0) return false;
+    }
+    if (sent == bytes.size()) return !_failed;
+    const QByteArray rest = bytes.sliced(sent);
+    if (_socket->write(rest) != rest.size()) return false;
+    _socket->flush();
     return !_failed;
   }
 
@@ -138,7 +161,11 @@ class Connection : public QObject {
   struct WakeUp {
     Connection* connection;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { connection->_waiter = handle; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept {
+      connection->_waiter = handle;
+      // Suspended again: whatever signal resumed it returns now, with the socket intact.
+      connection->_inSocketSignal = false;
+    }
     void await_resume() const noexcept {}
   };
 
@@ -167,11 +194,19 @@ class Connection : public QObject {
         Qt::QueuedConnection);
   }
 
+  // The last act of a socket handler: `this` may be gone once it returns.
+  void resumeFromSocket() {
+    const auto handle = std::exchange(_waiter, {});
+    if (!handle) return;
+    _inSocketSignal = true;
+    handle.resume();
+  }
+
   // Takes what the socket holds as one chunk. A chunk with a byte above 127 is not 7-bit
   // ASCII and is dropped whole.
   void ingest() {
-    if (_socket.bytesAvailable() <= 0) return;
-    const QByteArray chunk = _socket.readAll();
+    if (_socket->bytesAvailable() <= 0) return;
+    const QByteArray chunk = _socket->readAll();
     for (const char byte : chunk) {
       if (static_cast<unsigned char>(byte) > 127) return;
     }
@@ -187,11 +222,12 @@ class Connection : public QObject {
     return line;
   }
 
-  QTcpSocket _socket;
+  QTcpSocket* _socket;  // owned; see the destructor
   QTimer _deadline;
   QByteArray _buffer;
   std::coroutine_handle<> _waiter;
   bool _wakePosted = false;
+  bool _inSocketSignal = false;
   bool _expired = false;
   bool _failed = false;
   bool _peerClosed = false;

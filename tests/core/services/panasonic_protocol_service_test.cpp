@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <stop_token>
+#include <utility>
 #include <vector>
 
 #include "support/fake_projector.h"
@@ -423,6 +427,51 @@ TEST(PanasonicProtocolService, ManyExchangesAtOnceShareNothing) {
   for (auto& s : sends) EXPECT_TRUE(run(std::move(s)));
   EXPECT_EQ(one.exchangeCount("PON"), 50);
   EXPECT_GT(one.peakConnections(), 1);
+}
+
+// A fan-out starts each exchange inside the end of the one before, so the connection that
+// just ended is torn down inside its own socket's signal; a stop may be asked for from there
+// too. The sockets left to the loop are gone after its next turn.
+TEST(PanasonicProtocolService, ExchangesStartedFromInsideTheEndOfAnother) {
+  FakeProjector normal;
+  FakeProjector ahead({.fault = Fault::greetingWithReply});
+  FakeProjector closing({.fault = Fault::closeWithoutLine});
+  FakeProjector silent({.fault = Fault::silentAfterAccept});
+  for (FakeProjector* p : {&normal, &ahead, &closing, &silent}) ASSERT_TRUE(p->start());
+  const QString loopback = QStringLiteral("127.0.0.1");
+  const int refused = closedPort();
+  const PanasonicProtocolService service(kTimeouts);
+  const QString qid = QStringLiteral("QID");
+
+  auto chain = [&]() -> QCoro::Task<QStringList> {
+    QStringList replies;
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& [ip, port] : {std::pair{normal.ip(), normal.port()}, std::pair{ahead.ip(), ahead.port()},
+                                     std::pair{loopback, refused}, std::pair{closing.ip(), closing.port()}}) {
+        const ExchangeResult r = co_await service.sendSingleCommandEx(ip, port, kLogin, kPassword, qid);
+        replies << r.reply;
+      }
+    }
+    co_return replies;
+  };
+  const QStringList oneRound{QStringLiteral("PT-RZ120"), QStringLiteral("PT-RZ120"), QStringLiteral("Timeout"),
+                             QStringLiteral("Timeout")};
+  EXPECT_EQ(run(chain()), oneRound + oneRound + oneRound);
+
+  std::stop_source stop;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  auto held = service.sendSingleCommandEx(silent.ip(), silent.port(), kLogin, kPassword, qid, stop.get_token());
+  auto stopper = [&]() -> QCoro::Task<QString> {
+    const ExchangeResult r = co_await service.sendSingleCommandEx(normal.ip(), normal.port(), kLogin, kPassword, qid);
+    stop.request_stop();
+    co_return r.reply;
+  };
+  EXPECT_EQ(run(stopper()), QStringLiteral("PT-RZ120"));
+  EXPECT_EQ(run(std::move(held)), (ExchangeResult{"Timeout", false}));
+  EXPECT_LT(elapsed.elapsed(), 1500);
+
+  EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QTcpSocket*>().isEmpty(); }, 2000));
 }
 
 TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -16,6 +19,25 @@ double luminance(const QColor& c) {
 double contrast(const QColor& a, const QColor& b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The build works the seed's two schemes out ahead; they are exactly what the colour maths gives.
+TEST(AppThemeTest, TheSeedsSchemesAreTheColourMathsOwn) {
+  const std::pair<ThemeData, Brightness> themes[] = {{AppTheme::lightTheme(), Brightness::light},
+                                                     {AppTheme::darkTheme(), Brightness::dark}};
+  for (const auto& [theme, brightness] : themes) {
+    const ColorScheme want = ColorScheme::fromSeed(AppTheme::seedColor, brightness);
+    EXPECT_EQ(theme.colorScheme.brightness, brightness);
+    for (const auto role : colorSchemeRoles) {
+      EXPECT_EQ(theme.colorScheme.*role, want.*role);
+      EXPECT_EQ((theme.colorScheme.*role).spec(), QColor::Rgb);
+    }
+  }
+  // Each role once.
+  std::set<const QColor*> roles;
+  const ColorScheme any;
+  for (const auto role : colorSchemeRoles) roles.insert(&(any.*role));
+  EXPECT_EQ(roles.size(), std::size(colorSchemeRoles));
 }
 
 TEST(AppThemeTest, LightAndDarkFromTheOneSeed) {

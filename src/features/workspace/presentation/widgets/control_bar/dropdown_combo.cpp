@@ -12,6 +12,7 @@
 
 #include "ui/icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/application_style.h"
 #include "ui/theme/colors.h"
 
 namespace halvex {
@@ -77,7 +78,7 @@ class ListPopupStyle : public QProxyStyle {
 QStyle* listPopupStyle() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = new ListPopupStyle(QStyleFactory::create(QApplication::style()->name()));
+    style = new ListPopupStyle(QStyleFactory::create(applicationStyleName()));
     style->setParent(QCoreApplication::instance());
   }
   return style;
