@@ -37,6 +37,16 @@ const char* nameOf(SheetLook look) {
   return "";
 }
 
+// Hover before selected: a hovered chosen tab keeps the primary colour.
+QString underlinedTabs(const ColorScheme& c, const QString& padding, const QColor& hover) {
+  return QStringLiteral(
+             "QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %2;"
+             "padding:%5;font-size:14px;}"
+             "QTabBar::tab:hover{color:%3;}"
+             "QTabBar::tab:selected{color:%4;border-bottom:2px solid %4;}")
+      .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), hover.name(), c.primary.name(), padding);
+}
+
 QString accentTabs(const ColorScheme& c, const QColor& accent) {
   return QStringLiteral(
              "QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:1px solid %2;"
@@ -70,12 +80,7 @@ QString styleSheetFor(SheetLook look, const ColorScheme& c) { return styleSheetF
 QString styleSheetFor(SheetLook look, const ColorScheme& c, const StatusColors& status) {
   switch (look) {
     case SheetLook::underlinedTabs:
-      return QStringLiteral(
-                 "QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %2;"
-                 "padding:8px 20px;font-size:14px;}"
-                 "QTabBar::tab:hover{color:%3;}"
-                 "QTabBar::tab:selected{color:%4;border-bottom:2px solid %4;}")
-          .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), c.onSurface.name(), c.primary.name());
+      return underlinedTabs(c, QStringLiteral("8px 20px"), c.onSurface);
     case SheetLook::filterTab:
       return QStringLiteral(
                  "QToolButton{border:none;border-radius:4px;padding:2px 8px;color:%1;background:transparent;"
@@ -102,12 +107,7 @@ QString styleSheetFor(SheetLook look, const ColorScheme& c, const StatusColors& 
           .arg(withAlpha(c.onSurfaceVariant, 0.45).name(QColor::HexArgb),
                withAlpha(c.onSurfaceVariant, 0.7).name(QColor::HexArgb));
     case SheetLook::headerTabs:
-      return QStringLiteral(
-                 "QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %3;"
-                 "padding:10px 18px;font-size:14px;}"
-                 "QTabBar::tab:selected{color:%2;border-bottom:2px solid %2;}"
-                 "QTabBar::tab:hover{color:%2;}")
-          .arg(c.onSurfaceVariant.name(), c.primary.name(), c.outlineVariant.name());
+      return underlinedTabs(c, QStringLiteral("10px 18px"), c.primary);
     case SheetLook::primaryAccentTabs:
       return accentTabs(c, c.primary);
     case SheetLook::onlineAccentTabs:
