@@ -81,8 +81,8 @@ class FakeControlTimers {
       } else {
         next->active = false;
       }
-      // A copy: the callback may destroy its own timer.
-      if (auto fire = next->timer->onTimeout) fire();
+      // A slot may destroy its own timer.
+      Q_EMIT next->timer->timeout();
       std::erase_if(_shared->entries, [](const auto& e) { return !e->alive; });
     }
     _shared->now = target;

@@ -10,10 +10,7 @@ class PreciseControlTimer : public ControlTimer {
  public:
   PreciseControlTimer() {
     _timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] {
-      // A copy: the callback may destroy this timer.
-      if (auto fire = onTimeout) fire();
-    });
+    connect(&_timer, &QTimer::timeout, this, &ControlTimer::timeout);
   }
   void start(int ms, bool repeating) override {
     _timer.setSingleShot(!repeating);

@@ -171,9 +171,12 @@ void SleekStepperInput::_startStepping(int direction) {
   _step(direction);
   if (!self || !isEnabled()) return;
   auto& repeat = _timer(_repeatTimer);
-  repeat->onTimeout = [this, direction] { _step(direction); };
+  // Bound anew for each hold: the direction may have changed.
+  repeat->disconnect(this);
+  connect(repeat.get(), &ControlTimer::timeout, this, [this, direction] { _step(direction); });
   auto& delay = _timer(_delayTimer);
-  delay->onTimeout = [this] { _repeatTimer->start(holdRepeatMs, true); };
+  delay->disconnect(this);
+  connect(delay.get(), &ControlTimer::timeout, this, [this] { _repeatTimer->start(holdRepeatMs, true); });
   delay->start(holdDelayMs, false);
 }
 

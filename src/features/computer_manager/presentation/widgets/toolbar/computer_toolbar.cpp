@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/computer_manager/presentation/providers/computer_list_provider.h"
+#include "features/computer_manager/presentation/widgets/toolbar/stat_item.h"
 #include "ui/controls/linear_progress.h"
 #include "ui/controls/painted_button.h"
 #include "ui/dialogs/question_service.h"
@@ -29,52 +30,6 @@ ComputerCounts computerCounts(const QList<ComputerNode>& nodes) {
   c.allSelected = c.total > 0 && c.selected == c.total;
   return c;
 }
-
-// One counter: the icon in its colour, 6 px, the label in the muted text colour, 4 px, the
-// count in bold.
-class StatItem : public QWidget {
- public:
-  StatItem(QString icon, std::function<QColor()> color, const QString& label, int iconSize, QWidget* parent)
-      : QWidget(parent), _iconName(std::move(icon)), _color(std::move(color)), _iconSize(iconSize) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    _icon = new QLabel(this);
-    _icon->setFixedSize(std::max(iconSize, 16), 16);
-    _icon->setAlignment(Qt::AlignCenter);
-    row->addWidget(_icon);
-    row->addSpacing(6);
-    _label = new QLabel(label, this);
-    _label->setTextFormat(Qt::PlainText);
-    row->addWidget(_label);
-    row->addSpacing(4);
-    _count = new QLabel(QStringLiteral("0"), this);
-    _count->setTextFormat(Qt::PlainText);
-    QFont f = _count->font();
-    f.setBold(true);
-    _count->setFont(f);
-    row->addWidget(_count);
-    applyColors();
-  }
-
-  void setCount(int count) { _count->setText(QString::number(count)); }
-  int count() const { return _count->text().toInt(); }
-
-  void applyColors() {
-    _icon->setPixmap(tintedPixmap(_iconName, _color(), _iconSize, devicePixelRatioF()));
-    QPalette muted = _label->palette();
-    muted.setColor(QPalette::WindowText, AppTheme::current().onSurfaceVariant);
-    _label->setPalette(muted);
-  }
-
- private:
-  QString _iconName;
-  std::function<QColor()> _color;
-  int _iconSize;
-  QLabel* _icon;
-  QLabel* _label;
-  QLabel* _count;
-};
 
 namespace {
 

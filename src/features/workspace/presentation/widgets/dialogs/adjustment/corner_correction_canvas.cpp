@@ -248,8 +248,11 @@ void CornerCorrectionCanvas::_startKeyMovement(int key) {
   _applyStep(delta);
   if (!_keyDelayTimer) _keyDelayTimer = _timers();
   if (!_keyRepeatTimer) _keyRepeatTimer = _timers();
-  _keyRepeatTimer->onTimeout = [this, delta] { _applyStep(delta); };
-  _keyDelayTimer->onTimeout = [this] { _keyRepeatTimer->start(keyRepeatMs, true); };
+  // Bound anew for each key: the step may have changed.
+  _keyRepeatTimer->disconnect(this);
+  connect(_keyRepeatTimer.get(), &ControlTimer::timeout, this, [this, delta] { _applyStep(delta); });
+  _keyDelayTimer->disconnect(this);
+  connect(_keyDelayTimer.get(), &ControlTimer::timeout, this, [this] { _keyRepeatTimer->start(keyRepeatMs, true); });
   _keyDelayTimer->start(keyDelayMs, false);
 }
 
