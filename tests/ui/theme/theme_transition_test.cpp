@@ -136,6 +136,22 @@ TEST(ThemeTransitionTest, SheetLooksFollowTheSteps) {
   }
 }
 
+// A widget whose look changes (a tab bar taking the accent of its chosen tab) follows the theme
+// in the look it shows now, not in the first one.
+TEST(ThemeTransitionTest, ALookAskedForAgainReplacesTheFirst) {
+  QWidget window;
+  auto* tabs = new QWidget(&window);
+  setSheetLook(tabs, SheetLook::primaryAccentTabs);
+  setSheetLook(tabs, SheetLook::onlineAccentTabs);
+  setSheetLook(tabs, SheetLook::primaryAccentTabs);
+  setSheetLook(tabs, SheetLook::onlineAccentTabs);
+  Switching s(100);
+  EXPECT_EQ(tabs->styleSheet(), styleSheetFor(SheetLook::onlineAccentTabs, AppTheme::current()));
+  EXPECT_EQ(tabs->styleSheet(),
+            styleSheetFor(SheetLook::onlineAccentTabs, AppTheme::current(), AppTheme::status()));
+  EXPECT_NE(tabs->styleSheet(), styleSheetFor(SheetLook::primaryAccentTabs, AppTheme::current()));
+}
+
 // Notices and tooltips paint their card from the roles and keep their text in the inverse
 // colour of the step shown, also when they were opened before the change.
 TEST(ThemeTransitionTest, NoticesAndTooltipsFollowTheSteps) {

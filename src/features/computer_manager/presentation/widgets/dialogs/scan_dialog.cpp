@@ -19,6 +19,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/controls/linear_progress.h"
 #include "ui/theme/check_box_painting.h"
+#include "ui/theme/sheet_look.h"
 #include "ui/icons.h"
 #include "ui/dialogs/notices.h"
 #include "ui/controls/busy_spinner.h"
@@ -387,12 +388,7 @@ void ScanDialog::applyAccent() {
   if (auto* title = findChild<QLabel*>(QStringLiteral("titleIcon")))
     title->setPixmap(tintedPixmap(QStringLiteral("lan"), c.primary, 22, devicePixelRatioF()));
   // The chosen tab in the accent colour with a line under it.
-  _tabController->setStyleSheet(
-      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:1px solid %2;"
-                     "padding:8px 16px;}"
-                     "QTabBar::tab:selected{color:%3;border-bottom:3px solid %3;font-weight:600;}"
-                     "QTabBar::tab:hover:!selected{color:%4;}")
-          .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), accent.name(), c.onSurface.name()));
+  setSheetLook(_tabController, tab == autoTab ? SheetLook::onlineAccentTabs : SheetLook::primaryAccentTabs);
   if (auto* arrow = findChild<QLabel*>(QStringLiteral("arrow")))
     arrow->setPixmap(tintedPixmap(QStringLiteral("chevron_right"), c.onSurfaceVariant, 20, devicePixelRatioF()));
 }

@@ -20,6 +20,7 @@
 #include "features/computer_manager/presentation/widgets/dialogs/computer_dialogs.h"
 #include "ui/dialogs/notices.h"
 #include "support/fake_clock.h"
+#include "support/gui_theme_switch.h"
 #include "support/fake_process_runner.h"
 #include "support/loopback_hosts.h"
 
@@ -189,6 +190,24 @@ TEST_F(ScanDialogTest, OpensOnTheRangeTabReadyToScan) {
   EXPECT_FALSE(dialog->addToListButton()->isEnabled());
   EXPECT_FALSE(dialog->progressBar()->isVisible());
   EXPECT_EQ(dialog->scanLabel(), "范围扫描");
+}
+
+// The tabs show the chosen one in the accent of its kind of scan, in the theme shown, also when
+// the theme changes while the dialog is open.
+TEST_F(ScanDialogTest, TabsTakeTheAccentOfTheChosenTabAndFollowAThemeChange) {
+  open(settings({1}));
+  QTabBar* tabs = dialog->tabs();
+  EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::primaryAccentTabs));
+  {
+    test::LightThemeForScope light;
+    EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::primaryAccentTabs));
+    tabs->setCurrentIndex(ScanDialog::autoTab);
+    EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::onlineAccentTabs));
+    EXPECT_TRUE(tabs->styleSheet().contains(StatusColors::forBrightness(Brightness::light).online.name()));
+  }
+  EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::onlineAccentTabs));
+  tabs->setCurrentIndex(ScanDialog::rangeTab);
+  EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::primaryAccentTabs));
 }
 
 TEST_F(ScanDialogTest, InterfaceListPrefersAWiredInterface) {

@@ -8,6 +8,8 @@
 #include "features/workspace/presentation/widgets/dialogs/help/help_content.h"
 #include "features/workspace/presentation/widgets/dialogs/help/help_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialog.h"
+#include "ui/icons.h"
+#include "support/gui_theme_switch.h"
 #include "support/temp_user_folder.h"
 
 #include <QCheckBox>
@@ -67,6 +69,36 @@ class PreferencesTest : public ::testing::Test {
   ProviderContainer container;
   QWidget window;
 };
+
+// The theme segments are where the operator changes the theme: under the open dialog they
+// take each step's look, their icons included.
+TEST_F(PreferencesTest, ThemeSegmentsFollowAThemeChangeUnderTheOpenDialog) {
+  auto* d = open();
+  auto* lightSegment = child<QPushButton>(d, "ThemeLight");
+  auto* darkSegment = child<QPushButton>(d, "ThemeDark");
+  const auto showsTheTheme = [&] {
+    for (auto* segment : {lightSegment, darkSegment}) {
+      EXPECT_TRUE(test::showsSheetLook(segment, SheetLook::outlinedSegment)) << segment->objectName().toStdString();
+    }
+    EXPECT_EQ(lightSegment->icon().pixmap(16).toImage(),
+              tintedIcon(QStringLiteral("sun"), AppTheme::current().onSurface, 16).pixmap(16).toImage());
+    EXPECT_EQ(darkSegment->icon().pixmap(16).toImage(),
+              tintedIcon(QStringLiteral("moon"), AppTheme::current().onSurface, 16).pixmap(16).toImage());
+  };
+  showsTheTheme();
+  {
+    test::LightThemeForScope light;
+    showsTheTheme();
+    // Half way back to dark.
+    AppTheme::instance().apply(AppTheme::darkTheme(), true);
+    AppTheme::instance().transition().pause();
+    AppTheme::instance().transition().setCurrentTime(AppTheme::transitionMs / 2);
+    QCoreApplication::processEvents();
+    showsTheTheme();
+    AppTheme::instance().transition().stop();
+  }
+  showsTheTheme();
+}
 
 TEST_F(PreferencesTest, SaveStoresUsableValuesOnlyAndRestartsPolling) {
   auto& workspace = container.watch(workspaceProvider, &window);

@@ -22,15 +22,9 @@ class SegmentedSelector : public QWidget {
  signals:
   void chosen(int index);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
-  void applyStyle();
-
   QList<QAbstractButton*> _buttons;
   int _selected = -1;
-  bool _compact;
 };
 
 }  // namespace halvex

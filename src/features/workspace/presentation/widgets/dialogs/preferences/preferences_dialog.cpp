@@ -8,6 +8,7 @@
 #include "ui/controls/digits_validator.h"
 #include "ui/icons.h"
 #include "ui/controls/switch_toggle.h"
+#include "ui/theme/sheet_look.h"
 #include "ui/theme/tab_style.h"
 #include "features/workspace/presentation/widgets/dialogs/preferences/preferences_dialogs.h"
 
@@ -60,15 +61,12 @@ QLineEdit* digitsField(const QString& text, QWidget* parent) {
   return e;
 }
 
-QPushButton* segment(const QIcon& icon, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(icon, caption, parent);
+QPushButton* segment(const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
   b->setCheckable(true);
   b->setFocusPolicy(Qt::NoFocus);
   b->setCursor(Qt::PointingHandCursor);
-  const ColorScheme& c = AppTheme::current();
-  b->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;padding:6px 18px;color:%2;background:transparent;}"
-                                  "QPushButton:checked{background:%3;color:%4;}")
-                       .arg(c.outline.name(), c.onSurface.name(), c.secondaryContainer.name(), c.onSecondaryContainer.name()));
+  setSheetLook(b, SheetLook::outlinedSegment);
   return b;
 }
 
@@ -85,7 +83,6 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   auto* osc = _container.peek(oscProvider);
   _oscActive = osc && osc->state();
   _selectedNetworkDevice = settings.oscNetworkDevice;
-  const ColorScheme& c = AppTheme::current();
 
   _tabs = new QTabWidget(this);
   styleTabs(_tabs);
@@ -107,10 +104,17 @@ PreferencesDialog::PreferencesDialog(ProviderContainer& container, QWidget* from
   g->addWidget(fieldCaption(QStringLiteral("主题"), general));
   auto* themeRow = new QHBoxLayout;
   themeRow->setSpacing(0);
-  _light = segment(tintedIcon(QStringLiteral("sun"), c.onSurface, 16), QStringLiteral("浅色"), general);
+  _light = segment(QStringLiteral("浅色"), general);
   _light->setObjectName(QStringLiteral("ThemeLight"));
-  _dark = segment(tintedIcon(QStringLiteral("moon"), c.onSurface, 16), QStringLiteral("深色"), general);
+  _dark = segment(QStringLiteral("深色"), general);
   _dark->setObjectName(QStringLiteral("ThemeDark"));
+  // The icons in the text colour of the theme shown, also while it changes under the open dialog.
+  const auto tintThemeIcons = [this] {
+    _light->setIcon(tintedIcon(QStringLiteral("sun"), AppTheme::current().onSurface, 16));
+    _dark->setIcon(tintedIcon(QStringLiteral("moon"), AppTheme::current().onSurface, 16));
+  };
+  tintThemeIcons();
+  connect(&AppTheme::instance(), &AppTheme::changed, this, tintThemeIcons);
   _light->setChecked(_selectedTheme == ThemeMode::light);
   _dark->setChecked(_selectedTheme == ThemeMode::dark);
   connect(_light, &QPushButton::clicked, this, [this] {

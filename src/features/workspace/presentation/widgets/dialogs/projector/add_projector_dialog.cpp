@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/sheet_look.h"
 
 namespace halvex {
 
@@ -15,7 +15,6 @@ AddProjectorDialog::AddProjectorDialog(QWidget* from, QStringList existingIps, A
   setFixedSize(500, 620);
   // No title line: the tabs stand where it would be.
   if (auto* title = findChild<QLabel*>(QStringLiteral("DialogTitle"))) title->hide();
-  const ColorScheme& c = AppTheme::current();
   _tabBar = new QTabBar(this);
   _tabBar->setObjectName(QStringLiteral("AddProjectorTabs"));
   _tabBar->addTab(QStringLiteral("手动添加"));
@@ -23,12 +22,7 @@ AddProjectorDialog::AddProjectorDialog(QWidget* from, QStringList existingIps, A
   _tabBar->setExpanding(true);
   _tabBar->setDrawBase(false);
   _tabBar->setFocusPolicy(Qt::TabFocus);
-  _tabBar->setStyleSheet(
-      QStringLiteral("QTabBar::tab{background:transparent;color:%1;border:none;border-bottom:2px solid %3;"
-                     "padding:10px 18px;font-size:14px;}"
-                     "QTabBar::tab:selected{color:%2;border-bottom:2px solid %2;}"
-                     "QTabBar::tab:hover{color:%2;}")
-          .arg(c.onSurfaceVariant.name(), c.primary.name(), c.outlineVariant.name()));
+  setSheetLook(_tabBar, SheetLook::headerTabs);
   headerLayout()->addWidget(_tabBar, 1);
   _tabHost = new QVBoxLayout;
   _tabHost->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,7 @@
 #include "ui/controls/painted_button.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/notices.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/sheet_look.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_form_rules.h"
 
@@ -30,14 +30,8 @@ NoticeKind noticeKind(FormNoticeLevel level) {
 }
 
 void styleSegment(QPushButton* button, bool left) {
-  const ColorScheme& c = AppTheme::current();
-  const QString radius = left ? QStringLiteral("border-top-left-radius:17px;border-bottom-left-radius:17px;")
-                              : QStringLiteral("border-top-right-radius:17px;border-bottom-right-radius:17px;");
-  button->setStyleSheet(
-      QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;padding:6px 18px;%3}"
-                     "QPushButton:checked{background:%4;color:%5;}")
-          .arg(c.onSurface.name(), c.outline.name(), radius, c.secondaryContainer.name(),
-               c.onSecondaryContainer.name()));
+  button->setProperty("segment", left ? "first" : "last");
+  setSheetLook(button, SheetLook::outlinedSegment);
   button->setCheckable(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setMinimumHeight(34);

@@ -18,6 +18,7 @@
 #include "features/workspace/presentation/widgets/dialogs/projector/form_field.h"
 #include "features/workspace/presentation/widgets/dialogs/projector/projector_dialogs.h"
 #include "support/fake_network.h"
+#include "support/gui_theme_switch.h"
 
 namespace halvex {
 namespace {
@@ -132,6 +133,30 @@ class AddProjectorDialogTest : public ::testing::Test {
   QWidget window;
   QList<QList<ProjectorEntry>> handed;
 };
+
+// The tabs and the mode segments keep the look of the theme shown, also when it changes while
+// the dialog is open.
+TEST_F(AddProjectorDialogTest, TabsAndSegmentsFollowAThemeChange) {
+  AddProjectorDialog* dialog = open();
+  auto* tabs = dialog->findChild<QTabBar*>(QStringLiteral("AddProjectorTabs"));
+  ASSERT_NE(tabs, nullptr);
+  ManualAddTab* tab = dialog->manualTabWidget();
+  const auto showsTheTheme = [&] {
+    EXPECT_TRUE(test::showsSheetLook(tabs, SheetLook::headerTabs));
+    EXPECT_TRUE(test::showsSheetLook(tab->singleSegment(), SheetLook::outlinedSegment));
+    EXPECT_TRUE(test::showsSheetLook(tab->rangeSegment(), SheetLook::outlinedSegment));
+  };
+  showsTheTheme();
+  {
+    test::LightThemeForScope light;
+    showsTheTheme();
+    EXPECT_TRUE(tabs->styleSheet().contains(AppTheme::lightTheme().colorScheme.primary.name()));
+    // The segments' rounded ends stay where they were.
+    EXPECT_EQ(tab->singleSegment()->property("segment").toString(), "first");
+    EXPECT_EQ(tab->rangeSegment()->property("segment").toString(), "last");
+  }
+  showsTheTheme();
+}
 
 // ---------------------------------------------------------------------------------------
 // Manual tab
