@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
+
+#include <memory>
+#include <vector>
 
 #ifdef HALVEX_HAVE_XCB
 #include "support/x11_windows.h"
@@ -56,6 +60,39 @@ struct Halvex {
   }
 };
 #endif
+
+// The module is loaded on a thread of its own from the top of main; Qt must still take the main
+// thread for its own, or application-wide event filters see nothing (no window icon, no work
+// after the first frame). The lost race showed in about one start in twelve, fewer when many
+// start at once: a few at a time, many times.
+TEST(HalvexProcessTest, QtKeepsTheMainThreadAsItsMainThread) {
+  const QDir build(qEnvironmentVariable("HALVEX_BINARY_DIR"));
+  ASSERT_TRUE(QFileInfo::exists(build.filePath(QStringLiteral("Halvex"))));
+  QTemporaryDir appData;
+  int started = 0;
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < 4; ++i) {
+      auto env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("APPDATA"), appData.filePath(QString::number(started++)));
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      env.insert(QStringLiteral("HALVEX_SINGLE_INSTANCE_NAME"),
+                 QStringLiteral("halvex-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+      auto& p = processes.emplace_back(std::make_unique<QProcess>());
+      p->setProcessEnvironment(env);
+      p->start(build.filePath(QStringLiteral("Halvex")), {});
+    }
+    for (auto& p : processes) ASSERT_TRUE(p->waitForStarted(10'000));
+    // Past the application object, which writes the warning.
+    QTest::qWait(500);
+    for (auto& p : processes) {
+      p->kill();
+      p->waitForFinished(10'000);
+      const QByteArray err = p->readAllStandardError();
+      EXPECT_FALSE(err.contains("not created in the main() thread")) << err.constData();
+    }
+  }
+}
 
 TEST(HalvexProcessTest, UnderX) {
 #ifdef HALVEX_HAVE_XCB
