@@ -2,8 +2,9 @@
 """The interface's own CJK face, cut at build time from the system's Noto Sans CJK SC.
 
   ui_font_subset.py chars OUT SOURCE... (or @LIST: the paths in LIST, one a line)
-      Writes the characters the sources use (printable ASCII, the ellipsis Qt elides with, and
-      every other character in the files) to OUT, one UTF-8 line, and leaves OUT untouched when
+      Writes the characters the sources use (printable ASCII, the ellipsis Qt elides with, the
+      few accented letters fontconfig needs to count the face as English, and every other
+      character in the files) to OUT, one UTF-8 line, and leaves OUT untouched when
       it would not change, so a source edit that adds no character cuts no font.
 
   ui_font_subset.py subset CHARS COLLECTION OUT
@@ -20,6 +21,11 @@ import sys
 FAMILY = "Halvex Sans CJK SC"
 SOURCE_FAMILY = "Noto Sans CJK SC"
 ELLIPSIS = "\u2026"
+# The letters beyond ASCII of fontconfig's English orthography: with them fontconfig lists the
+# face as covering "en", which Qt reads as the Latin writing system. Qt then shares one font
+# engine per size between Latin and Han text; without it, each size needs a second engine,
+# each a font match of its own (about 1 ms apiece at start).
+ENGLISH_ORTHOGRAPHY = "\u00c0\u00c7\u00c8\u00c9\u00ca\u00cb\u00cf\u00d1\u00d4\u00d6\u00e0\u00e7\u00e8\u00e9\u00ea\u00eb\u00ef\u00f1\u00f4\u00f6"
 
 
 def _source_paths(args):
@@ -35,6 +41,7 @@ def _source_paths(args):
 def collect_chars(out_path, sources):
     chars = {chr(c) for c in range(0x20, 0x7F)}
     chars.add(ELLIPSIS)
+    chars.update(ENGLISH_ORTHOGRAPHY)
     for path in _source_paths(sources):
         with open(path, encoding="utf-8") as f:
             text = f.read()

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -117,6 +118,14 @@ TEST(InterfaceFontTest, HanTextKeepsSimplifiedFormsInsideAndOutsideTheCutFace) {
     bold.setBold(true);
     EXPECT_EQ(familiesDrawing(c.text, bold).toStdString(), c.families.toStdString()) << "bold: " << qPrintable(c.text);
   }
+}
+
+// Qt shares one font engine per size between Latin and Han text only for a family it counts as
+// Latin, which it reads from fontconfig's "en": without it every size of the interface face
+// needs a second engine, with a font match of its own, when the first Han or Latin text comes.
+TEST(InterfaceFontTest, TheCutFaceCountsAsLatinSoOneEngineServesLatinAndHanText) {
+  StartedProgram program;
+  EXPECT_TRUE(QFontDatabase::writingSystems(interfaceFamily).contains(QFontDatabase::Latin));
 }
 
 TEST(InterfaceFontTest, TheCutFaceHoldsEveryCharacterOfTheProgramsTexts) {
