@@ -1,6 +1,7 @@
 #include "features/workspace/domain/project_file.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -324,10 +325,11 @@ QList<T> readOrFail(JsonListRead<T> read) {
 }
 
 // The lists of a project, from the document or from records read in one pass: a list type
-// answers size() and [] with entries that answer is_object() and find().
-template <class List>
-ProjectFileContents readLists(const List& nodes, const List* groups, const List* tasks, const List* computers,
-                              const List* computerGroups, PasswordProtection& protection) {
+// answers size() and [] with entries that answer is_object() and find(). `listAt(key)` gives
+// the optional lists, checked only when their turn comes so that the first fault found is the
+// one reported.
+template <class List, class ListAt>
+ProjectFileContents readLists(const List& nodes, ListAt listAt, PasswordProtection& protection) {
   ProjectFileContents c;
   if (nodes.size() > size_t(maxProjectNodes))
     throw ReadFailure{
@@ -336,10 +338,13 @@ ProjectFileContents readLists(const List& nodes, const List* groups, const List*
   for (size_t i = 0; i < nodes.size(); ++i) c.nodes.append(readNode(nodes[i], i));
   unprotectPasswords(c.nodes, protection);
 
-  if (groups)
+  if (const List* groups = listAt("groups"))
     for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
-  if (tasks)
+  if (const List* tasks = listAt("scheduledTasks"))
     for (size_t i = 0; i < tasks->size(); ++i) c.tasks.append(readTask((*tasks)[i], i));
+  // Both computer keys are checked before either is used.
+  const List* computers = listAt("computers");
+  const List* computerGroups = listAt("computerGroups");
   if (computers) c.computers = readOrFail(computersFromJson(*computers));
   if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
   return c;
@@ -354,12 +359,7 @@ ProjectFileContents readDocument(const QByteArray& bytes, PasswordProtection& pr
 
   auto nodes = root.find("nodes");
   if (nodes == root.end() || !nodes->is_array()) fail(QStringLiteral("nodes"), QStringLiteral("must be an array"));
-  const Json* groups = optionalArray(root, "groups");
-  const Json* tasks = optionalArray(root, "scheduledTasks");
-  // Both computer keys are checked before either is used.
-  const Json* computers = optionalArray(root, "computers");
-  const Json* computerGroups = optionalArray(root, "computerGroups");
-  return readLists(*nodes, groups, tasks, computers, computerGroups, protection);
+  return readLists(*nodes, [&](const char* key) { return optionalArray(root, key); }, protection);
 }
 
 // The keys each list's reader asks for; an entry read in one pass keeps only these.
@@ -382,9 +382,13 @@ std::optional<ProjectFileContents> decodeProjectFileInOnePass(const QByteArray& 
                                                               PasswordProtection& protection) {
   auto lists = readJsonRecordLists(bytes, projectShapes);
   if (!lists || !(*lists)[0].list) return std::nullopt;
-  const auto listOf = [&](size_t i) { return (*lists)[i].list ? &*(*lists)[i].list : nullptr; };
+  const auto listAt = [&](const char* key) -> const JsonRecordList* {
+    for (size_t i = 0; i < std::size(projectShapes); ++i)
+      if (std::strcmp(projectShapes[i].list, key) == 0) return (*lists)[i].list ? &*(*lists)[i].list : nullptr;
+    throw JsonRecordKeyNotKept{};
+  };
   try {
-    return readLists(*(*lists)[0].list, listOf(1), listOf(2), listOf(3), listOf(4), protection);
+    return readLists(*(*lists)[0].list, listAt, protection);
   } catch (const ReadFailure&) {
   } catch (const JsonRecordKeyNotKept&) {
   } catch (const nlohmann::json::exception&) {

@@ -137,6 +137,10 @@ TEST_F(ProjectFileTest, ReadFailures) {
        withNode(plainNode, R"(,"computers":[],"computerGroups":5)"), "computerGroups: must be an array"},
       {"computer group colour as text",
        withNode(plainNode, R"(,"computerGroups":[{"id":"g","name":"G","color":"blue"}])"), "computerGroups[0]"},
+      // The first fault in reading order is the one told, wherever the keys stand.
+      {"a bad projector before a bad list", R"({"groups":5,"nodes":[{"id":1}]})", "nodes[0]: \"id\" must be a string"},
+      {"a bad group before bad computers", withNode(plainNode, R"(,"computers":5,"groups":[{"id":"g"}])"),
+       "groups[0]: \"name\" must be a string"},
   };
   for (const auto& c : cases) {
     const auto r = decode(c.file);
