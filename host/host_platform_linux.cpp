@@ -1,5 +1,6 @@
 #include "host_platform.h"
 
+#include <QDBusConnection>
 #include <QFileInfo>
 
 #include <fontconfig/fontconfig.h>
@@ -19,6 +20,9 @@ QString executableFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).
 // Parses fontconfig's files and maps its caches, which Qt's font database would otherwise do
 // on the main thread when the first text is measured.
 void loadFontConfiguration() { (void)FcInit(); }
+
+// Qt keeps the connection for the process; the next caller gets it, or waits for this one.
+void connectDesktopBus() { (void)QDBusConnection::sessionBus(); }
 
 // The window manager draws the title bar and follows the desktop's theme itself; there is no
 // per-application setting to read, which is the "unreadable: change nothing" case.

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "desktop_bus_warm_up.h"
 #include "first_frame_icon.h"
 #include "font_warm_up.h"
 #include "host_platform.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
   QApplication app(toolkitArgc, toolkitArgv);
   fonts.startFontDatabase();
+  const DesktopBusWarmUp bus;
   // Only the destruction of the main window ends the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   setWindowIconAfterFirstFrame(QStringLiteral(":/halvex/halvex_icon.svg"));

@@ -21,6 +21,10 @@ MyApp::MyApp(ProviderContainer& container, std::shared_ptr<WindowManagementServi
   systemPrefersDark();
   // One supported locale: English (United States).
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // The menu bar stays in the window (TopMenuBar says so itself). Without this, a QMenuBar asks
+  // the platform for a global menu bar as it is made, before it can be told no: on Linux a
+  // question on the session bus, which the main thread waits for.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
 
   auto& settings = _container.watch(appSettingsProvider, this);
   _themeMode = settings.state().themeMode;
