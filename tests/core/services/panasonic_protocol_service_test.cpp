@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -139,6 +139,8 @@ TEST(PanasonicProtocolService, CheckConnectionSendsNothing) {
   const PanasonicProtocolService service(kTimeouts);
 
   EXPECT_TRUE(run(service.checkConnection(projector.ip(), projector.port())));
+  // The check may be over before the fake has even taken the connection.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return projector.connectionCount() == 1; }, 3000));
   waitUntilClosed(projector);
   EXPECT_EQ(projector.received(), QList<QByteArray>{QByteArray()});
   EXPECT_FALSE(run(service.checkConnection("127.0.0.1", closedPort())));
@@ -471,7 +473,8 @@ TEST(PanasonicProtocolService, ExchangesStartedFromInsideTheEndOfAnother) {
   EXPECT_EQ(run(std::move(held)), (ExchangeResult{"Timeout", false}));
   EXPECT_LT(elapsed.elapsed(), 1500);
 
-  EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QTcpSocket*>().isEmpty(); }, 2000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QTcpSocket*>().isEmpty(); }, 2000));
 }
 
 TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
