@@ -1,6 +1,5 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,14 +84,6 @@ class ThreadPoller {
   std::unordered_map<quint64, StreamConnection::Impl*> _live;
   quint64 _nextId = 1;
 };
-
-bool connectedAtOnce(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  if (::poll(&p, 1, 0) != 1 || (p.revents & (POLLERR | POLLHUP)) != 0 || (p.revents & POLLOUT) == 0) return false;
-  int error = 0;
-  socklen_t length = sizeof error;
-  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-}
 
 }  // namespace
 
@@ -226,12 +217,19 @@ bool StreamConnection::connectTo(quint32 ipv4, quint16 port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(ipv4);
-  // Interrupted, a non-blocking connect goes on by itself, as one in progress does.
-  if (::connect(d.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+  const auto* to = reinterpret_cast<const sockaddr*>(&address);
+  // Interrupted, a non-blocking connect goes on by itself, as one in progress does. On
+  // loopback the handshake is often over by the time connect returns: asking again says so
+  // (0, or EISCONN), saving a loop turn; EALREADY means it is still on its way.
+  if (::connect(d.fd, to, sizeof address) == 0) {
     d.state = State::connected;
   } else if (errno == EINPROGRESS || errno == EINTR) {
-    // On loopback the handshake is often over before connect returns: one loop turn saved.
-    d.state = connectedAtOnce(d.fd) ? State::connected : State::connecting;
+    if (::connect(d.fd, to, sizeof address) == 0 || errno == EISCONN)
+      d.state = State::connected;
+    else if (errno == EALREADY || errno == EINPROGRESS || errno == EINTR)
+      d.state = State::connecting;
+    else
+      return false;
   } else {
     return false;
   }

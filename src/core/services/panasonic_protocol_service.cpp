@@ -68,7 +68,12 @@ class Connection : public QObject {
 
   // Connects within timeoutMs; a refused port fails as soon as the refusal comes.
   QCoro::Task<bool> open(quint32 address, quint16 port, int timeoutMs) {
-    if (_failed || !_stream.connectTo(address, port)) co_return false;
+    if (_failed) co_return false;
+    if (!_stream.connectTo(address, port)) {
+      // Refused at once: the answer still comes from the loop, as a refusal on its way does.
+      co_await WakeUp{this, true};
+      co_return false;
+    }
     if (_stream.state() == StreamConnection::State::connected) co_return true;
     arm(timeoutMs);
     for (;;) {
@@ -270,7 +275,7 @@ QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString ip, int port
   if (!address || !isValidPort(port)) co_return false;
   Connection connection;
   const bool connected = co_await connection.open(*address, static_cast<quint16>(port), timeoutMs);
-  co_await connection.yieldToLoop();
+  if (connected) co_await connection.yieldToLoop();  // a failure came through the loop already
   co_return connected;
 }
 
