@@ -159,7 +159,12 @@ struct StreamConnection::Impl {
     return rewatch();
   }
 
-  // The owner's handler is the last act: it may destroy this.
+  // The owner's handler is the last act of an event: it may destroy this.
+  void notify() {
+    const auto handler = onEvent;  // outlives this if the handler destroys it
+    handler();
+  }
+
   void handle(std::uint32_t events) {
     if (state == State::connecting) {
       int error = 0;
@@ -172,7 +177,7 @@ struct StreamConnection::Impl {
       } else {
         fail();
       }
-      onEvent();
+      notify();
       return;
     }
     if (state != State::connected) return;
@@ -181,7 +186,7 @@ struct StreamConnection::Impl {
     if (state == State::connected && (events & (EPOLLIN | EPOLLERR | EPOLLHUP)) != 0 &&
         received.size() < readChunkBytes)
       changed = readOnce() || changed;
-    if (changed) onEvent();
+    if (changed) notify();
   }
 };
 
