@@ -123,6 +123,15 @@ void BM_DecodeProjectFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(decodeProjectFile(bytes, *protection));
 }
 
+// The same bytes through the reader that builds the whole document (what a file in another form,
+// or a faulty one, goes through).
+void BM_DecodeProjectFileAsDocument(benchmark::State& state) {
+  auto& p = large();
+  const QByteArray bytes = readWholeFile(p.file).value_or(QByteArray());
+  const auto protection = systemPasswordProtection();
+  for (auto _ : state) benchmark::DoNotOptimize(decodeProjectFileDocument(bytes, *protection));
+}
+
 double microsecondsOf(const std::function<void()>& run) {
   QElapsedTimer t;
   t.start();
@@ -237,6 +246,7 @@ void BM_OpenFortyMegabytesBesideTheEventLoop(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeProjectFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeProjectFileAsDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndParsePlainJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAndSaveBesidePlainParse)->Unit(benchmark::kMillisecond)->Iterations(61);
 BENCHMARK(BM_OpenFortyMegabytesBesideTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 // The project-file decoder: any bytes decode whole or fail with a message. A file it accepts
-// encodes again, and that encoding decodes to the same contents.
+// encodes again, and that encoding decodes to the same contents. What the one-pass reader takes
+// reads the same through the whole-document reader.
 #include <cstdlib>
 
 #include "features/workspace/domain/project_file.h"
@@ -15,7 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::FakePasswordProtection protection;
-  const ProjectFileReadResult read = decodeProjectFile(fuzz::bytesOf(data, size), protection);
+  const QByteArray bytes = fuzz::bytesOf(data, size);
+  const std::optional<ProjectFileContents> quick = decodeProjectFileInOnePass(bytes, protection);
+  const ProjectFileReadResult read = decodeProjectFileDocument(bytes, protection);
+  if (quick && (!read.contents || !(*quick == *read.contents))) std::abort();
   if (!read.contents) {
     if (read.error.isEmpty()) std::abort();
     return 0;

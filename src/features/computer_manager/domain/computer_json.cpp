@@ -1,6 +1,7 @@
 #include "features/computer_manager/domain/computer_json.h"
 
 #include "core/platform/json_document.h"
+#include "core/platform/json_records.h"
 
 namespace halvex {
 
@@ -79,7 +80,7 @@ ordered_json computersToJson(const QList<ComputerNode>& computers) {
 
 template <class Json>
 JsonListRead<ComputerNode> computersFromJson(const Json& array) {
-  return readArray<ComputerNode>(array, "computers", [](const Json& e, QString& error) -> std::optional<ComputerNode> {
+  return readArray<ComputerNode>(array, "computers", [](const auto& e, QString& error) -> std::optional<ComputerNode> {
     ComputerNode n;
     const auto id = requiredString(e, "id", error);
     if (!id) return std::nullopt;
@@ -116,7 +117,7 @@ ordered_json computerGroupsToJson(const QList<ComputerGroup>& groups) {
 template <class Json>
 JsonListRead<ComputerGroup> computerGroupsFromJson(const Json& array) {
   return readArray<ComputerGroup>(array, "computerGroups",
-                                  [](const Json& e, QString& error) -> std::optional<ComputerGroup> {
+                                  [](const auto& e, QString& error) -> std::optional<ComputerGroup> {
                                     ComputerGroup g;
                                     const auto id = requiredString(e, "id", error);
                                     if (!id) return std::nullopt;
@@ -147,5 +148,7 @@ template JsonListRead<ComputerNode> computersFromJson(const nlohmann::json&);
 template JsonListRead<ComputerNode> computersFromJson(const nlohmann::ordered_json&);
 template JsonListRead<ComputerGroup> computerGroupsFromJson(const nlohmann::json&);
 template JsonListRead<ComputerGroup> computerGroupsFromJson(const nlohmann::ordered_json&);
+template JsonListRead<ComputerNode> computersFromJson(const JsonRecordList&);
+template JsonListRead<ComputerGroup> computerGroupsFromJson(const JsonRecordList&);
 
 }  // namespace halvex

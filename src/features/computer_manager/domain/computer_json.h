@@ -20,8 +20,8 @@ struct JsonListRead {
 // Selection, statuses, latency and last-online time are not saved.
 nlohmann::ordered_json computersToJson(const QList<ComputerNode>& computers);
 // One entry that is not an object or lacks a required string fails the whole array. Reads
-// either JSON type (a project is read as plain JSON, the list's own entries are ordered), so
-// nothing is converted on the way.
+// either JSON type (a project is read as plain JSON, the list's own entries are ordered) or
+// the records of a project read in one pass (JsonRecordList), so nothing is converted on the way.
 template <class Json>
 JsonListRead<ComputerNode> computersFromJson(const Json& array);
 

@@ -1,11 +1,13 @@
 #include "features/workspace/domain/project_file.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/platform/file_io.h"
 #include "core/platform/json_document.h"
+#include "core/platform/json_records.h"
 #include "features/computer_manager/domain/computer_json.h"
 #include "features/workspace/domain/card_position.h"
 
@@ -133,19 +135,23 @@ struct ReadFailure {
   throw ReadFailure{where + QStringLiteral(": ") + what};
 }
 
-// Looks one key up in an entry, telling a missing key from a null one.
+const Json* findIn(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+const Json* findIn(const JsonRecord& record, const char* key) { return record.find(key); }
+
+// Looks one key up in an entry (an object of the document, or a record read in one pass),
+// telling a missing key from a null one.
+template <class Object>
 class Entry {
  public:
   // Where it stands ("nodes[3]") is only spelt out for an error message.
-  Entry(const Json& value, const char* list, size_t index) : _list(list), _index(index) {
+  Entry(const Object& value, const char* list, size_t index) : _object(value), _list(list), _index(index) {
     if (!value.is_object()) fail(where(), QStringLiteral("must be an object"));
-    _object = &value;
   }
 
-  const Json* find(const char* key) const {
-    auto it = _object->find(key);
-    return it == _object->end() ? nullptr : &*it;
-  }
+  const Json* find(const char* key) const { return findIn(_object, key); }
   // Present and not null.
   const Json* given(const char* key) const {
     const Json* v = find(key);
@@ -174,7 +180,7 @@ class Entry {
   }
 
  private:
-  const Json* _object = nullptr;
+  const Object& _object;
   QString where() const { return QStringLiteral("%1[%2]").arg(QLatin1String(_list)).arg(_index); }
   const char* _list;
   size_t _index;
@@ -202,7 +208,8 @@ int clampedPort(const Json& v) {
 }
 
 // A protected password is left in keptProtectedPassword for unprotectPasswords.
-ProjectorNode readNode(const Json& value, size_t index) {
+template <class Object>
+ProjectorNode readNode(const Object& value, size_t index) {
   const Entry e(value, "nodes", index);
   ProjectorNode n;  // a new record: unselected, standby, closed, offline, "-" texts
   n.id = e.requiredString("id");
@@ -216,8 +223,8 @@ ProjectorNode readNode(const Json& value, size_t index) {
     n.password = e.requiredString("password");
   // A card far off the canvas could not be reached, and a huge value would overflow the
   // canvas's integer arithmetic; positions on the canvas keep their exact value.
-  n.x = clampCardX(e.required("x", isNumber, "a number").get<double>());
-  n.y = clampCardY(e.required("y", isNumber, "a number").get<double>());
+  n.x = clampCardX(e.required("x", isNumber, "a number").template get<double>());
+  n.y = clampCardY(e.required("y", isNumber, "a number").template get<double>());
   n.groupId = e.optionalString("groupId");
   return n;
 }
@@ -241,7 +248,8 @@ void unprotectPasswords(QList<ProjectorNode>& nodes, PasswordProtection& protect
   }
 }
 
-ProjectorGroup readGroup(const Json& value, size_t index) {
+template <class Object>
+ProjectorGroup readGroup(const Object& value, size_t index) {
   const Entry e(value, "groups", index);
   ProjectorGroup g;
   g.id = e.requiredString("id");
@@ -255,7 +263,8 @@ ProjectorGroup readGroup(const Json& value, size_t index) {
 
 // A moment, or none when absent, null or not a date-time; `asWritten` (when given) gets the
 // text of a local time that the clock skips.
-void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at, int& microseconds,
+template <class Object>
+void readDateTime(const Entry<Object>& e, const char* key, std::optional<QDateTime>& at, int& microseconds,
                   std::optional<QString>* asWritten = nullptr) {
   const auto s = e.optionalString(key);
   const auto t = s ? parseProjectDateTime(*s) : std::nullopt;
@@ -264,7 +273,8 @@ void readDateTime(const Entry& e, const char* key, std::optional<QDateTime>& at,
   if (asWritten && t && t->skipped) *asWritten = s;
 }
 
-ScheduledTask readTask(const Json& value, size_t index) {
+template <class Object>
+ScheduledTask readTask(const Object& value, size_t index) {
   const Entry e(value, "scheduledTasks", index);
   ScheduledTask t;
   t.id = e.requiredString("id");
@@ -314,38 +324,88 @@ QList<T> readOrFail(JsonListRead<T> read) {
   return std::move(*read.value);
 }
 
-ProjectFileContents readRoot(const QByteArray& bytes, PasswordProtection& protection) {
+// The lists of a project, from the document or from records read in one pass: a list type
+// answers size() and [] with entries that answer is_object() and find(). `listAt(key)` gives
+// the optional lists, checked only when their turn comes so that the first fault found is the
+// one reported.
+template <class List, class ListAt>
+ProjectFileContents readLists(const List& nodes, ListAt listAt, PasswordProtection& protection) {
+  ProjectFileContents c;
+  if (nodes.size() > size_t(maxProjectNodes))
+    throw ReadFailure{
+        QStringLiteral("Project contains too many nodes (%1); maximum is %2").arg(nodes.size()).arg(maxProjectNodes)};
+  c.nodes.reserve(static_cast<qsizetype>(nodes.size()));
+  for (size_t i = 0; i < nodes.size(); ++i) c.nodes.append(readNode(nodes[i], i));
+  unprotectPasswords(c.nodes, protection);
+
+  if (const List* groups = listAt("groups"))
+    for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
+  if (const List* tasks = listAt("scheduledTasks"))
+    for (size_t i = 0; i < tasks->size(); ++i) c.tasks.append(readTask((*tasks)[i], i));
+  // Both computer keys are checked before either is used.
+  const List* computers = listAt("computers");
+  const List* computerGroups = listAt("computerGroups");
+  if (computers) c.computers = readOrFail(computersFromJson(*computers));
+  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
+  return c;
+}
+
+ProjectFileContents readDocument(const QByteArray& bytes, PasswordProtection& protection) {
   // Nesting beyond what the format holds is refused before anything recursive sees it.
   const JsonDocument document = parseJsonDocument(bytes);
   if (!document.value) throw ReadFailure{describeJsonFailure(document, QStringLiteral("The project file"))};
   const Json& root = *document.value;
   if (!root.is_object()) throw ReadFailure{QStringLiteral("The project file is not a JSON object")};
 
-  ProjectFileContents c;
   auto nodes = root.find("nodes");
   if (nodes == root.end() || !nodes->is_array()) fail(QStringLiteral("nodes"), QStringLiteral("must be an array"));
-  if (nodes->size() > size_t(maxProjectNodes))
-    throw ReadFailure{
-        QStringLiteral("Project contains too many nodes (%1); maximum is %2").arg(nodes->size()).arg(maxProjectNodes)};
-  c.nodes.reserve(static_cast<qsizetype>(nodes->size()));
-  for (size_t i = 0; i < nodes->size(); ++i) c.nodes.append(readNode((*nodes)[i], i));
-  unprotectPasswords(c.nodes, protection);
-
-  if (const Json* groups = optionalArray(root, "groups"))
-    for (size_t i = 0; i < groups->size(); ++i) c.groups.append(readGroup((*groups)[i], i));
-
-  if (const Json* tasks = optionalArray(root, "scheduledTasks"))
-    for (size_t i = 0; i < tasks->size(); ++i) c.tasks.append(readTask((*tasks)[i], i));
-
-  // Both computer keys are checked before either is used.
-  const Json* computers = optionalArray(root, "computers");
-  const Json* computerGroups = optionalArray(root, "computerGroups");
-  if (computers) c.computers = readOrFail(computersFromJson(*computers));
-  if (computerGroups) c.computerGroups = readOrFail(computerGroupsFromJson(*computerGroups));
-  return c;
+  return readLists(*nodes, [&](const char* key) { return optionalArray(root, key); }, protection);
 }
 
+// The keys each list's reader asks for; an entry read in one pass keeps only these.
+constexpr const char* nodeKeys[] = {"id",       "name", "ipAddress", "port", "login", "passwordProtected",
+                                    "password", "x",    "y",         "groupId"};
+constexpr const char* groupKeys[] = {"id", "name", "color", "oscAddress"};
+constexpr const char* taskKeys[] = {"id",        "name",     "command",   "commandLabel", "target",  "targetGroupId",
+                                    "scheduleType", "oneTimeAt", "timeOfDay", "weekdays",     "enabled", "lastRunAt"};
+constexpr const char* computerKeys[] = {"id", "name", "ipAddress", "macAddress", "notes", "groupId"};
+constexpr const char* computerGroupKeys[] = {"id", "name", "color"};
+const JsonRecordShape projectShapes[] = {{"nodes", nodeKeys, size_t(maxProjectNodes)},
+                                         {"groups", groupKeys, std::nullopt},
+                                         {"scheduledTasks", taskKeys, std::nullopt},
+                                         {"computers", computerKeys, std::nullopt},
+                                         {"computerGroups", computerGroupKeys, std::nullopt}};
+
 }  // namespace
+
+std::optional<ProjectFileContents> decodeProjectFileInOnePass(const QByteArray& bytes,
+                                                              PasswordProtection& protection) {
+  auto lists = readJsonRecordLists(bytes, projectShapes);
+  if (!lists || !(*lists)[0].list) return std::nullopt;
+  const auto listAt = [&](const char* key) -> const JsonRecordList* {
+    for (size_t i = 0; i < std::size(projectShapes); ++i)
+      if (std::strcmp(projectShapes[i].list, key) == 0) return (*lists)[i].list ? &*(*lists)[i].list : nullptr;
+    throw JsonRecordKeyNotKept{};
+  };
+  try {
+    return readLists(*(*lists)[0].list, listAt, protection);
+  } catch (const ReadFailure&) {
+  } catch (const JsonRecordKeyNotKept&) {
+  } catch (const nlohmann::json::exception&) {
+  }
+  return std::nullopt;
+}
+
+ProjectFileReadResult decodeProjectFileDocument(const QByteArray& bytes, PasswordProtection& protection) {
+  try {
+    return {readDocument(bytes, protection), {}};
+  } catch (const ReadFailure& f) {
+    return {std::nullopt, f.message};
+  } catch (const nlohmann::json::exception&) {
+    // Not expected after the type checks; its text could quote the file, so it is not shown.
+    return {std::nullopt, QStringLiteral("The project file holds a value of an unexpected type")};
+  }
+}
 
 QString formatProjectDateTime(const QDateTime& t, int microseconds) {
   QString text = t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
@@ -414,14 +474,10 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
 }
 
 ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection) {
-  try {
-    return {readRoot(bytes, protection), {}};
-  } catch (const ReadFailure& f) {
-    return {std::nullopt, f.message};
-  } catch (const nlohmann::json::exception&) {
-    // Not expected after the type checks; its text could quote the file, so it is not shown.
-    return {std::nullopt, QStringLiteral("The project file holds a value of an unexpected type")};
-  }
+  // A file as we write it reads in one pass; anything else (a fault to describe, a rarer form)
+  // is read again as a whole document.
+  if (auto contents = decodeProjectFileInOnePass(bytes, protection)) return {std::move(contents), {}};
+  return decodeProjectFileDocument(bytes, protection);
 }
 
 ProjectFileReadResult readProjectFile(const QString& path, PasswordProtection& protection) {

@@ -25,6 +25,7 @@ struct ProjectFileContents {
   // computers. Written as [] when none.
   std::optional<QList<ComputerNode>> computers;
   std::optional<QList<ComputerGroup>> computerGroups;
+  bool operator==(const ProjectFileContents&) const = default;
 };
 
 struct ProjectFileReadResult {
@@ -46,6 +47,12 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileContents& contents,
 // Reads and checks the whole file; nothing is half-read. A protected password that cannot be
 // unprotected reads as "" and is kept as stored in the projector's keptProtectedPassword.
 ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, PasswordProtection& protection);
+// Its two readers. The one-pass reader takes a file in the form we write it (known keys once
+// each, values of the expected types) without building the document, and gives none for any
+// other file; the document reader takes every file and says what is wrong. Where the first
+// gives contents, the second gives the same.
+std::optional<ProjectFileContents> decodeProjectFileInOnePass(const QByteArray& bytes, PasswordProtection& protection);
+ProjectFileReadResult decodeProjectFileDocument(const QByteArray& bytes, PasswordProtection& protection);
 
 // Reads the file at `path` (a regular file of at most maxProjectFileBytes, refused before it is
 // read otherwise) and decodes it. Touches nothing but the file and `protection`, so it may run

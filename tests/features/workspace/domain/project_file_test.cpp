@@ -137,6 +137,10 @@ TEST_F(ProjectFileTest, ReadFailures) {
        withNode(plainNode, R"(,"computers":[],"computerGroups":5)"), "computerGroups: must be an array"},
       {"computer group colour as text",
        withNode(plainNode, R"(,"computerGroups":[{"id":"g","name":"G","color":"blue"}])"), "computerGroups[0]"},
+      // The first fault in reading order is the one told, wherever the keys stand.
+      {"a bad projector before a bad list", R"({"groups":5,"nodes":[{"id":1}]})", "nodes[0]: \"id\" must be a string"},
+      {"a bad group before bad computers", withNode(plainNode, R"(,"computers":5,"groups":[{"id":"g"}])"),
+       "groups[0]: \"name\" must be a string"},
   };
   for (const auto& c : cases) {
     const auto r = decode(c.file);
@@ -180,6 +184,99 @@ TEST_F(ProjectFileTest, DeepNestingFailsTheOpen) {
   ASSERT_EQ(texts.nodes.size(), 1);
   EXPECT_EQ(texts.nodes[0].name.size(), 100003);
   EXPECT_EQ(texts.nodes[0].ipAddress, QStringLiteral("{{{{"));
+}
+
+// The one-pass reader takes files in the form we write them, and what it takes reads exactly as
+// the whole document reads; anything else it leaves to the document reader, which then says
+// what the file holds or what is wrong with it.
+TEST_F(ProjectFileTest, OnePassReaderAgreesWithTheDocumentReader) {
+  const std::string node = R"({"id":"n","name":"P","ipAddress":"i","port":1,"login":"","password":"pw","x":1,"y":1)";
+  const std::string task = R"({"id":"t","name":"T","command":"PON","commandLabel":"On")";
+  const auto withTask = [&](const std::string& rest) {
+    return withNode(plainNode, R"(,"scheduledTasks":[)" + task + rest + "}]");
+  };
+  std::string deepest = R"(,"extra":)" + nestedArrays(maxJsonNesting - 1);
+  struct Case {
+    const char* what;
+    QByteArray file;
+    bool onePass;
+  } cases[] = {
+      {"the full fixture", fixture("full_project.tovan"), true},
+      {"escapes", withNode(node + R"(,"groupId":"\"q\" \\ \/ \b\f\n\r\t \u00e9\u4E2D \ud83d\ude00"})"), true},
+      {"an escaped key", withNode(R"({"i\u0064":"n","name":"P","ipAddress":"i","port":1,"login":"",)"
+                                  R"("password":"","x":1,"y":1})"),
+       true},
+      {"raw UTF-8", withNode(node + R"(,"groupId":"舞台 ü 😀"})"), true},
+      {"white space everywhere", " \r\n\t{ \"nodes\" : [ " + QByteArray::fromStdString(plainNode) + " ] } \n", true},
+      {"keys nobody reads, nested", withNode(node + R"(,"more":{"a":[1,{"b":null}],"c":"x"}})", R"(,"v":[[{}]])"),
+       true},
+      {"nesting at the limit under a key nobody reads", withNode(plainNode, deepest), true},
+      {"numbers of every form",
+       withNode(R"({"id":"n","name":"P","ipAddress":"i","port":-0,"login":"","password":"","x":-1.5e2,"y":1E-2})",
+                R"(,"groups":[{"id":"g","name":"G","color":0},{"id":"h","name":"H","color":4294967295}])"),
+       true},
+      {"large ports", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":18446744073709551615,"login":"",)"
+                               R"("password":"","x":0.0,"y":-0})"),
+       true},
+      {"nulls for what may be absent",
+       withNode(node + R"(,"groupId":null,"passwordProtected":null})",
+                R"(,"groups":null,"scheduledTasks":null,"computers":null,"computerGroups":null)"),
+       true},
+      {"tasks with every key",
+       withTask(R"(,"target":"group","targetGroupId":"g","scheduleType":"weekly","oneTimeAt":null,)"
+                R"("timeOfDay":"07:05","weekdays":[1,3,5],"enabled":false,"lastRunAt":"2025-03-01T07:05:00.125456")"),
+       true},
+      {"a target of another type", withTask(R"(,"target":7,"scheduleType":true)"), true},
+      {"computers", withNode(plainNode, R"(,"computers":[{"id":"c","name":"C","ipAddress":"i","macAddress":"m",)"
+                                        R"("notes":"n","groupId":null}],"computerGroups":[{"id":"g","name":"G"}])"),
+       true},
+      // Left to the document reader.
+      {"a key given twice in a projector", withNode(node + R"(,"name":"Q"})"), false},
+      {"a list given twice", withNode(plainNode, R"(,"nodes":[])"), false},
+      {"a target that is an object", withTask(R"(,"target":{"a":1})"), false},
+      {"weekdays holding an array", withTask(R"(,"weekdays":[[1]])"), false},
+      {"no projector list", R"({"groups":[]})", false},
+      {"a projector list of null", R"({"nodes":null})", false},
+      {"a projector that is not an object", R"({"nodes":[1]})", false},
+      {"a list that is a text", withNode(plainNode, R"(,"groups":"g")"), false},
+      {"a root array", "[]", false},
+      {"a byte order mark", "\xEF\xBB\xBF" + withNode(plainNode), false},
+      {"one level too many", withNode(plainNode, R"(,"extra":)" + nestedArrays(maxJsonNesting)), false},
+      {"an integer beyond 64 bits", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":18446744073709551616,)"
+                                             R"("login":"","password":"","x":1,"y":1})"),
+       false},
+      {"a number beyond a double", withNode(plainNode, R"(,"extra":1e400)"), false},
+      {"a missing key", withNode(R"({"id":"n"})"), false},
+      {"a value of the wrong type", withNode(node + R"(,"groupId":1})"), false},
+      {"a trailing comma", withNode(plainNode + ","), false},
+      {"text after the root", withNode(plainNode) + " x", false},
+      {"an overlong UTF-8 form", withNode(node + "," + R"("groupId":")" + "\xC0\x80" + R"("})"), false},
+      {"a surrogate in UTF-8", withNode(node + "," + R"("groupId":")" + "\xED\xA0\x80" + R"("})"), false},
+      {"a lone surrogate escape", withNode(node + R"(,"groupId":"\ud800"})"), false},
+      {"a control character", withNode(node + "," + R"("groupId":")" + "\t" + R"("})"), false},
+      {"a leading zero", withNode(R"({"id":"n","name":"P","ipAddress":"i","port":01,"login":"","password":"",)"
+                                  R"("x":1,"y":1})"),
+       false},
+      {"cut short", withNode(plainNode).left(30), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.file.isEmpty() && std::string(c.what) != "empty") << c.what;
+    const std::optional<ProjectFileContents> quick = decodeProjectFileInOnePass(c.file, protection);
+    const ProjectFileReadResult whole = decodeProjectFileDocument(c.file, protection);
+    EXPECT_EQ(quick.has_value(), c.onePass) << c.what << ": " << whole.error.toStdString();
+    if (quick) {
+      ASSERT_TRUE(whole.contents) << c.what;
+      EXPECT_TRUE(*quick == *whole.contents) << c.what;
+    }
+    // What the program calls gives the document reader's answer either way.
+    const ProjectFileReadResult read = decode(c.file);
+    EXPECT_EQ(read.error, whole.error) << c.what;
+    EXPECT_EQ(read.contents.has_value(), whole.contents.has_value()) << c.what;
+    if (read.contents && whole.contents) {
+      EXPECT_TRUE(*read.contents == *whole.contents) << c.what;
+    }
+  }
 }
 
 // Open errors are short texts of our own: the file's content may hold passwords, and a run of
