@@ -56,20 +56,17 @@ struct Client {
   });
 };
 
-int closedPort() {
-  QTcpServer server;
-  EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-  const int port = server.serverPort();
-  server.close();
-  return port;
+// Connects the client to the peer and waits until both ends see the connection.
+QTcpSocket* connectBoth(Peer& peer, Client& client, size_t index = 0) {
+  if (!client.connection->connectTo(kLoopback, peer.port())) return nullptr;
+  if (!spinUntil([&] { return client.connection->state() == State::connected; }, 3000)) return nullptr;
+  return peer.waitForConnection(index);
 }
 
 TEST(StreamConnection, ExchangesBytesInOrderAsTheyArriveInPieces) {
   Peer peer;
   Client client;
-  ASSERT_TRUE(client.connection->connectTo(kLoopback, peer.port()));
-  ASSERT_TRUE(spinUntil([&] { return client.connection->state() == State::connected; }, 3000));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, client);
   ASSERT_NE(remote, nullptr);
 
   for (const QByteArray& piece : {QByteArray("NTCON"), QByteArray("TROL 1 "), QByteArray("aB3dE5f7\r")}) {
@@ -88,7 +85,7 @@ TEST(StreamConnection, ExchangesBytesInOrderAsTheyArriveInPieces) {
 
 TEST(StreamConnection, RefusedPortFailsWithoutPeerClose) {
   Client client;
-  const bool started = client.connection->connectTo(kLoopback, static_cast<quint16>(closedPort()));
+  const bool started = client.connection->connectTo(kLoopback, test::closedLoopbackPort());
   if (started) {
     ASSERT_TRUE(spinUntil([&] { return client.connection->state() == State::unconnected; }, 3000));
   }
@@ -97,14 +94,13 @@ TEST(StreamConnection, RefusedPortFailsWithoutPeerClose) {
   EXPECT_FALSE(client.connection->peerClosed());
   EXPECT_FALSE(client.connection->send("00QID\r"));
   // One connection per object.
-  EXPECT_FALSE(client.connection->connectTo(kLoopback, static_cast<quint16>(closedPort())));
+  EXPECT_FALSE(client.connection->connectTo(kLoopback, test::closedLoopbackPort()));
 }
 
 TEST(StreamConnection, PeerClosingMidReplyDeliversWhatCameFirst) {
   Peer peer;
   Client client;
-  ASSERT_TRUE(client.connection->connectTo(kLoopback, peer.port()));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, client);
   ASSERT_NE(remote, nullptr);
   peer.write(remote, "00PT-RZ");
   remote->disconnectFromHost();
@@ -115,10 +111,8 @@ TEST(StreamConnection, PeerClosingMidReplyDeliversWhatCameFirst) {
 
   // A reset instead of an orderly close is a failure, not a close.
   Client reset;
-  ASSERT_TRUE(reset.connection->connectTo(kLoopback, peer.port()));
-  QTcpSocket* second = peer.waitForConnection(1);
+  QTcpSocket* second = connectBoth(peer, reset, 1);
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(spinUntil([&] { return reset.connection->state() == State::connected; }, 3000));
   const linger resetOnClose{1, 0};
   ::setsockopt(static_cast<int>(second->socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
   second->abort();
@@ -130,8 +124,7 @@ TEST(StreamConnection, ReadingPausesAtAChunkUntilTaken) {
   Peer peer;
   Client client;
   client.takeOnEvent = false;
-  ASSERT_TRUE(client.connection->connectTo(kLoopback, peer.port()));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, client);
   ASSERT_NE(remote, nullptr);
   const QByteArray sent(3 * StreamConnection::readChunkBytes + 100, 'x');
   peer.write(remote, sent);
@@ -152,9 +145,7 @@ TEST(StreamConnection, ReadingPausesAtAChunkUntilTaken) {
 TEST(StreamConnection, WhatDoesNotFitGoesOutAsThePeerReads) {
   Peer peer;
   Client client;
-  ASSERT_TRUE(client.connection->connectTo(kLoopback, peer.port()));
-  ASSERT_TRUE(spinUntil([&] { return client.connection->state() == State::connected; }, 3000));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, client);
   ASSERT_NE(remote, nullptr);
   QByteArray big(8 * 1024 * 1024, '\0');
   for (qsizetype i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
@@ -175,9 +166,7 @@ TEST(StreamConnection, WhatDoesNotFitGoesOutAsThePeerReads) {
 TEST(StreamConnection, WritingToAClosedPeerFailsWithoutSignal) {
   Peer peer;
   Client client;
-  ASSERT_TRUE(client.connection->connectTo(kLoopback, peer.port()));
-  ASSERT_TRUE(spinUntil([&] { return client.connection->state() == State::connected; }, 3000));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, client);
   ASSERT_NE(remote, nullptr);
   remote->abort();
   // The first write after the reset may still be taken; later ones fail. A SIGPIPE would end
@@ -236,8 +225,7 @@ TEST(StreamConnection, DestroyedWhileConnectingOrReadingLeavesNothingBehind) {
   Peer peer;
   const int withPeer = openDescriptors();
   Client reading;
-  ASSERT_TRUE(reading.connection->connectTo(kLoopback, peer.port()));
-  QTcpSocket* remote = peer.waitForConnection();
+  QTcpSocket* remote = connectBoth(peer, reading);
   ASSERT_NE(remote, nullptr);
   peer.write(remote, "NTCONTROL 0");
   ASSERT_TRUE(spinUntil([&] { return !reading.received.isEmpty(); }, 3000));

@@ -46,14 +46,6 @@ void waitUntilClosed(const FakeProjector& projector) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return projector.openConnections() == 0; }, 3000));
 }
 
-int closedPort() {
-  QTcpServer server;
-  EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-  const int port = server.serverPort();
-  server.close();
-  return port;
-}
-
 ExchangeResult exchange(const FakeProjector& projector, const QString& command, ProtocolTimeouts timeouts = kTimeouts,
                         const QString& login = kLogin, const QString& password = kPassword) {
   const PanasonicProtocolService service(timeouts);
@@ -143,13 +135,13 @@ TEST(PanasonicProtocolService, CheckConnectionSendsNothing) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return projector.connectionCount() == 1; }, 3000));
   waitUntilClosed(projector);
   EXPECT_EQ(projector.received(), QList<QByteArray>{QByteArray()});
-  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", closedPort())));
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", test::closedLoopbackPort())));
 }
 
 TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
   // With time-outs this long a client that waits for them would stand out clearly.
   const PanasonicProtocolService service({30000, 30000, 30000, 30000});
-  const int port = closedPort();
+  const int port = test::closedLoopbackPort();
   QElapsedTimer elapsed;
   elapsed.start();
   EXPECT_EQ(run(service.sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
@@ -441,7 +433,7 @@ TEST(PanasonicProtocolService, ExchangesStartedFromInsideTheEndOfAnother) {
   FakeProjector silent({.fault = Fault::silentAfterAccept});
   for (FakeProjector* p : {&normal, &ahead, &closing, &silent}) ASSERT_TRUE(p->start());
   const QString loopback = QStringLiteral("127.0.0.1");
-  const int refused = closedPort();
+  const int refused = test::closedLoopbackPort();
   const PanasonicProtocolService service(kTimeouts);
   const QString qid = QStringLiteral("QID");
 
