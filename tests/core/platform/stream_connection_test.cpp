@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -233,6 +235,35 @@ TEST(StreamConnection, DestroyedWhileConnectingOrReadingLeavesNothingBehind) {
   ASSERT_TRUE(spinUntil([&] { return remote->state() == QAbstractSocket::UnconnectedState; }, 3000));
   peer.accepted.clear();
   EXPECT_EQ(openDescriptors(), withPeer);
+}
+
+// A thread with a loop of its own gets a watch of its own, which goes when the thread ends.
+TEST(StreamConnection, WorksOnAThreadOfItsOwn) {
+  Peer peer;
+  const quint16 port = peer.port();
+  std::atomic<bool> greeted{false};
+  // Touched on the worker thread only.
+  std::unique_ptr<StreamConnection> connection;
+  QByteArray received;
+  QThread worker;
+  QObject::connect(&worker, &QThread::started, [&] {
+    connection = std::make_unique<StreamConnection>([&] {
+      received += connection->takeReceived();
+      if (received == "NTCONTROL 0\r") {
+        greeted = true;
+        connection.reset();
+      }
+    });
+    connection->connectTo(kLoopback, port);
+  });
+  QObject::connect(&worker, &QThread::finished, [&] { connection.reset(); });
+  worker.start();
+  QTcpSocket* remote = peer.waitForConnection();
+  ASSERT_NE(remote, nullptr);
+  peer.write(remote, "NTCONTROL 0\r");
+  EXPECT_TRUE(spinUntil([&] { return greeted.load(); }, 3000));
+  worker.quit();
+  worker.wait();
 }
 
 }  // namespace
