@@ -9,6 +9,15 @@
 
 namespace halvex::test {
 
+// A port on 127.0.0.1 that was free a moment ago and has no listener: connecting is refused.
+inline quint16 closedLoopbackPort() {
+  QTcpServer server;
+  if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
+  const quint16 port = server.serverPort();
+  server.close();
+  return port;
+}
+
 // TCP listeners on several 127.0.0.x addresses sharing one port, standing in for hosts that
 // accept a connection. Accepted connections are closed at once.
 class LoopbackHosts {

@@ -1,12 +1,9 @@
 #include "core/services/panasonic_protocol_service.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QHostAddress>
 #include <QObject>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <coroutine>
@@ -15,7 +12,7 @@
 #include <utility>
 
 #include "core/platform/ipv4_address.h"
-#include "core/platform/stream_send.h"
+#include "core/platform/stream_connection.h"
 
 namespace halvex {
 
@@ -40,76 +37,49 @@ bool isPrintableAscii(const QString& text) {
 
 // Only strict dotted IPv4: a host name would start a name lookup nobody asked for, and the
 // loose forms QHostAddress reads ("127.1", "10.0.0.010") would mean another host.
-std::optional<QHostAddress> parseAddress(const QString& ip) {
-  const auto address = parseIpv4(ip);
-  if (!address) return std::nullopt;
-  return QHostAddress(*address);
-}
+std::optional<quint32> parseAddress(const QString& ip) { return parseIpv4(ip); }
 
 bool isValidPort(int port) { return port > 0 && port <= 65535; }
 
 // One TCP connection of an exchange, with its own CR-framed receive buffer.
-// The socket's handlers resume the waiting coroutine at once, as the last thing they do: a
-// posted resume costs the loop an extra turn per step of an exchange. The coroutine may then
-// finish and destroy the connection inside the socket's own signal, so the socket then goes
-// by deleteLater. Time-outs and stop requests still resume through the event loop: a stop may
-// come from inside code that must not be re-entered.
+// The connection's events resume the waiting coroutine at once, as the last thing their
+// handler does: a posted resume costs the loop an extra turn per step of an exchange. The
+// coroutine may then finish and destroy the connection inside that handler, which the
+// transport allows. Time-outs and stop requests still resume through the event loop: a stop
+// may come from inside code that must not be re-entered.
 class Connection : public QObject {
  public:
-  explicit Connection(std::stop_token stop = {}) : _socket(new QTcpSocket) {
-    _socket->setReadBufferSize(kMaxBufferedBytes);
+  explicit Connection(std::stop_token stop = {}) : _stream([this] { onStreamEvent(); }) {
     _deadline.setSingleShot(true);
     _deadline.setTimerType(Qt::PreciseTimer);
     connect(&_deadline, &QTimer::timeout, this, [this] {
       _expired = true;
       wake();
     });
-    connect(_socket, &QAbstractSocket::stateChanged, this, [this] { resumeFromSocket(); });
-    connect(_socket, &QIODevice::readyRead, this, [this] {
-      ingest();
-      resumeFromSocket();
-    });
-    connect(_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-      if (error == QAbstractSocket::RemoteHostClosedError) {
-        _peerClosed = true;
-      } else {
-        _failed = true;
-      }
-      resumeFromSocket();
-    });
     // A stop only marks the exchange failed; the waiting coroutine sees it through the event
     // loop, never inside the code that asked for the stop.
     _onStop.emplace(std::move(stop), StopHandler{this});
   }
 
-  ~Connection() override {
-    _onStop.reset();
-    // Cut the handlers first: aborting emits signals into a half-destroyed object otherwise.
-    QObject::disconnect(_socket, nullptr, this, nullptr);
-    _socket->abort();
-    if (!_inSocketSignal) {
-      delete _socket;
-      return;
-    }
-    // Qt still looks at the socket once the handler returns. Parented to the application as
-    // well, so that a socket whose deferred delete never runs (no loop after it) still goes.
-    if (auto* app = QCoreApplication::instance(); app && app->thread() == _socket->thread()) _socket->setParent(app);
-    _socket->deleteLater();
-  }
+  ~Connection() override { _onStop.reset(); }
 
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Connects within timeoutMs. Awaits the socket's state rather than QCoro's waitForConnected,
-  // which sits out its whole time-out on a refused port.
-  QCoro::Task<bool> open(const QHostAddress& address, quint16 port, int timeoutMs) {
+  // Connects within timeoutMs; a refused port fails as soon as the refusal comes.
+  QCoro::Task<bool> open(quint32 address, quint16 port, int timeoutMs) {
     if (_failed) co_return false;
+    if (!_stream.connectTo(address, port)) {
+      // Refused at once: the answer still comes from the loop, as a refusal on its way does.
+      co_await WakeUp{this, true};
+      co_return false;
+    }
+    if (_stream.state() == StreamConnection::State::connected) co_return true;
     arm(timeoutMs);
-    _socket->connectToHost(address, port);
     for (;;) {
-      const auto state = _socket->state();
-      if (state == QAbstractSocket::ConnectedState) break;
-      if (state == QAbstractSocket::UnconnectedState || _failed || _expired) {
+      const auto state = _stream.state();
+      if (state == StreamConnection::State::connected) break;
+      if (state == StreamConnection::State::unconnected || _failed || _expired) {
         _deadline.stop();
         co_return false;
       }
@@ -123,6 +93,8 @@ class Connection : public QObject {
   // cannot deliver one any more. The buffer is examined at once, so a line that came together
   // with the previous one is taken without waiting.
   QCoro::Task<std::optional<QString>> nextLine(int timeoutMs) {
+    ingest();
+    if (auto line = takeLine()) co_return line;
     arm(timeoutMs);
     for (;;) {
       ingest();
@@ -131,7 +103,7 @@ class Connection : public QObject {
         co_return line;
       }
       // A closed stream cannot finish a line any more, so there is no point sitting out the wait.
-      if (_failed || _overflow || _expired || _peerClosed || _socket->state() != QAbstractSocket::ConnectedState) {
+      if (_failed || _overflow || _expired || _stream.state() != StreamConnection::State::connected) {
         _deadline.stop();
         co_return std::nullopt;
       }
@@ -139,32 +111,23 @@ class Connection : public QObject {
     }
   }
 
-  // Straight onto the connected descriptor: a line of a few dozen bytes fits the kernel's
-  // buffer at once, where QTcpSocket's buffered write switches its write notifier on and off
-  // around it (each switch wakes the event loop once more). What does not fit goes through the
-  // socket.
-  bool send(const QByteArray& bytes) {
-    qsizetype sent = 0;
-    if (_socket->bytesToWrite() == 0) {
-      sent = sendWithoutBlocking(_socket->socketDescriptor(), bytes.constData(), bytes.size());
-      if (sent < 0) return false;
-    }
-    if (sent == bytes.size()) return !_failed;
-    const QByteArray rest = bytes.sliced(sent);
-    if (_socket->write(rest) != rest.size()) return false;
-    _socket->flush();
-    return !_failed;
-  }
+  // One turn of the event loop, for a result that came at once: callers count on the check's
+  // answer arriving from the loop, after the call that started it has returned.
+  QCoro::Task<> yieldToLoop() { co_await WakeUp{this, true}; }
+
+  // A line of a few dozen bytes fits the kernel's buffer at once; what does not goes out as the
+  // peer reads.
+  bool send(const QByteArray& bytes) { return _stream.send(bytes) && !_failed; }
 
  private:
-  // Suspends the coroutine until a handler calls wake().
+  // Suspends the coroutine until a handler calls wake(), or through the loop at once.
   struct WakeUp {
     Connection* connection;
+    bool throughLoop = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) noexcept {
       connection->_waiter = handle;
-      // Suspended again: whatever signal resumed it returns now, with the socket intact.
-      connection->_inSocketSignal = false;
+      if (throughLoop) connection->wake();
     }
     void await_resume() const noexcept {}
   };
@@ -194,19 +157,17 @@ class Connection : public QObject {
         Qt::QueuedConnection);
   }
 
-  // The last act of a socket handler: `this` may be gone once it returns.
-  void resumeFromSocket() {
-    const auto handle = std::exchange(_waiter, {});
-    if (!handle) return;
-    _inSocketSignal = true;
-    handle.resume();
+  // The last act of the transport's handler: `this` may be gone once the coroutine resumes.
+  void onStreamEvent() {
+    ingest();
+    if (const auto handle = std::exchange(_waiter, {})) handle.resume();
   }
 
-  // Takes what the socket holds as one chunk. A chunk with a byte above 127 is not 7-bit
+  // Takes what the connection holds as one chunk. A chunk with a byte above 127 is not 7-bit
   // ASCII and is dropped whole.
   void ingest() {
-    if (_socket->bytesAvailable() <= 0) return;
-    const QByteArray chunk = _socket->readAll();
+    const QByteArray chunk = _stream.takeReceived();
+    if (chunk.isEmpty()) return;
     for (const char byte : chunk) {
       if (static_cast<unsigned char>(byte) > 127) return;
     }
@@ -222,15 +183,13 @@ class Connection : public QObject {
     return line;
   }
 
-  QTcpSocket* _socket;  // owned; see the destructor
+  StreamConnection _stream;
   QTimer _deadline;
   QByteArray _buffer;
   std::coroutine_handle<> _waiter;
   bool _wakePosted = false;
-  bool _inSocketSignal = false;
   bool _expired = false;
   bool _failed = false;
-  bool _peerClosed = false;
   bool _overflow = false;
   std::optional<std::stop_callback<StopHandler>> _onStop;
 };
@@ -263,8 +222,8 @@ bool isFailedQuery(const QString& key, const QString& reply) {
 }  // namespace
 
 QCoro::Task<ExchangeResult> PanasonicProtocolService::sendSingleCommandEx(QString ip, int port, QString login,
-                                                                           QString password, QString command,
-                                                                           std::stop_token stop) const {
+                                                                          QString password, QString command,
+                                                                          std::stop_token stop) const {
   // Copied before the first suspension: the service may be gone before the exchange ends
   // (a dialog closing while its set commands are still on their way).
   const ProtocolTimeouts timeouts = _timeouts;
@@ -316,6 +275,7 @@ QCoro::Task<bool> PanasonicProtocolService::checkConnection(QString ip, int port
   if (!address || !isValidPort(port)) co_return false;
   Connection connection;
   const bool connected = co_await connection.open(*address, static_cast<quint16>(port), timeoutMs);
+  if (connected) co_await connection.yieldToLoop();  // a failure came through the loop already
   co_return connected;
 }
 

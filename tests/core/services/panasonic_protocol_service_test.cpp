@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,14 +44,6 @@ T run(QCoro::Task<T>&& task) {
 // The record of a connection is complete once the client has gone.
 void waitUntilClosed(const FakeProjector& projector) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return projector.openConnections() == 0; }, 3000));
-}
-
-int closedPort() {
-  QTcpServer server;
-  EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-  const int port = server.serverPort();
-  server.close();
-  return port;
 }
 
 ExchangeResult exchange(const FakeProjector& projector, const QString& command, ProtocolTimeouts timeouts = kTimeouts,
@@ -139,15 +131,17 @@ TEST(PanasonicProtocolService, CheckConnectionSendsNothing) {
   const PanasonicProtocolService service(kTimeouts);
 
   EXPECT_TRUE(run(service.checkConnection(projector.ip(), projector.port())));
+  // The check may be over before the fake has even taken the connection.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return projector.connectionCount() == 1; }, 3000));
   waitUntilClosed(projector);
   EXPECT_EQ(projector.received(), QList<QByteArray>{QByteArray()});
-  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", closedPort())));
+  EXPECT_FALSE(run(service.checkConnection("127.0.0.1", test::closedLoopbackPort())));
 }
 
 TEST(PanasonicProtocolService, RefusedPortAnswersAtOnce) {
   // With time-outs this long a client that waits for them would stand out clearly.
   const PanasonicProtocolService service({30000, 30000, 30000, 30000});
-  const int port = closedPort();
+  const int port = test::closedLoopbackPort();
   QElapsedTimer elapsed;
   elapsed.start();
   EXPECT_EQ(run(service.sendSingleCommandEx("127.0.0.1", port, kLogin, kPassword, "QID")),
@@ -439,7 +433,7 @@ TEST(PanasonicProtocolService, ExchangesStartedFromInsideTheEndOfAnother) {
   FakeProjector silent({.fault = Fault::silentAfterAccept});
   for (FakeProjector* p : {&normal, &ahead, &closing, &silent}) ASSERT_TRUE(p->start());
   const QString loopback = QStringLiteral("127.0.0.1");
-  const int refused = closedPort();
+  const int refused = test::closedLoopbackPort();
   const PanasonicProtocolService service(kTimeouts);
   const QString qid = QStringLiteral("QID");
 
@@ -471,7 +465,8 @@ TEST(PanasonicProtocolService, ExchangesStartedFromInsideTheEndOfAnother) {
   EXPECT_EQ(run(std::move(held)), (ExchangeResult{"Timeout", false}));
   EXPECT_LT(elapsed.elapsed(), 1500);
 
-  EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QTcpSocket*>().isEmpty(); }, 2000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QTcpSocket*>().isEmpty(); }, 2000));
 }
 
 TEST(PanasonicProtocolService, PeerOnItsOwnThreadAndTheMinimalClientAgree) {
