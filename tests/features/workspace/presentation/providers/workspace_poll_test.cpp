@@ -363,14 +363,18 @@ TEST(PollWriteTest, DragAndSelectDuringAPollAreKept) {
   auto fake = startedFake(10);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*fake, "p", ConnectionStatus::connected, 40, 40), nodeFor(*fake, "q")});
+  // The replies wait until the edits are made: on loopback a whole poll can end within a turn.
+  fake->setHoldReplies(true);
   auto task = h.ws->poller().pollAllProjectors();
-  ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
+  ASSERT_TRUE(test::spinUntil([&] { return fake->heldCount() >= 1; }, 5000));
   ASSERT_EQ(h.byId("p")->name, QStringLiteral("p"));  // still in flight
   h.ws->selectNodeOnDown("p", false);
   h.ws->saveBeforeMove();
   h.ws->setNodePositionsFromDrag("p", {100, 60}, {{"p", {40, 40}}});
   h.ws->endMove();
   h.ws->assignNodesToGroup({"p"}, QStringLiteral("g"));
+  fake->setHoldReplies(false);
+  fake->releaseHeld();
   QCoro::waitFor(std::move(task));
   const auto n = *h.byId("p");
   EXPECT_EQ(n.name, QStringLiteral("PT-RZ120"));
@@ -386,9 +390,12 @@ TEST(PollWriteTest, ProjectorDeletedDuringItsPollIsNotBroughtBack) {
   WorkspaceHarness h;
   h.ws->setNodes(
       {nodeFor(*fake, "gone", ConnectionStatus::offline), nodeFor(*other, "later", ConnectionStatus::offline)});
+  fake->setHoldReplies(true);
   auto task = h.ws->poller().pollAllProjectors();
-  ASSERT_TRUE(test::spinUntil([&] { return fake->exchangeCount(QStringLiteral("QSN")) >= 1; }, 5000));
+  ASSERT_TRUE(test::spinUntil([&] { return fake->heldCount() >= 1; }, 5000));
   h.ws->deleteNode("gone");
+  fake->setHoldReplies(false);
+  fake->releaseHeld();
   QCoro::waitFor(std::move(task));
   ASSERT_EQ(h.ws->state().size(), 1);
   EXPECT_EQ(h.byId("later")->connectionStatus, ConnectionStatus::connected);
@@ -401,9 +408,12 @@ TEST(PollWriteTest, ProjectorDeletedBeforeItsTurnIsSkipped) {
   auto second = startedFake(14);
   WorkspaceHarness h;
   h.ws->setNodes({nodeFor(*first, "a"), nodeFor(*second, "b")});
+  first->setHoldReplies(true);
   auto task = h.ws->poller().pollAllProjectors();
-  ASSERT_TRUE(test::spinUntil([&] { return first->totalExchanges() >= 1; }, 5000));
+  ASSERT_TRUE(test::spinUntil([&] { return first->heldCount() >= 1; }, 5000));
   h.ws->deleteNode("b");
+  first->setHoldReplies(false);
+  first->releaseHeld();
   QCoro::waitFor(std::move(task));
   EXPECT_EQ(second->connectionCount(), 0);
 }
